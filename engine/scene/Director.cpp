@@ -1,0 +1,149 @@
+#include "engine/scene/Director.hpp"
+
+#include "engine/base/Clock.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <algorithm>
+
+namespace stage::scene {
+namespace {
+
+std::unique_ptr<Director>& instance() {
+    static std::unique_ptr<Director> d;
+    return d;
+}
+
+} // namespace
+
+Director& Director::getInstance() {
+    auto& d = instance();
+    if (!d) {
+        d.reset(new Director());
+    }
+    return *d;
+}
+
+Director* Director::peekInstance() { return instance().get(); }
+
+void Director::destroyInstance() {
+    auto& d = instance();
+    if (d) {
+        d->purge();
+        d.reset();
+    }
+}
+
+Director::Director() = default;
+
+Director::~Director() = default;
+
+void Director::purge() {
+    if (m_runningScene) {
+        m_runningScene->onExit();
+        m_runningScene->cleanup();
+    }
+    m_nextScene.reset();
+    m_scheduler.unscheduleAll();
+    m_actions.removeAllActions();
+    m_dispatcher.removeAllEventListeners();
+    m_runningScene.reset();
+}
+
+void Director::setFrameSize(Size pixels) {
+    m_frameSize = pixels;
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width > 0 && height > 0) {
+        m_designSize = {width, height};
+    }
+}
+
+Rect Director::getViewport() const {
+    const float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    const float w = m_designSize.width * scale;
+    const float h = m_designSize.height * scale;
+    return {(m_frameSize.width - w) * 0.5f, (m_frameSize.height - h) * 0.5f, w, h};
+}
+
+Vec2 Director::convertFrameToDesign(Vec2 p) const {
+    const Rect vp = getViewport();
+    const float scale = vp.size.width / m_designSize.width;
+    return {(p.x - vp.origin.x) / scale, m_designSize.height - (p.y - vp.origin.y) / scale};
+}
+
+void Director::runWithScene(RefPtr<Scene> scene) {
+    if (!scene) {
+        return;
+    }
+    if (m_runningScene) {
+        replaceScene(std::move(scene));
+        return;
+    }
+    m_runningScene = std::move(scene);
+    m_runningScene->onEnter();
+}
+
+void Director::replaceScene(RefPtr<Scene> scene) {
+    if (scene) {
+        m_nextScene = std::move(scene);
+    }
+}
+
+void Director::swapScene() {
+    if (!m_nextScene) {
+        return;
+    }
+    RefPtr<Scene> old = std::move(m_runningScene);
+    m_runningScene = std::move(m_nextScene);
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    old.reset();
+    m_runningScene->onEnter();
+}
+
+void Director::startAnimation() {
+    m_animating = true;
+    // The pause must not show up as one huge frame.
+    m_lastTime = -1.0;
+}
+
+void Director::end() {
+    if (m_ended) {
+        return;
+    }
+    m_ended = true;
+    purge();
+}
+
+void Director::mainLoop() {
+    const double now = stage::clock().monotonicSeconds();
+    const double dt = m_lastTime < 0 ? m_animationInterval : std::max(0.0, now - m_lastTime);
+    m_lastTime = now;
+    step(dt);
+}
+
+void Director::step(double dt) {
+    if (m_ended || !m_animating) {
+        return;
+    }
+    swapScene();
+    m_scheduler.update(dt);
+    m_actions.update(static_cast<float>(dt));
+    drawScene();
+    ++m_frames;
+}
+
+void Director::drawScene() {
+    if (!m_renderer || !m_runningScene) {
+        return;
+    }
+    m_renderer->beginFrame(m_designSize);
+    m_runningScene->visit(*m_renderer, Affine::identity(), 1.f);
+    m_renderer->endFrame();
+}
+
+} // namespace stage::scene

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/actions/ActionManager.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/scene/Scheduler.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace stage::render {
+class Renderer;
+}
+
+namespace stage::scene {
+
+class Scene;
+
+// How the design area maps onto the frame. ShowAll scales uniformly so the whole design area is
+// visible, centred, with bars on the sides that do not match.
+enum class ResolutionPolicy { ShowAll };
+
+// Runs the game: the running scene, the frame loop, the scheduler, the actions and the events.
+// One main-loop step is: scene swap, timers, actions, draw. Input is delivered by the host to the
+// event dispatcher before it calls the step. Frame time comes from stage::clock().
+class Director {
+public:
+    static Director& getInstance();
+    // Drops the running scene, every timer, action and listener, and the instance itself. Tests use it
+    // to start from a clean engine.
+    static void destroyInstance();
+    // The instance if one exists, without creating it (for clean-up paths such as node destructors).
+    static Director* peekInstance();
+
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+    ~Director();
+
+    // The window's drawable size in pixels. Default 750 x 1334.
+    void setFrameSize(Size pixels);
+    Size getFrameSize() const { return m_frameSize; }
+    // Default: the frame size, ShowAll.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const { return m_designSize; }
+    // The design size (the size the game lays out in).
+    Size getWinSize() const { return m_designSize; }
+    // The part of the design area that is visible; the whole of it under ShowAll.
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {0.f, 0.f}; }
+    // Where the design area lies in the frame, in pixels, origin top-left.
+    Rect getViewport() const;
+    // Converts a frame pixel (origin top-left) to design points (origin bottom-left).
+    Vec2 convertFrameToDesign(Vec2 framePixel) const;
+
+    // Seconds between frames; default 1/60.
+    void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setDisplayStats(bool show) { m_displayStats = show; }
+    bool isDisplayStats() const { return m_displayStats; }
+
+    // Runs the first scene at once.
+    void runWithScene(RefPtr<Scene> scene);
+    // Replaces the running scene at the start of the next step (never in the middle of a callback).
+    void replaceScene(RefPtr<Scene> scene);
+    Scene* getRunningScene() const { return m_runningScene.get(); }
+
+    // While stopped, steps do nothing: no timers, no actions, no drawing.
+    void stopAnimation() { m_animating = false; }
+    void startAnimation();
+    bool isAnimating() const { return m_animating; }
+
+    // Ends the director: the running scene leaves the stage and every timer, action and listener
+    // is dropped. Hosts stop their loop when isEnded() is true.
+    void end();
+    bool isEnded() const { return m_ended; }
+
+    // One main-loop step, with the time since the last step read from stage::clock().
+    void mainLoop();
+    // One main-loop step of dt seconds.
+    void step(double dt);
+    // Draws the running scene with the renderer, if one is set.
+    void drawScene();
+    // Non-owning; null draws nothing.
+    void setRenderer(render::Renderer* renderer) { m_renderer = renderer; }
+    render::Renderer* getRenderer() const { return m_renderer; }
+    std::uint64_t getFrameCount() const { return m_frames; }
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    actions::ActionManager& getActionManager() { return m_actions; }
+    events::EventDispatcher& getEventDispatcher() { return m_dispatcher; }
+
+private:
+    Director();
+    void swapScene();
+    void purge();
+
+    Size m_frameSize{750.f, 1334.f};
+    Size m_designSize{750.f, 1334.f};
+    double m_animationInterval = 1.0 / 60.0;
+    bool m_displayStats = false;
+    bool m_animating = true;
+    bool m_ended = false;
+    double m_lastTime = -1.0;
+    std::uint64_t m_frames = 0;
+    render::Renderer* m_renderer = nullptr;
+
+    Scheduler m_scheduler;
+    actions::ActionManager m_actions;
+    events::EventDispatcher m_dispatcher;
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+};
+
+} // namespace stage::scene
