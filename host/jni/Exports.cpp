@@ -1,0 +1,45 @@
+// The symbols the Java side finds by name: the load hook and the native methods of AppActivity.
+
+#include "engine/base/Log.hpp"
+#include "host/jni/JniAdHost.hpp"
+#include "platform/AdHost.hpp"
+#include "platform/Advertisement.hpp"
+
+#include <exception>
+#include <jni.h>
+#include <optional>
+
+namespace {
+
+std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
+    static std::optional<spotdiff::jni::JniAdHost> host;
+    return host;
+}
+
+} // namespace
+
+// Runs when the activity loads the library: keeps the VM for later calls and makes the activity
+// the game's ad host.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    stage::logTagged("main", "native library loaded, installing the activity as ad host");
+    bridgeHost().emplace(vm);
+    spotdiff::platform::AdHost::install(&*bridgeHost());
+    return JNI_VERSION_1_6;
+}
+
+extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    spotdiff::platform::AdHost::install(nullptr);
+    bridgeHost().reset();
+}
+
+// AppActivity.closeVideo(): the activity reports a closed rewarded video, on the main thread.
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_closeVideo(JNIEnv*, jobject) {
+    // Nothing may unwind into the VM; a failure in the game's handlers is logged instead.
+    try {
+        spotdiff::platform::Advertisement::onCloseVideoAd();
+    } catch (const std::exception& e) {
+        stage::log("jni: closeVideo failed: %s", e.what());
+    } catch (...) {
+        stage::log("jni: closeVideo failed with an unknown error");
+    }
+}
