@@ -21,14 +21,18 @@ void Action::stop() {
     m_stopped = true;
 }
 
-void ActionInterval::setDuration(float d) { m_duration = std::max(0.f, d); }
+void ActionInterval::setDuration(float d) {
+    m_duration = std::max(0.f, d);
+}
 
 void ActionInterval::startWithTarget(scene::Node* target) {
     Action::startWithTarget(target);
     m_elapsed = 0;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed + kEpsilon >= m_duration; }
+bool ActionInterval::isDone() const {
+    return m_elapsed + kEpsilon >= m_duration;
+}
 
 void ActionInterval::step(float dt) {
     m_elapsed += dt;

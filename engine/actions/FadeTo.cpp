@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace stage::actions {
@@ -20,8 +21,8 @@ void FadeTo::startWithTarget(scene::Node* target) {
 
 void FadeTo::update(float t) {
     if (m_target) {
-        const float v = t >= 1.f ? m_end : m_start + (m_end - m_start) * t;
-        m_target->setOpacity(static_cast<std::uint8_t>(std::lround(v)));
+        const float v = t == 1.f ? m_end : m_start + (m_end - m_start) * t;
+        m_target->setOpacity(static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)));
     }
 }
 

@@ -18,7 +18,7 @@ void MoveTo::startWithTarget(scene::Node* target) {
 
 void MoveTo::update(float t) {
     if (m_target) {
-        m_target->setPosition(t >= 1.f ? m_end : m_start + (m_end - m_start) * t);
+        m_target->setPosition(t == 1.f ? m_end : m_start + (m_end - m_start) * t);
     }
 }
 

@@ -4,7 +4,9 @@
 
 namespace stage::actions {
 
-RefPtr<RemoveSelf> RemoveSelf::create() { return RefPtr<RemoveSelf>(new RemoveSelf()); }
+RefPtr<RemoveSelf> RemoveSelf::create() {
+    return RefPtr<RemoveSelf>(new RemoveSelf());
+}
 
 void RemoveSelf::update(float) {
     if (m_target) {

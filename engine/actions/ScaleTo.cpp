@@ -4,7 +4,9 @@
 
 namespace stage::actions {
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) {
     RefPtr<ScaleTo> a(new ScaleTo());
@@ -24,7 +26,7 @@ void ScaleTo::update(float t) {
     if (!m_target) {
         return;
     }
-    if (t >= 1.f) {
+    if (t == 1.f) {
         m_target->setScale(m_endX, m_endY);
     } else {
         m_target->setScale(m_startX + (m_endX - m_startX) * t, m_startY + (m_endY - m_startY) * t);

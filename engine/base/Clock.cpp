@@ -29,6 +29,8 @@ Clock& clock() {
     return current() ? *current() : system;
 }
 
-void setClock(Clock* c) { current() = c; }
+void setClock(Clock* c) {
+    current() = c;
+}
 
 } // namespace stage

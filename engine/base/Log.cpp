@@ -54,7 +54,9 @@ void logTagged(const char* tag, const char* fmt, ...) {
     emit(tag, std::move(line));
 }
 
-void setLogSink(LogSink s) { sink() = std::move(s); }
+void setLogSink(LogSink s) {
+    sink() = std::move(s);
+}
 
 std::string format(const char* fmt, ...) {
     va_list args;

@@ -29,16 +29,14 @@ private:
 };
 
 // Owning handle to a Ref-derived object. Null by default.
-template <class T>
-class RefPtr {
+template <class T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* p) : m_ptr(p) { acquire(); }
     RefPtr(const RefPtr& o) : m_ptr(o.m_ptr) { acquire(); }
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
-    template <class U>
-    RefPtr(const RefPtr<U>& o) : m_ptr(o.get()) { acquire(); }
+    template <class U> RefPtr(const RefPtr<U>& o) : m_ptr(o.get()) { acquire(); }
     ~RefPtr() { drop(); }
 
     RefPtr& operator=(const RefPtr& o) {
@@ -79,8 +77,7 @@ private:
 };
 
 // Creates a T with `new`, runs its init(args...) and returns it, or null when init fails.
-template <class T, class... Args>
-RefPtr<T> makeInit(Args&&... args) {
+template <class T, class... Args> RefPtr<T> makeInit(Args&&... args) {
     RefPtr<T> obj(new T());
     if (!obj->init(std::forward<Args>(args)...)) {
         return nullptr;

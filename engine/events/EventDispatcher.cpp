@@ -53,7 +53,8 @@ void EventDispatcher::add(RefPtr<EventListener> listener) {
     m_listeners.push_back(std::move(listener));
 }
 
-void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener, scene::Node* node) {
+void EventDispatcher::addEventListenerWithSceneGraphPriority(RefPtr<EventListener> listener,
+                                                             scene::Node* node) {
     if (!listener || !node || listener->m_registered) {
         return;
     }
@@ -71,8 +72,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(RefPtr<EventListener> li
     add(std::move(listener));
 }
 
-RefPtr<EventListenerCustom> EventDispatcher::addCustomEventListener(const std::string& name,
-                                                                    std::function<void(EventCustom*)> callback) {
+RefPtr<EventListenerCustom>
+EventDispatcher::addCustomEventListener(const std::string& name, std::function<void(EventCustom*)> callback) {
     RefPtr<EventListenerCustom> l = EventListenerCustom::create(name, std::move(callback));
     addEventListenerWithFixedPriority(l, 1);
     return l;
@@ -108,7 +109,8 @@ void EventDispatcher::removeEventListenersForTarget(const scene::Node* node, boo
 
 void EventDispatcher::removeCustomEventListeners(const std::string& name) {
     for (auto& l : m_listeners) {
-        if (l->m_type == Event::Type::Custom && static_cast<EventListenerCustom*>(l.get())->getEventName() == name) {
+        if (l->m_type == Event::Type::Custom &&
+            static_cast<EventListenerCustom*>(l.get())->getEventName() == name) {
             l->m_removed = true;
             l->m_registered = false;
         }
@@ -137,7 +139,8 @@ void EventDispatcher::purge() {
     std::erase_if(m_listeners, [](const auto& l) { return l->m_removed; });
 }
 
-std::vector<RefPtr<EventListener>> EventDispatcher::ordered(Event::Type type, const std::string* customName) const {
+std::vector<RefPtr<EventListener>> EventDispatcher::ordered(Event::Type type,
+                                                            const std::string* customName) const {
     std::vector<RefPtr<EventListener>> fixedLow, graph, fixedHigh;
     for (const auto& l : m_listeners) {
         if (l->m_removed || l->m_type != type) {
@@ -167,7 +170,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(Event::Type type, co
             numberNodes(root, order, next);
         }
         // Nodes outside the running scene are not called at all.
-        std::erase_if(graph, [&](const auto& l) { return !l->m_node->isRunning() || !order.count(l->m_node); });
+        std::erase_if(graph,
+                      [&](const auto& l) { return !l->m_node->isRunning() || !order.count(l->m_node); });
         std::sort(graph.begin(), graph.end(), [&](const auto& a, const auto& b) {
             const int oa = order[a->m_node], ob = order[b->m_node];
             return oa != ob ? oa > ob : a->m_order < b->m_order;

@@ -11,7 +11,8 @@ namespace stage::events {
 // Called for every custom event of its name.
 class EventListenerCustom : public EventListener {
 public:
-    static RefPtr<EventListenerCustom> create(std::string eventName, std::function<void(EventCustom*)> callback);
+    static RefPtr<EventListenerCustom> create(std::string eventName,
+                                              std::function<void(EventCustom*)> callback);
 
     const std::string& getEventName() const { return m_eventName; }
     void invoke(EventCustom* event) const;

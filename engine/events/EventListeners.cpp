@@ -13,7 +13,7 @@ RefPtr<EventListenerKeyboard> EventListenerKeyboard::create() {
 }
 
 RefPtr<EventListenerCustom> EventListenerCustom::create(std::string eventName,
-                                                         std::function<void(EventCustom*)> callback) {
+                                                        std::function<void(EventCustom*)> callback) {
     RefPtr<EventListenerCustom> l(new EventListenerCustom());
     l->m_eventName = std::move(eventName);
     l->m_callback = std::move(callback);

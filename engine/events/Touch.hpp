@@ -9,7 +9,8 @@ namespace stage::events {
 // bottom-left of the window.
 class Touch : public Ref {
 public:
-    explicit Touch(int id, Vec2 location) : m_id(id), m_start(location), m_previous(location), m_location(location) {}
+    explicit Touch(int id, Vec2 location)
+        : m_id(id), m_start(location), m_previous(location), m_location(location) {}
 
     int getId() const { return m_id; }
     Vec2 getLocation() const { return m_location; }

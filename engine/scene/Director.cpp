@@ -24,7 +24,9 @@ Director& Director::getInstance() {
     return *d;
 }
 
-Director* Director::peekInstance() { return instance().get(); }
+Director* Director::peekInstance() {
+    return instance().get();
+}
 
 void Director::destroyInstance() {
     auto& d = instance();
@@ -61,7 +63,8 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 Rect Director::getViewport() const {
-    const float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    const float scale =
+        std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
     const float w = m_designSize.width * scale;
     const float h = m_designSize.height * scale;
     return {(m_frameSize.width - w) * 0.5f, (m_frameSize.height - h) * 0.5f, w, h};

@@ -4,7 +4,9 @@
 
 namespace stage::scene {
 
-RefPtr<Layer> Layer::create() { return makeInit<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return makeInit<Layer>();
+}
 
 bool Layer::init() {
     if (!Node::init()) {

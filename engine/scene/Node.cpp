@@ -16,7 +16,9 @@ std::uint64_t nextArrival() {
 
 } // namespace
 
-RefPtr<Node> Node::create() { return makeInit<Node>(); }
+RefPtr<Node> Node::create() {
+    return makeInit<Node>();
+}
 
 Node::Node() = default;
 
@@ -31,16 +33,22 @@ Node::~Node() {
     }
 }
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 void Node::setPosition(Vec2 position) {
     m_position = position;
     markTransformDirty();
 }
 
-void Node::setPositionX(float x) { setPosition({x, m_position.y}); }
+void Node::setPositionX(float x) {
+    setPosition({x, m_position.y});
+}
 
-void Node::setPositionY(float y) { setPosition({m_position.x, y}); }
+void Node::setPositionY(float y) {
+    setPosition({m_position.x, y});
+}
 
 void Node::setAnchorPoint(Vec2 anchor) {
     m_anchor = anchor;
@@ -61,7 +69,9 @@ void Node::setContentSize(Size size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float sx, float sy) {
     m_scaleX = sx;
@@ -69,9 +79,13 @@ void Node::setScale(float sx, float sy) {
     markTransformDirty();
 }
 
-void Node::setScaleX(float sx) { setScale(sx, m_scaleY); }
+void Node::setScaleX(float sx) {
+    setScale(sx, m_scaleY);
+}
 
-void Node::setScaleY(float sy) { setScale(m_scaleX, sy); }
+void Node::setScaleY(float sy) {
+    setScale(m_scaleX, sy);
+}
 
 void Node::setRotation(float degrees) {
     m_rotation = degrees;
@@ -88,9 +102,13 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->m_localZ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->m_localZ : 0);
+}
 
-void Node::addChild(Node* child, int localZ) { insertChild(child, localZ); }
+void Node::addChild(Node* child, int localZ) {
+    insertChild(child, localZ);
+}
 
 void Node::addChild(Node* child, int localZ, int tag) {
     if (child) {
@@ -276,11 +294,17 @@ Affine Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Affine Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
@@ -307,28 +331,39 @@ actions::Action* Node::runAction(RefPtr<actions::Action> action) {
     return raw;
 }
 
-void Node::stopAllActions() { Director::getInstance().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::getInstance().getActionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(actions::Action* action) { Director::getInstance().getActionManager().removeAction(action); }
+void Node::stopAction(actions::Action* action) {
+    Director::getInstance().getActionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::getInstance().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance().getActionManager().removeActionByTag(tag, this);
+}
 
 std::size_t Node::getNumberOfRunningActions() const {
     return Director::getInstance().getActionManager().getNumberOfRunningActionsInTarget(this);
 }
 
 void Node::schedule(ScheduleCallback callback, float interval, const std::string& key) {
-    Director::getInstance().getScheduler().schedule(std::move(callback), this, interval, Scheduler::kRepeatForever,
-                                                    0.f, !m_running, key);
+    Director::getInstance().getScheduler().schedule(std::move(callback), this, interval,
+                                                    Scheduler::kRepeatForever, 0.f, !m_running, key);
 }
 
 void Node::scheduleOnce(ScheduleCallback callback, float delay, const std::string& key) {
-    Director::getInstance().getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, !m_running, key);
+    Director::getInstance().getScheduler().schedule(std::move(callback), this, 0.f, 0, delay, !m_running,
+                                                    key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance().getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance().getScheduler().unschedule(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance().getScheduler().unscheduleAllForTarget(this);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance().getScheduler().isScheduled(key, this);

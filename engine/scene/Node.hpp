@@ -90,8 +90,7 @@ public:
     // Direct children only; null when absent.
     Node* getChildByName(std::string_view name) const;
     Node* getChildByTag(int tag) const;
-    template <class T>
-    T* getChildByName(std::string_view name) const {
+    template <class T> T* getChildByName(std::string_view name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
     // In drawing order (sorted by z, then insertion).

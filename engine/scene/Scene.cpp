@@ -4,7 +4,9 @@
 
 namespace stage::scene {
 
-RefPtr<Scene> Scene::create() { return makeInit<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return makeInit<Scene>();
+}
 
 bool Scene::init() {
     if (!Node::init()) {

@@ -15,8 +15,8 @@ const char* const s_event_game_exitcancel = "EVENT_GAME_EXITCANCEL";
 
 const char* gameEventName(int event) {
     static const char* const names[kGameEventCount] = {
-        s_event_game_start,       s_event_game_over,      s_event_game_pause,         s_event_game_resume,
-        s_event_game_tool_change, s_event_game_back_home, s_event_game_ready,         s_event_game_update_vedio,
+        s_event_game_start,       s_event_game_over,      s_event_game_pause, s_event_game_resume,
+        s_event_game_tool_change, s_event_game_back_home, s_event_game_ready, s_event_game_update_vedio,
         s_event_game_relive,      s_event_game_exitcancel};
     return event >= 0 && event < kGameEventCount ? names[event] : nullptr;
 }

@@ -1,0 +1,140 @@
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Layer.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace stage;
+using stage::scene::Director;
+using stage::scene::Node;
+
+void expectNear(Vec2 a, Vec2 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+class NodeTest : public ::testing::Test {
+protected:
+    void TearDown() override { Director::destroyInstance(); }
+};
+
+TEST_F(NodeTest, WorldConversionWithAnchorScaleRotationAndNesting) {
+    RefPtr<Node> parent = Node::create();
+    parent->setContentSize({200, 100});
+    parent->setAnchorPoint({0.5f, 0.5f});
+    parent->setPosition(300, 400);
+    RefPtr<Node> child = Node::create();
+    child->setContentSize({20, 10});
+    child->setAnchorPoint({0.5f, 1.f});
+    child->setPosition(100, 50);
+    parent->addChild(child.get());
+
+    // Anchor at the centre: the parent's local origin sits half its size left/below the position.
+    expectNear(parent->convertToWorldSpace({0, 0}), {200, 350});
+    expectNear(child->convertToWorldSpace({10, 10}), {300, 400});
+    expectNear(child->convertToNodeSpaceAR({300, 405}), {0, 5});
+
+    parent->setScale(2.f);
+    expectNear(child->convertToWorldSpace({10, 10}), {300, 400});
+    expectNear(child->convertToWorldSpace({0, 0}), {280, 380});
+
+    parent->setScale(1.f);
+    parent->setRotation(90.f);
+    // Clockwise: a point to the right of the pivot ends up below it.
+    expectNear(parent->convertToWorldSpaceAR({10, 0}), {300, 390});
+    Vec2 back = parent->convertToNodeSpaceAR(parent->convertToWorldSpaceAR({7, 3}));
+    expectNear(back, {7, 3});
+}
+
+TEST_F(NodeTest, IgnoredAnchorPutsTheOriginAtThePosition) {
+    RefPtr<scene::Layer> layer = scene::Layer::create();
+    layer->setContentSize({750, 1334});
+    expectNear(layer->convertToWorldSpace({0, 0}), {0, 0});
+    // What a screen's enter does: the anchor counts again and the centre moves to the window centre.
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setPosition(500, 667);
+    expectNear(layer->convertToWorldSpace({375, 667}), {500, 667});
+    const Rect box = layer->getWorldBoundingBox();
+    EXPECT_NEAR(box.minX(), 125, 1e-3);
+    EXPECT_NEAR(box.size.width, 750, 1e-3);
+}
+
+TEST_F(NodeTest, ChildrenSortByZThenInsertion) {
+    RefPtr<Node> parent = Node::create();
+    auto add = [&](const char* name, int z) {
+        RefPtr<Node> n = Node::create();
+        parent->addChild(n.get(), z, std::string(name));
+    };
+    add("a", 0);
+    add("b", -1);
+    add("c", 0);
+    add("d", 2);
+    add("e", -1);
+    std::string order;
+    for (const auto& c : parent->getChildren()) {
+        order += c->getName();
+    }
+    EXPECT_EQ(order, "beacd");
+    parent->getChildByName("a")->setLocalZOrder(5);
+    order.clear();
+    for (const auto& c : parent->getChildren()) {
+        order += c->getName();
+    }
+    EXPECT_EQ(order, "becda");
+    EXPECT_EQ(parent->getChildByName("zz"), nullptr);
+}
+
+TEST_F(NodeTest, RemovalCleansUpAndEnterExitFollowTheStage) {
+    RefPtr<scene::Scene> s = scene::Scene::create();
+    Director::getInstance().runWithScene(s);
+    RefPtr<Node> child = Node::create();
+    RefPtr<Node> grandchild = Node::create();
+    child->addChild(grandchild.get());
+    EXPECT_FALSE(grandchild->isRunning());
+    s->addChild(child.get(), 0, 7);
+    EXPECT_TRUE(grandchild->isRunning());
+    int ticks = 0;
+    grandchild->schedule([&](float) { ++ticks; }, 0.f, "t");
+    Director::getInstance().step(1.0 / 60);
+    EXPECT_EQ(ticks, 1);
+    s->removeChildByTag(7);
+    EXPECT_FALSE(grandchild->isRunning());
+    EXPECT_FALSE(grandchild->isScheduled("t"));
+    EXPECT_EQ(child->getParent(), nullptr);
+    Director::getInstance().step(1.0 / 60);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(NodeTest, ReplaceSceneWaitsForTheNextStep) {
+    RefPtr<scene::Scene> first = scene::Scene::create();
+    Director::getInstance().runWithScene(first);
+    bool replaced = false;
+    first->scheduleOnce(
+        [&](float) {
+            Director::getInstance().replaceScene(scene::Scene::create());
+            replaced = Director::getInstance().getRunningScene() != first.get();
+        },
+        0.1f, "swap");
+    for (int i = 0; i < 10; ++i) {
+        Director::getInstance().step(1.0 / 60);
+    }
+    EXPECT_FALSE(replaced) << "the old scene stays during the callback";
+    EXPECT_NE(Director::getInstance().getRunningScene(), first.get());
+    EXPECT_FALSE(first->isRunning());
+}
+
+TEST_F(NodeTest, DesignResolutionViewportAndFrameConversion) {
+    Director& d = Director::getInstance();
+    d.setFrameSize({1500, 1334});
+    d.setDesignResolutionSize(750, 1334, scene::ResolutionPolicy::ShowAll);
+    const Rect vp = d.getViewport();
+    EXPECT_FLOAT_EQ(vp.origin.x, 375);
+    EXPECT_FLOAT_EQ(vp.size.width, 750);
+    expectNear(d.convertFrameToDesign({375, 0}), {0, 1334});
+    expectNear(d.convertFrameToDesign({1125, 1334}), {750, 0});
+}
+
+} // namespace
