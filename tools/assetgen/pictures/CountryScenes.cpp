@@ -1,0 +1,175 @@
+#include "Backdrop.hpp"
+#include "SceneLayout.hpp"
+#include "SceneThemes.hpp"
+
+namespace assetgen {
+namespace {
+
+const std::vector<Rgb> kGrass = {Rgb::hex(0x8ED36A), Rgb::hex(0x7CC95E), Rgb::hex(0x9BD97A)};
+const std::vector<Rgb> kSkyTop = {Rgb::hex(0x7EC8F2), Rgb::hex(0x8FD0F5), Rgb::hex(0x9AC4F0)};
+const std::vector<Rgb> kCrowns = {Rgb::hex(0x5DBB4A), Rgb::hex(0x6CC24A), Rgb::hex(0x4FAF5A)};
+
+struct Sky {
+    Rgb top;
+    Rgb bottom;
+    double cloudX[2];
+    double cloudY[2];
+};
+
+Sky randomSky(Rng& rng) {
+    Sky s{rng.pick(kSkyTop),
+          Rgb::hex(0xE4F5FF),
+          {rng.real(60, 250), rng.real(340, 520)},
+          {rng.real(50, 90), rng.real(60, 110)}};
+    return s;
+}
+
+// Apples, birds or similar spread over the crown of a backdrop tree at (x, base) of height h.
+void fillCrown(SceneLayout& layout, Rng& rng, double x, double base, double h, Kind kind, int count) {
+    const double cy = base - h * 0.62;
+    const double r = h * 0.3;
+    layout.scatter({kind}, count, 24, 30, {x - r * 0.9, cy - r * 0.6, x + r * 0.9, cy + r * 0.5});
+    (void)rng;
+}
+
+} // namespace
+
+Scene buildMeadow(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Meadow;
+    const Sky sky = randomSky(rng);
+    const double horizon = rng.real(270, 300);
+    const Rgb grass = rng.pick(kGrass);
+    const double hillX = rng.real(80, 500);
+    const double treeX = rng.chance(0.5) ? rng.real(90, 170) : rng.real(420, 500);
+    const double treeH = rng.real(220, 250);
+    const double phase = rng.real(0, 6);
+    const Rgb crown = rng.pick(kCrowns);
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, horizon + 40, sky.top, sky.bottom);
+        Backdrop::cloud(p, sky.cloudX[0], sky.cloudY[0], 120, Rgb::hex(0xFFFFFF));
+        Backdrop::hill(p, hillX, horizon + 30, 230, 110, grass.darker(0.12));
+        Backdrop::hill(p, 590 - hillX, horizon + 30, 200, 80, grass.darker(0.06));
+        Backdrop::rollingGround(p, horizon, 10, phase, grass);
+        Backdrop::tree(p, treeX, horizon + 110, treeH, crown);
+    };
+    SceneLayout layout(scene, rng);
+    layout.place(Kind::Sun, rng.real(56, 66), {60, 50, 530, 70}, false);
+    fillCrown(layout, rng, treeX, horizon + 110, treeH, Kind::Apple, 4);
+    layout.scatter({Kind::Cloud}, 3, 28, 34, {60, 50, 530, 150});
+    layout.scatter({Kind::Bird, Kind::Butterfly}, 4, 28, 34, {60, 110, 530, 230});
+    layout.scatter({Kind::Sheep}, 2, 40, 46, {70, horizon + 20, 520, horizon + 80});
+    layout.scatter({Kind::Bush}, 2, 34, 40, {70, horizon + 10, 520, horizon + 60});
+    layout.scatter(
+        {Kind::Flower, Kind::Tulip, Kind::Mushroom, Kind::Snail, Kind::Ladybug, Kind::Bee, Kind::Rock}, 16,
+        32, 44, {55, horizon + 40, 535, 500});
+    return scene;
+}
+
+Scene buildFarm(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Farm;
+    const Sky sky = randomSky(rng);
+    const double horizon = rng.real(255, 285);
+    const Rgb grass = rng.pick(kGrass);
+    const bool barnLeft = rng.chance(0.5);
+    const double barnX = barnLeft ? rng.real(140, 180) : rng.real(410, 450);
+    const Rgb barn = rng.pick(std::vector<Rgb>{Rgb::hex(0xD9534A), Rgb::hex(0xC8483F), Rgb::hex(0xE0705A)});
+    const Rgb fenceColour = Rgb::hex(0xF4E3C4);
+    const double phase = rng.real(0, 6);
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, horizon + 40, sky.top, sky.bottom);
+        Backdrop::cloud(p, sky.cloudX[1], sky.cloudY[1], 110, Rgb::hex(0xFFFFFF));
+        Backdrop::hill(p, 590 - barnX, horizon + 20, 260, 70, grass.darker(0.1));
+        Backdrop::rollingGround(p, horizon, 6, phase, grass);
+        Backdrop::house(p, barnX, horizon + 40, 190, 150, barn, Rgb::hex(0x8A4B3A));
+        Backdrop::fence(p, 0, 590, horizon + 95, 44, fenceColour);
+        Backdrop::band(p, horizon + 150, 560, grass.mix(Rgb::hex(0xC9A86A), 0.35));
+        for (int i = 0; i < 5; ++i) {
+            Backdrop::band(p, horizon + 170 + i * 22, horizon + 176 + i * 22,
+                           grass.mix(Rgb::hex(0xA8844A), 0.45));
+        }
+    };
+    SceneLayout layout(scene, rng);
+    layout.place(Kind::Window, 44, {barnX - 45, horizon - 70, barnX - 45, horizon - 70}, Rgb::hex(0xFFFFFF));
+    layout.place(Kind::Window, 44, {barnX + 45, horizon - 70, barnX + 45, horizon - 70}, Rgb::hex(0xFFFFFF));
+    layout.place(Kind::Sun, rng.real(54, 62), {60, 50, 530, 60}, false);
+    layout.scatter({Kind::Cloud, Kind::Bird}, 5, 26, 34, {60, 50, 530, 170});
+    layout.scatter({Kind::Chicken, Kind::Pig, Kind::Sheep, Kind::Duck, Kind::Cat}, 7, 38, 46,
+                   {60, horizon + 40, 530, horizon + 130});
+    layout.scatter({Kind::Pumpkin, Kind::Carrot, Kind::Chicken, Kind::Mushroom, Kind::Flower}, 10, 32, 42,
+                   {60, horizon + 160, 530, 500});
+    return scene;
+}
+
+Scene buildGarden(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Garden;
+    const Sky sky = randomSky(rng);
+    const double houseX = rng.real(200, 390);
+    const Rgb wall = rng.pick(std::vector<Rgb>{Rgb::hex(0xF6E2B3), Rgb::hex(0xCFE6F2), Rgb::hex(0xF7D0C4)});
+    const Rgb roof = rng.pick(std::vector<Rgb>{Rgb::hex(0xC8584A), Rgb::hex(0x5C7CC0), Rgb::hex(0x8A6A9A)});
+    const Rgb grass = rng.pick(kGrass);
+    const Rgb path = Rgb::hex(0xE8D3A8);
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, 330, sky.top, sky.bottom);
+        Backdrop::tree(p, houseX < 295 ? 520 : 70, 320, 200, Rgb::hex(0x5DBB4A));
+        Backdrop::house(p, houseX, 310, 220, 150, wall, roof);
+        Backdrop::band(p, 300, 560, grass);
+        p.flat(
+            [=](cairo_t* cr) {
+                cairo_move_to(cr, houseX - 22, 310);
+                cairo_line_to(cr, houseX + 22, 310);
+                cairo_line_to(cr, houseX + 90, 560);
+                cairo_line_to(cr, houseX - 90, 560);
+                cairo_close_path(cr);
+            },
+            path);
+        Backdrop::fence(p, 0, 590, 345, 40, Rgb::hex(0xFFFFFF));
+    };
+    SceneLayout layout(scene, rng);
+    layout.placeAt(
+        {Kind::Window, houseX - 62, 228, 46, rng.pick(ObjectLibrary::palette(Kind::Window)), false, true});
+    layout.placeAt(
+        {Kind::Window, houseX + 62, 228, 46, rng.pick(ObjectLibrary::palette(Kind::Window)), false, true});
+    layout.place(Kind::Sun, 56, {60, 50, 530, 60}, false);
+    layout.scatter({Kind::Cloud, Kind::Bird, Kind::Balloon, Kind::Butterfly}, 5, 28, 34, {55, 50, 535, 150});
+    layout.scatter({Kind::Cat, Kind::Bush, Kind::Ball, Kind::Bucket}, 4, 34, 42, {60, 370, 530, 420});
+    layout.scatter(
+        {Kind::Flower, Kind::Tulip, Kind::Bee, Kind::Butterfly, Kind::Snail, Kind::Ladybug, Kind::Strawberry},
+        14, 30, 40, {55, 400, 535, 505});
+    return scene;
+}
+
+Scene buildForest(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Forest;
+    const double phase = rng.real(0, 6);
+    std::vector<double> pines;
+    for (int i = 0; i < 7; ++i) {
+        pines.push_back(i * 95 + rng.real(-20, 20));
+    }
+    std::vector<double> trees = {rng.real(40, 120), rng.real(250, 340), rng.real(470, 560)};
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, 330, Rgb::hex(0xA8DDE8), Rgb::hex(0xE8F7EA));
+        for (double x : pines) {
+            Backdrop::pine(p, x, 300, 230, Rgb::hex(0x4F9A7A), false);
+        }
+        Backdrop::rollingGround(p, 290, 8, phase, Rgb::hex(0x74B85A));
+        for (double x : trees) {
+            Backdrop::tree(p, x, 360, 260, Rgb::hex(0x4FAF5A));
+        }
+        Backdrop::band(p, 380, 400, Rgb::hex(0x74B85A).darker(0.06));
+    };
+    SceneLayout layout(scene, rng);
+    for (double x : trees) {
+        fillCrown(layout, rng, x, 360, 260, rng.chance(0.5) ? Kind::Bird : Kind::Apple, 3);
+    }
+    layout.scatter({Kind::Butterfly, Kind::Bird, Kind::Bee}, 5, 26, 32, {55, 45, 535, 120});
+    layout.scatter({Kind::Mushroom, Kind::Snail, Kind::Rock, Kind::Bush, Kind::Flower, Kind::Ladybug,
+                    Kind::Cat, Kind::Tulip},
+                   16, 32, 44, {55, 330, 535, 505});
+    return scene;
+}
+
+} // namespace assetgen

@@ -1,0 +1,73 @@
+#include "JpegWriter.hpp"
+
+#include <csetjmp>
+#include <cstdio>
+#include <jpeglib.h>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace assetgen {
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr info) {
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+} // namespace
+
+void JpegWriter::write(const std::string& path, const Image& image) const {
+    std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        throw std::runtime_error("cannot open " + path + " for writing");
+    }
+    std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * 3);
+    jpeg_compress_struct info{};
+    ErrorManager err{};
+    info.err = jpeg_std_error(&err.base);
+    err.base.error_exit = onError;
+    // libjpeg reports errors by longjmp; nothing with a destructor is created between here and the end.
+    if (setjmp(err.jump) != 0) {
+        jpeg_destroy_compress(&info);
+        throw std::runtime_error("cannot encode " + path + ": " + err.message);
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file.get());
+    info.image_width = static_cast<JDIMENSION>(image.width);
+    info.image_height = static_cast<JDIMENSION>(image.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, m_quality, TRUE);
+    for (int c = 0; c < 3; ++c) {
+        info.comp_info[c].h_samp_factor = 1;
+        info.comp_info[c].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        const int y = static_cast<int>(info.next_scanline);
+        for (int x = 0; x < image.width; ++x) {
+            const std::uint32_t v = image.at(x, y);
+            row[x * 3 + 0] = static_cast<unsigned char>(v >> 16);
+            row[x * 3 + 1] = static_cast<unsigned char>(v >> 8);
+            row[x * 3 + 2] = static_cast<unsigned char>(v);
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+} // namespace assetgen

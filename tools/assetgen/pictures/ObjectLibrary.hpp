@@ -1,0 +1,101 @@
+#pragma once
+
+#include "Painter.hpp"
+#include "Rgb.hpp"
+
+#include <vector>
+
+namespace assetgen {
+
+// Every small object a scene can hold. Each is drawn centred on the origin in a unit space one unit
+// high and `KindInfo::width` units wide (y down), so its extent is known before it is drawn.
+enum class Kind {
+    Flower,
+    Tulip,
+    Mushroom,
+    Butterfly,
+    Bird,
+    Bee,
+    Ladybug,
+    Snail,
+    Apple,
+    Pear,
+    Cherry,
+    Orange,
+    Banana,
+    Carrot,
+    Strawberry,
+    Pumpkin,
+    Sheep,
+    Chicken,
+    Pig,
+    Cat,
+    Duck,
+    Bush,
+    Rock,
+    Cloud,
+    Sun,
+    Fish,
+    Starfish,
+    Shell,
+    Crab,
+    Bubbles,
+    Seaweed,
+    BeachBall,
+    Bucket,
+    Boat,
+    Star,
+    Planet,
+    Rocket,
+    Ufo,
+    Moon,
+    Comet,
+    Car,
+    Window,
+    Balloon,
+    Hydrant,
+    Cup,
+    Teapot,
+    Clock,
+    Frame,
+    Books,
+    Lamp,
+    PotPlant,
+    Teddy,
+    Ball,
+    Cupcake,
+    Jar,
+    Snowman,
+    Gift,
+    PineTree,
+    Snowflake,
+    Mitten,
+    Penguin,
+};
+
+// Objects of one family can stand in for each other when a difference swaps an object.
+enum class Family { Plant, Critter, Fruit, Animal, Land, Sea, Space, Street, Home, Toy, Winter };
+
+struct KindInfo {
+    double width = 1.0;      // extent in units of the object's height
+    bool asymmetric = false; // mirroring it shows
+    Family family = Family::Plant;
+};
+
+class ObjectLibrary {
+public:
+    static const KindInfo& info(Kind kind);
+    // Kinds of the same family as `kind`, without `kind` itself.
+    static std::vector<Kind> partners(Kind kind);
+    // Colours that suit the object, for placing it and for recolouring it.
+    static std::vector<Rgb> palette(Kind kind);
+    // Draws one object in the unit space described above; `colour` is its main, changeable colour.
+    static void draw(Painter& p, Kind kind, const Rgb& colour);
+};
+
+// Drawing functions, one file per group of families.
+void drawNatureObject(Painter& p, Kind kind, const Rgb& colour);
+void drawWorldObject(Painter& p, Kind kind, const Rgb& colour);
+void drawHomeObject(Painter& p, Kind kind, const Rgb& colour);
+
+} // namespace assetgen

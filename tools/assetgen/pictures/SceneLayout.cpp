@@ -1,0 +1,55 @@
+#include "SceneLayout.hpp"
+
+namespace assetgen {
+
+bool SceneLayout::isFree(const Box& box) const {
+    for (const auto& item : m_scene.items) {
+        if (item.box().overlaps(box, 3.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SceneLayout::place(Kind kind, double size, const Box& region, bool candidate) {
+    return place(kind, size, region, m_rng.pick(ObjectLibrary::palette(kind)), candidate);
+}
+
+bool SceneLayout::place(Kind kind, double size, const Box& region, const Rgb& colour, bool candidate) {
+    const bool mirrored = ObjectLibrary::info(kind).asymmetric && m_rng.chance(0.5);
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        Item item{kind,
+                  m_rng.real(region.x0, region.x1),
+                  m_rng.real(region.y0, region.y1),
+                  size,
+                  colour,
+                  mirrored,
+                  candidate};
+        if (isFree(item.box())) {
+            m_scene.items.push_back(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SceneLayout::placeAt(const Item& item) {
+    if (!isFree(item.box())) {
+        return false;
+    }
+    m_scene.items.push_back(item);
+    return true;
+}
+
+int SceneLayout::scatter(const std::vector<Kind>& kinds, int count, double sizeLo, double sizeHi,
+                         const Box& region, bool candidate) {
+    int placed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (place(m_rng.pick(kinds), m_rng.real(sizeLo, sizeHi), region, candidate)) {
+            ++placed;
+        }
+    }
+    return placed;
+}
+
+} // namespace assetgen

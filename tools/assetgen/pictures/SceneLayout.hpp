@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Rng.hpp"
+#include "Scene.hpp"
+
+#include <vector>
+
+namespace assetgen {
+
+// Places objects into a scene at random free spots, so that no object overlaps another.
+class SceneLayout {
+public:
+    SceneLayout(Scene& scene, Rng& rng) : m_scene(scene), m_rng(rng) {}
+
+    // Places one object with its centre in `region`; colour from the object's palette, mirrored at
+    // random when that shows. Returns false when no free spot was found.
+    bool place(Kind kind, double size, const Box& region, bool candidate = true);
+    bool place(Kind kind, double size, const Box& region, const Rgb& colour, bool candidate = true);
+    // Places at an exact centre if free.
+    bool placeAt(const Item& item);
+    // Up to `count` objects of the given kinds, sizes in [sizeLo, sizeHi]; returns how many were placed.
+    int scatter(const std::vector<Kind>& kinds, int count, double sizeLo, double sizeHi, const Box& region,
+                bool candidate = true);
+
+private:
+    bool isFree(const Box& box) const;
+
+    Scene& m_scene;
+    Rng& m_rng;
+};
+
+} // namespace assetgen

@@ -1,0 +1,69 @@
+#include "Backdrop.hpp"
+#include "SceneLayout.hpp"
+#include "SceneThemes.hpp"
+#include "Shapes.hpp"
+
+namespace assetgen {
+
+using namespace shapes;
+
+Scene buildSpace(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Space;
+    std::vector<std::tuple<double, double, double>> dots;
+    for (int i = 0; i < 70; ++i) {
+        dots.push_back({rng.real(0, 590), rng.real(0, 550), rng.real(1, 2.5)});
+    }
+    const double bigX = rng.chance(0.5) ? 90 : 500;
+    const Rgb big = rng.pick(std::vector<Rgb>{Rgb::hex(0xF2A05A), Rgb::hex(0x8A7AE0), Rgb::hex(0x5AC8A8)});
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, 560, Rgb::hex(0x1B1F4A), Rgb::hex(0x3A2A6A));
+        for (auto [x, y, r] : dots) {
+            p.flat(C(x, y, r), Rgb::hex(0xFFFFFF), 0.8);
+        }
+        p.blob(C(bigX, 520, 120), big, 2.5, false);
+        p.flat(E(bigX - 30, 470, 30, 12), big.darker(0.15));
+        p.flat(E(bigX + 40, 520, 20, 9), big.darker(0.15));
+        Backdrop::rollingGround(p, 500, 8, 0.5, Rgb::hex(0xB8B0C8));
+    };
+    SceneLayout layout(scene, rng);
+    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet, Kind::Moon}, 5, 34, 42, {55, 50, 535, 440});
+    layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, 440});
+    layout.scatter({Kind::Star, Kind::Star, Kind::Snowflake}, 14, 26, 34, {55, 45, 535, 460});
+    return scene;
+}
+
+Scene buildWinter(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Winter;
+    const double houseX = rng.real(160, 430);
+    std::vector<double> pines = {rng.real(30, 90), rng.real(500, 560)};
+    std::vector<std::pair<double, double>> flakes;
+    for (int i = 0; i < 40; ++i) {
+        flakes.push_back({rng.real(0, 590), rng.real(0, 280)});
+    }
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, 320, Rgb::hex(0x9FC8EC), Rgb::hex(0xE8F2FA));
+        for (auto [x, y] : flakes) {
+            p.flat(C(x, y, 2.2), Rgb::hex(0xFFFFFF), 0.9);
+        }
+        Backdrop::hill(p, 590 - houseX, 300, 260, 80, Rgb::hex(0xF4F8FC));
+        Backdrop::house(p, houseX, 290, 180, 120, Rgb::hex(0xC8845A), Rgb::hex(0x8A4B3A));
+        p.flat(poly({{houseX - 102, 172}, {houseX + 102, 172}, {houseX, 89}}), Rgb::hex(0xFFFFFF));
+        for (double x : pines) {
+            Backdrop::pine(p, x, 300, 200, Rgb::hex(0x3E8E6A), true);
+        }
+        Backdrop::rollingGround(p, 290, 6, 0.3, Rgb::hex(0xFBFDFF));
+        p.flat(E(295, 470, 170, 30), Rgb::hex(0xB8DDF2));
+    };
+    SceneLayout layout(scene, rng);
+    layout.placeAt({Kind::Window, houseX - 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
+    layout.placeAt({Kind::Window, houseX + 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
+    layout.scatter({Kind::Snowflake, Kind::Bird, Kind::Cloud}, 4, 26, 32, {55, 45, 535, 120});
+    layout.scatter(
+        {Kind::Snowman, Kind::PineTree, Kind::Gift, Kind::Penguin, Kind::Mitten, Kind::Gift, Kind::Rock}, 14,
+        36, 46, {55, 320, 535, 505});
+    return scene;
+}
+
+} // namespace assetgen
