@@ -52,6 +52,14 @@ void Director::purge() {
     m_runningScene.reset();
 }
 
+bool Director::createView(const std::string& title) {
+    if (m_hasView) {
+        return true;
+    }
+    m_hasView = m_viewFactory ? m_viewFactory(title) : false;
+    return m_hasView;
+}
+
 void Director::setFrameSize(Size pixels) {
     m_frameSize = pixels;
 }

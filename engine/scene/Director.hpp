@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace stage::render {
 class Renderer;
@@ -36,6 +37,15 @@ public:
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
     ~Director();
+
+    // Creates the window view. The host registers how (a window titled `title`); returns false when it
+    // cannot, in which case the host runs without one.
+    using ViewFactory = std::function<bool(const std::string& title)>;
+    void setViewFactory(ViewFactory factory) { m_viewFactory = std::move(factory); }
+    // Whether a view exists; a host that made its own view before launching sets it.
+    bool hasView() const { return m_hasView; }
+    void setHasView(bool has) { m_hasView = has; }
+    bool createView(const std::string& title);
 
     // The window's drawable size in pixels. Default 750 x 1334.
     void setFrameSize(Size pixels);
@@ -104,6 +114,8 @@ private:
     double m_lastTime = -1.0;
     std::uint64_t m_frames = 0;
     render::Renderer* m_renderer = nullptr;
+    ViewFactory m_viewFactory;
+    bool m_hasView = false;
 
     Scheduler m_scheduler;
     actions::ActionManager m_actions;
