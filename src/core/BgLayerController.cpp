@@ -1,0 +1,21 @@
+#include "core/BgLayerController.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/scene/Node.hpp"
+
+namespace spotdiff::core {
+
+void BgLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    stage::scene::Node* bg = m_layer->getChildByName("game_bg");
+    if (!bg || bg->getContentSize().width <= 0 || bg->getContentSize().height <= 0) {
+        stage::log("BgLayer: no \"game_bg\" picture to stretch");
+        return;
+    }
+    const stage::Size win = winSize();
+    bg->setScale(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height);
+}
+
+} // namespace spotdiff::core
