@@ -1,0 +1,121 @@
+#include "TitleArt.hpp"
+
+#include "EffectArt.hpp"
+#include "UiPainter.hpp"
+
+#include <cmath>
+#include <numbers>
+
+namespace assetgen {
+
+namespace pal = palette;
+
+void TitleArt::ribbonTitle(Canvas& canvas, const std::string& text, const Skin& skin) {
+    const UiPainter p(canvas.cr());
+    const double w = canvas.width();
+    const double h = canvas.height();
+    const double bandH = h * 0.78;
+    const double bandW = w - 2 * bandH * 0.75;
+    p.ribbon(w / 2, bandH / 2 + 2, bandW, bandH, skin);
+    TextStyle style;
+    style.size = bandH * 0.5;
+    style.outlineWidth = 5;
+    p.fittedText(text, w / 2, bandH / 2 - 1, bandW - 24, style);
+}
+
+void TitleArt::caption(Canvas& canvas, const std::string& text, const Rgba& fill) {
+    const UiPainter p(canvas.cr());
+    TextStyle style;
+    style.size = canvas.height() * 0.7;
+    style.fill = fill;
+    style.outlineWidth = canvas.height() * 0.08;
+    p.fittedText(text, canvas.width() / 2.0, canvas.height() / 2.0 - 2, canvas.width() - 8, style);
+}
+
+void TitleArt::paragraph(Canvas& canvas, const std::vector<std::string>& lines) {
+    const UiPainter p(canvas.cr());
+    const double lineH = static_cast<double>(canvas.height()) / lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        TextStyle style;
+        style.size = lineH * 0.62;
+        style.fill = pal::ink;
+        style.outlineWidth = 0;
+        style.shadow = false;
+        p.fittedText(lines[i], canvas.width() / 2.0, lineH * (i + 0.5), canvas.width() - 8, style);
+    }
+}
+
+void TitleArt::logo(Canvas& canvas) {
+    const UiPainter p(canvas.cr());
+    cairo_t* cr = canvas.cr();
+    const double w = canvas.width();
+    // A magnifying glass behind the words: the game in one picture.
+    const double gx = w / 2 + 180;
+    const double gy = 150;
+    cairo_move_to(cr, gx + 40, gy + 40);
+    cairo_line_to(cr, gx + 95, gy + 95);
+    p.setColor(pal::ink);
+    cairo_set_line_width(cr, 34);
+    cairo_stroke(cr);
+    cairo_move_to(cr, gx + 44, gy + 44);
+    cairo_line_to(cr, gx + 92, gy + 92);
+    p.setColor(pal::goldDeep);
+    cairo_set_line_width(cr, 20);
+    cairo_stroke(cr);
+    p.circlePath(gx, gy, 62);
+    p.setColor(pal::ink);
+    cairo_set_line_width(cr, 26);
+    cairo_stroke_preserve(cr);
+    p.setColor(Rgba{0.85, 0.96, 1.0, 0.9});
+    cairo_fill(cr);
+    p.circlePath(gx, gy, 62);
+    p.setColor(pal::gold);
+    cairo_set_line_width(cr, 12);
+    cairo_stroke(cr);
+    cairo_arc(cr, gx, gy, 42, std::numbers::pi * 1.05, std::numbers::pi * 1.45);
+    p.setColor(Rgba{1, 1, 1, 0.9});
+    cairo_set_line_width(cr, 8);
+    cairo_stroke(cr);
+
+    TextStyle spot;
+    spot.size = 110;
+    spot.fill = pal::goldLight;
+    spot.outlineWidth = 11;
+    p.text("Spot the", w / 2 - 30, 78, spot);
+    TextStyle diff = spot;
+    diff.size = 92;
+    diff.fill = hex(0x9be85a);
+    p.fittedText("Difference", w / 2, 205, w - 20, diff);
+    EffectArt::star(p, 40, 40, 26, true);
+    EffectArt::star(p, w - 40, 270, 20, true);
+}
+
+void TitleArt::paint(ImageSet& frames) const {
+    struct Title {
+        const char* name;
+        const char* text;
+        Skin skin;
+    };
+    for (const Title& t : {Title{"ui/title_complete.png", "Level complete!", pal::green},
+                           Title{"ui/title_level.png", "Level", pal::blue},
+                           Title{"ui/title_timeup.png", "Time's up!", pal::rose},
+                           Title{"ui/title_result.png", "Well done!", pal::amber},
+                           Title{"ui/title_paused.png", "Paused", pal::grape},
+                           Title{"ui/title_video.png", "Need a tip?", pal::amber},
+                           Title{"ui/title_reward.png", "Tip unlocked!", pal::green},
+                           Title{"ui/title_relay.png", "Relay", pal::amber},
+                           Title{"ui/title_levels.png", "Choose a level", pal::blue}}) {
+        ribbonTitle(frames.add(t.name, 440, 96), t.text, t.skin);
+    }
+    caption(frames.add("ui/caption_score.png", 150, 52), "Score", pal::goldLight);
+    caption(frames.add("ui/caption_best.png", 150, 52), "Best", hex(0x8fdcff));
+    caption(frames.add("ui/caption_level.png", 150, 52), "Level", pal::white);
+    caption(frames.add("ui/caption_next_tip.png", 260, 48), "Free tip in", pal::white);
+    paragraph(frames.add("ui/text_relay.png", 460, 150),
+              {"Find as many differences", "as you can before the", "clock runs out!"});
+    paragraph(frames.add("ui/text_video.png", 460, 100), {"Watch a short video", "to get a tip right now."});
+    paragraph(frames.add("ui/text_reward.png", 460, 100), {"Thanks for watching!", "Your tip is ready."});
+    logo(frames.add("ui/logo.png", 620, 290));
+}
+
+} // namespace assetgen
