@@ -74,11 +74,33 @@ enum class Kind {
 };
 
 // Objects of one family can stand in for each other when a difference swaps an object.
-enum class Family { Plant, Critter, Fruit, Animal, Land, Sea, Space, Street, Home, Toy, Winter };
+enum class Family {
+    Plant,
+    Flyer,
+    Crawler,
+    Fruit,
+    Animal,
+    Land,
+    Sky,
+    Fish,
+    Bubble,
+    SeaFloor,
+    Toy,
+    Boat,
+    Space,
+    Vehicle,
+    Facade,
+    Fixture,
+    Balloon,
+    Tabletop,
+    Wall,
+    Winter,
+    Snowflake,
+};
 
 struct KindInfo {
     double width = 1.0;      // extent in units of the object's height
-    bool asymmetric = false; // mirroring it shows
+    bool asymmetric = false; // its mirror image is plainly different
     Family family = Family::Plant;
 };
 

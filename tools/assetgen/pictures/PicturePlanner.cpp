@@ -16,7 +16,7 @@ namespace {
 
 // A pixel counts as changed when its channels differ by this much in sum.
 constexpr int kStrongDistance = 90;
-constexpr int kMinStrongPixels = 160;
+constexpr int kMinStrongPixels = 220;
 
 double colourDistance(const Rgb& a, const Rgb& b) {
     return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));

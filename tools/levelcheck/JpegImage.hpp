@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+// A decoded JPEG as 8-bit RGB triples, row by row.
+class JpegImage {
+public:
+    // Decodes the file with libjpeg; throws std::runtime_error naming the file when it is missing or
+    // not a readable JPEG.
+    static JpegImage load(const std::string& path);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    const std::uint8_t* pixel(int x, int y) const {
+        return &m_rgb[(static_cast<std::size_t>(y) * m_width + x) * 3];
+    }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint8_t> m_rgb;
+};
+
+} // namespace levelcheck

@@ -1,0 +1,181 @@
+#include "LevelChecker.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+
+namespace levelcheck {
+namespace {
+
+std::string levelName(const LevelEntry& e) {
+    return "level " + std::to_string(e.level) + " pic " + std::to_string(e.picId);
+}
+
+std::string place(const Position& p) {
+    return "position " + std::to_string(p.slot) + " (x " + std::to_string(p.x) + ", y " +
+           std::to_string(p.y) + ")";
+}
+
+int pixelX(const Position& p) {
+    return p.x + LevelChecker::kWidth / 2;
+}
+int pixelY(const Position& p) {
+    return LevelChecker::kHeight / 2 - p.y;
+}
+
+} // namespace
+
+void LevelChecker::checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors) {
+    if (static_cast<int>(levels.size()) != kLevels) {
+        errors.push_back("level table has " + std::to_string(levels.size()) + " records, expected 60");
+    }
+    std::vector<int> seen(kLevels + 1, 0);
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const auto& e = levels[i];
+        if (e.level != static_cast<int>(i) + 1) {
+            errors.push_back("record " + std::to_string(i + 1) + " is level " + std::to_string(e.level) +
+                             ", expected level " + std::to_string(i + 1));
+        }
+        if (e.picId < 1 || e.picId > kLevels) {
+            errors.push_back(levelName(e) + ": picture id outside 1..60");
+        } else if (++seen[static_cast<std::size_t>(e.picId)] == 2) {
+            errors.push_back(levelName(e) + ": picture id " + std::to_string(e.picId) +
+                             " is used by another level");
+        }
+    }
+    for (int id = 1; id <= kLevels; ++id) {
+        if (seen[static_cast<std::size_t>(id)] == 0) {
+            errors.push_back("no level shows picture " + std::to_string(id));
+        }
+    }
+}
+
+bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    const auto n = e.positions.size();
+    if (n < 4 || n > 8) {
+        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected 4 to 8");
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& p = e.positions[i];
+        const int px = pixelX(p);
+        const int py = pixelY(p);
+        if (px < kEdgeMargin || px > kWidth - kEdgeMargin || py < kEdgeMargin || py > kHeight - kEdgeMargin) {
+            errors.push_back(levelName(e) + ": " + place(p) + " is closer than 45 px to the picture's edge");
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto& q = e.positions[j];
+            if (std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) < kSpacing) {
+                errors.push_back(levelName(e) + ": " + place(p) + " is closer than 90 px to " + place(q));
+            }
+        }
+    }
+    return errors.size() == before;
+}
+
+bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
+                             std::vector<std::string>& errors) {
+    for (const auto* image : {&top, &bottom}) {
+        if (image->width() != kWidth || image->height() != kHeight) {
+            errors.push_back(levelName(e) + ": a picture is " + std::to_string(image->width()) + " x " +
+                             std::to_string(image->height()) + ", expected 590 x 550");
+            return false;
+        }
+    }
+    std::vector<int> dist(static_cast<std::size_t>(kWidth) * kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const auto* a = top.pixel(x, y);
+            const auto* b = bottom.pixel(x, y);
+            dist[static_cast<std::size_t>(y) * kWidth + x] =
+                std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        }
+    }
+    auto at = [&](int x, int y) { return dist[static_cast<std::size_t>(y) * kWidth + x]; };
+    auto inSquare = [](const Position& p, int x, int y) {
+        return std::abs(x - pixelX(p)) < kHalfSquare && std::abs(y - pixelY(p)) < kHalfSquare;
+    };
+
+    bool ok = true;
+    for (const auto& p : e.positions) {
+        int changed = 0;
+        for (int y = std::max(0, pixelY(p) - kHalfSquare); y < std::min(kHeight, pixelY(p) + kHalfSquare);
+             ++y) {
+            for (int x = std::max(0, pixelX(p) - kHalfSquare); x < std::min(kWidth, pixelX(p) + kHalfSquare);
+                 ++x) {
+                changed += at(x, y) >= kChangedDistance ? 1 : 0;
+            }
+        }
+        if (changed < kMinChangedPixels) {
+            errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its square (" +
+                             std::to_string(changed) + " changed pixels, need " +
+                             std::to_string(kMinChangedPixels) + ")");
+            ok = false;
+        }
+    }
+
+    // The worst 3 x 3 mean outside every square; JPEG noise stays well below a drawn object.
+    int worst = 0;
+    int worstX = 0;
+    int worstY = 0;
+    for (int y = 1; y < kHeight - 1; ++y) {
+        for (int x = 1; x < kWidth - 1; ++x) {
+            if (std::any_of(e.positions.begin(), e.positions.end(),
+                            [&](const auto& p) { return inSquare(p, x, y); })) {
+                continue;
+            }
+            int sum = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    sum += at(x + dx, y + dy);
+                }
+            }
+            if (sum / 9 > worst) {
+                worst = sum / 9;
+                worstX = x;
+                worstY = y;
+            }
+        }
+    }
+    if (worst >= kNoiseLimit) {
+        errors.push_back(levelName(e) + ": the pictures differ outside every listed square near x " +
+                         std::to_string(worstX - kWidth / 2) + ", y " + std::to_string(kHeight / 2 - worstY) +
+                         " (mean distance " + std::to_string(worst) + ")");
+        ok = false;
+    }
+    return ok;
+}
+
+CheckReport LevelChecker::run() const {
+    namespace fs = std::filesystem;
+    CheckReport report;
+    std::vector<LevelEntry> levels;
+    try {
+        levels = LevelTable::load((fs::path(m_root) / "level" / "LevelPos.json").string());
+    } catch (const std::exception& e) {
+        report.errors.emplace_back(e.what());
+        return report;
+    }
+    checkTable(levels, report.errors);
+    for (const auto& e : levels) {
+        bool ok = checkGeometry(e, report.errors);
+        try {
+            const std::string base = (fs::path(m_root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+            const auto top = JpegImage::load(base + ".jpg");
+            const auto bottom = JpegImage::load(base + "a.jpg");
+            ok = checkPair(e, top, bottom, report.errors) && ok;
+        } catch (const std::exception& ex) {
+            report.errors.push_back(levelName(e) + ": " + ex.what());
+            ok = false;
+        }
+        if (ok) {
+            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) +
+                                   " differences ok");
+        }
+    }
+    return report;
+}
+
+} // namespace levelcheck

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "JpegImage.hpp"
+#include "LevelTable.hpp"
+
+#include <string>
+#include <vector>
+
+namespace levelcheck {
+
+struct CheckReport {
+    std::vector<std::string> lines;  // one per level that passed: "level 12 pic 37: 6 differences ok"
+    std::vector<std::string> errors; // one per fault found, naming the level and the place
+
+    bool ok() const { return errors.empty(); }
+};
+
+// Proves a level table true against its picture pairs below an asset root (level/LevelPos.json,
+// pic/1-<id>.jpg, pic/1-<id>a.jpg): sixty levels in order, every picture id 1..60 once, 4 to 8 positions
+// each, every centre at least 45 px inside the picture and 90 px (on some axis) from the others, a strong
+// difference inside every 80 x 80 square and none outside all of a level's squares beyond JPEG noise.
+class LevelChecker {
+public:
+    static constexpr int kWidth = 590;
+    static constexpr int kHeight = 550;
+    static constexpr int kLevels = 60;
+    static constexpr int kHalfSquare = 40;
+    static constexpr int kEdgeMargin = 45;
+    static constexpr int kSpacing = 90;
+    // A pixel is changed when its channels differ by at least this much in sum.
+    static constexpr int kChangedDistance = 90;
+    // A square holds a difference when at least this many of its pixels changed.
+    static constexpr int kMinChangedPixels = 120;
+    // Outside the squares, the 3 x 3 mean of the channel distance stays below this (JPEG noise).
+    static constexpr int kNoiseLimit = 40;
+
+    explicit LevelChecker(std::string assetRoot) : m_root(std::move(assetRoot)) {}
+
+    CheckReport run() const;
+
+    // The pixel checks of one pair, appending faults to `errors`; true when none was found.
+    static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
+                          std::vector<std::string>& errors);
+
+private:
+    static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);
+    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors);
+
+    std::string m_root;
+};
+
+} // namespace levelcheck

@@ -1,0 +1,168 @@
+#include "LevelChecker.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using levelcheck::CheckReport;
+using levelcheck::LevelChecker;
+
+namespace {
+
+std::string readText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void writeText(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string joined(const CheckReport& r) {
+    std::string all;
+    for (const auto& e : r.errors) {
+        all += e + "\n";
+    }
+    return all;
+}
+
+// A scratch asset root holding a copy of the generated table and pictures, to be broken on purpose.
+class LevelCheckerTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        m_source = SPOTDIFF_ASSET_ROOT;
+        ASSERT_TRUE(fs::exists(m_source / "level" / "LevelPos.json")) << "build the assets first";
+        m_root =
+            fs::temp_directory_path() /
+            ("levelcheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "level");
+        fs::copy(m_source / "pic", m_root / "pic", fs::copy_options::recursive);
+        m_table.Parse(readText(m_source / "level" / "LevelPos.json").c_str());
+        ASSERT_TRUE(m_table.IsArray());
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    rapidjson::Value& level(int n) { return m_table[static_cast<rapidjson::SizeType>(n - 1)]; }
+    std::string pic(int n) { return std::to_string(level(n)["pic_id"].GetInt()); }
+
+    CheckReport check() {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        m_table.Accept(writer);
+        writeText(m_root / "level" / "LevelPos.json", buffer.GetString());
+        return LevelChecker(m_root.string()).run();
+    }
+
+    fs::path m_source;
+    fs::path m_root;
+    rapidjson::Document m_table;
+};
+
+TEST_F(LevelCheckerTest, GeneratedAssetsPass) {
+    const auto report = check();
+    EXPECT_TRUE(report.ok()) << joined(report);
+    ASSERT_EQ(report.lines.size(), 60u);
+    const int count = static_cast<int>(level(1).MemberCount());
+    EXPECT_EQ(count, 18);
+    EXPECT_EQ(report.lines.front().rfind("level 1 pic " + pic(1) + ": ", 0), 0u) << report.lines.front();
+    EXPECT_NE(report.lines.back().find(" differences ok"), std::string::npos);
+}
+
+TEST_F(LevelCheckerTest, TableFaultsAreNamed) {
+    struct Case {
+        const char* name;
+        std::function<void(LevelCheckerTest&)> breakIt;
+        std::function<std::string(LevelCheckerTest&)> expected;
+    };
+    const Case cases[] = {
+        {"position moved off its difference",
+         [](LevelCheckerTest& t) { t.level(60)["pos1_x"].SetInt(t.level(60)["pos1_x"].GetInt() + 45); },
+         [](LevelCheckerTest& t) { return "level 60 pic " + t.pic(60) + ": the pictures differ outside"; }},
+        {"difference left out of the table", [](LevelCheckerTest& t) { t.level(60)["pos8_x"].SetInt(1000); },
+         [](LevelCheckerTest& t) { return "level 60 pic " + t.pic(60) + ": the pictures differ outside"; }},
+        {"too few positions", [](LevelCheckerTest& t) { t.level(1)["pos1_x"].SetInt(1000); },
+         [](LevelCheckerTest& t) { return "level 1 pic " + t.pic(1) + ": 3 positions, expected 4 to 8"; }},
+        {"centre near the edge", [](LevelCheckerTest& t) { t.level(60)["pos3_x"].SetInt(-251); },
+         [](LevelCheckerTest&) { return std::string("is closer than 45 px to the picture's edge"); }},
+        {"centres too close",
+         [](LevelCheckerTest& t) {
+             t.level(60)["pos2_x"].SetInt(t.level(60)["pos1_x"].GetInt() + 60);
+             t.level(60)["pos2_y"].SetInt(t.level(60)["pos1_y"].GetInt() - 60);
+         },
+         [](LevelCheckerTest&) { return std::string("position 2 (x "); }},
+        {"centres too close, reported as such",
+         [](LevelCheckerTest& t) {
+             t.level(60)["pos2_x"].SetInt(t.level(60)["pos1_x"].GetInt() - 85);
+             t.level(60)["pos2_y"].SetInt(t.level(60)["pos1_y"].GetInt());
+         },
+         [](LevelCheckerTest&) { return std::string("is closer than 90 px to position 1"); }},
+        {"picture used twice",
+         [](LevelCheckerTest& t) { t.level(2)["pic_id"].SetInt(t.level(1)["pic_id"].GetInt()); },
+         [](LevelCheckerTest& t) { return "picture id " + t.pic(1) + " is used by another level"; }},
+        {"level missing", [](LevelCheckerTest& t) { t.m_table.PopBack(); },
+         [](LevelCheckerTest&) { return std::string("level table has 59 records, expected 60"); }},
+        {"key missing", [](LevelCheckerTest& t) { t.level(5).RemoveMember("pos3_y"); },
+         [](LevelCheckerTest&) { return std::string("record 5: \"pos3_y\" is missing or not an integer"); }},
+        {"not an integer", [](LevelCheckerTest& t) { t.level(7)["pic_id"].SetString("seven"); },
+         [](LevelCheckerTest&) { return std::string("record 7: \"pic_id\" is missing or not an integer"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        c.breakIt(*this);
+        const auto report = check();
+        EXPECT_FALSE(report.ok());
+        EXPECT_NE(joined(report).find(c.expected(*this)), std::string::npos) << joined(report);
+    }
+}
+
+TEST_F(LevelCheckerTest, BrokenTableTextIsAnErrorNotACrash) {
+    for (const char* text : {"", "[{\"level\": 1,", "{\"level\": 1}", "[1, 2]"}) {
+        writeText(m_root / "level" / "LevelPos.json", text);
+        const auto report = LevelChecker(m_root.string()).run();
+        EXPECT_FALSE(report.ok()) << text;
+        EXPECT_NE(joined(report).find("level table"), std::string::npos) << joined(report);
+    }
+}
+
+TEST_F(LevelCheckerTest, PictureFaultsAreNamed) {
+    const std::string top = "1-" + pic(10) + ".jpg";
+    const std::string bottom = "1-" + pic(10) + "a.jpg";
+    const std::string where = "level 10 pic " + pic(10) + ": ";
+
+    // A pair that does not differ at all: every listed square lacks its difference.
+    fs::copy_file(m_source / "pic" / top, m_root / "pic" / bottom, fs::copy_options::overwrite_existing);
+    auto report = check();
+    EXPECT_NE(joined(report).find(where + "position "), std::string::npos) << joined(report);
+    EXPECT_NE(joined(report).find("has no clear difference in its square"), std::string::npos);
+
+    // The bottom picture of another pair: differences everywhere.
+    fs::copy_file(m_source / "pic" / ("1-" + pic(11) + "a.jpg"), m_root / "pic" / bottom,
+                  fs::copy_options::overwrite_existing);
+    EXPECT_NE(joined(check()).find(where + "the pictures differ outside"), std::string::npos);
+
+    const std::string data = readText(m_source / "pic" / top);
+    writeText(m_root / "pic" / top, data.substr(0, data.size() / 3));
+    EXPECT_NE(joined(check()).find(where + (m_root / "pic" / top).string() + " is not a readable JPEG"),
+              std::string::npos)
+        << joined(check());
+
+    fs::remove(m_root / "pic" / top);
+    EXPECT_NE(joined(check()).find(where + "cannot open"), std::string::npos);
+}
+
+} // namespace
