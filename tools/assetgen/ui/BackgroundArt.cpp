@@ -158,7 +158,7 @@ void BackgroundArt::dim(Canvas& canvas) {
 void BackgroundArt::paint(ImageSet& files) const {
     pattern(files.add("game_bg.png", 750, 1334), hex(0x8fd8ff), hex(0x4aa8e8), hex(0x1d4f8a));
     meadow(files.add("home_bg.png", 750, 1334));
-    pattern(files.add("level_bg.png", 750, 1334), hex(0xa8f0c6), hex(0x4cc29a), hex(0x1e6b50));
+    pattern(files.add("level_bg.png", 1500, 1334), hex(0xa8f0c6), hex(0x4cc29a), hex(0x1e6b50));
     dim(files.add("bg_rank.png", 375, 667));
 }
 

@@ -6,8 +6,9 @@
 namespace assetgen {
 
 // Full-screen pictures, each a standalone file stretched to the window by the game: "game_bg.png"
-// (behind play), "home_bg.png", "level_bg.png" (750 x 1334 each) and "bg_rank.png", the dim backdrop
-// of the exit dialog.
+// (behind play) and "home_bg.png" (750 x 1334, scaled to the window by the game), "level_bg.png"
+// (1500 x 1334, shown unscaled and wide enough for any window) and "bg_rank.png", the dim backdrop of
+// the exit dialog.
 class BackgroundArt {
 public:
     void paint(ImageSet& files) const;

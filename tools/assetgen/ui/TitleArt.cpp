@@ -115,6 +115,7 @@ void TitleArt::paint(ImageSet& frames) const {
               {"Find as many differences", "as you can before the", "clock runs out!"});
     paragraph(frames.add("ui/text_video.png", 460, 100), {"Watch a short video", "to get a tip right now."});
     paragraph(frames.add("ui/text_reward.png", 460, 100), {"Thanks for watching!", "Your tip is ready."});
+    paragraph(frames.add("ui/text_timeup.png", 460, 100), {"Watch a short video", "to play 20 more seconds!"});
     logo(frames.add("ui/logo.png", 620, 290));
 }
 
