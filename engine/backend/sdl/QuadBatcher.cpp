@@ -1,0 +1,150 @@
+#include "engine/backend/sdl/QuadBatcher.hpp"
+
+#include "engine/backend/sdl/FrameFit.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/scene/Director.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage::backend::sdl {
+namespace {
+
+SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r{0, 0, 0, 0};
+    if (SDL_IntersectRect(&a, &b, &r) == SDL_FALSE) {
+        return {a.x, a.y, 0, 0};
+    }
+    return r;
+}
+
+} // namespace
+
+Size QuadBatcher::outputSize() const {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void QuadBatcher::beginFrame(Size designSize) {
+    const scene::Director& director = scene::Director::getInstance();
+    const FrameFit fit(director.getFrameSize(), outputSize());
+    const Rect viewport = director.getViewport();
+    const Vec2 origin = fit.frameToOutput(viewport.origin);
+    m_designSize = designSize;
+    m_area = {origin.x, origin.y, viewport.size.width * fit.scale(), viewport.size.height * fit.scale()};
+    m_scaleX = designSize.width > 0 ? m_area.size.width / designSize.width : 1.f;
+    m_scaleY = designSize.height > 0 ? m_area.size.height / designSize.height : 1.f;
+
+    m_vertices.clear();
+    m_indices.clear();
+    m_batchTexture = nullptr;
+    m_drawCalls = 0;
+    m_clips.assign(1, toOutputRect({0.f, 0.f, designSize.width, designSize.height}));
+
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    // Solid quads blend through the draw blend mode, textured ones through their texture's.
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    applyClip();
+}
+
+Vec2 QuadBatcher::designToOutput(Vec2 p) const {
+    return {m_area.origin.x + p.x * m_scaleX, m_area.origin.y + (m_designSize.height - p.y) * m_scaleY};
+}
+
+SDL_Rect QuadBatcher::toOutputRect(const Rect& r) const {
+    // Edges are rounded, not the size, so adjacent clips share their border pixel exactly.
+    const Vec2 topLeft = designToOutput({r.minX(), r.maxY()});
+    const Vec2 bottomRight = designToOutput({r.maxX(), r.minY()});
+    const int x0 = static_cast<int>(std::lround(std::min(topLeft.x, bottomRight.x)));
+    const int x1 = static_cast<int>(std::lround(std::max(topLeft.x, bottomRight.x)));
+    const int y0 = static_cast<int>(std::lround(std::min(topLeft.y, bottomRight.y)));
+    const int y1 = static_cast<int>(std::lround(std::max(topLeft.y, bottomRight.y)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void QuadBatcher::applyClip() {
+    const SDL_Rect& clip = m_clips.back();
+    SDL_RenderSetClipRect(m_renderer, &clip);
+}
+
+void QuadBatcher::pushClip(const Rect& designRect) {
+    flush();
+    m_clips.push_back(intersect(m_clips.back(), toOutputRect(designRect)));
+    applyClip();
+}
+
+void QuadBatcher::popClip() {
+    // The frame's own clip (the design area) is never popped.
+    if (m_clips.size() <= 1) {
+        return;
+    }
+    flush();
+    m_clips.pop_back();
+    applyClip();
+}
+
+void QuadBatcher::drawQuad(const render::Quad& quad) {
+    if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0 || quad.color.a == 0) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;
+    if (quad.texture) {
+        texture = m_uploader.textureFor(*quad.texture);
+        if (!texture) {
+            return;
+        }
+        const auto tw = static_cast<float>(quad.texture->width());
+        const auto th = static_cast<float>(quad.texture->height());
+        u0 = quad.source.minX() / tw;
+        u1 = quad.source.maxX() / tw;
+        // Texel rows grow downwards: the quad's top edge (local y = height) samples the source's top row.
+        v0 = quad.source.maxY() / th;
+        v1 = quad.source.minY() / th;
+    }
+    if (texture != m_batchTexture) {
+        flush();
+        m_batchTexture = texture;
+    }
+
+    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    const Vec2 corners[4] = {{0.f, 0.f}, {w, 0.f}, {w, h}, {0.f, h}};
+    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const int base = static_cast<int>(m_vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 p = designToOutput(quad.transform.apply(corners[i]));
+        m_vertices.push_back(SDL_Vertex{{p.x, p.y}, color, uv[i]});
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) {
+        m_indices.push_back(base + i);
+    }
+}
+
+void QuadBatcher::flush() {
+    if (m_indices.empty()) {
+        return;
+    }
+    SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
+                       m_indices.data(), static_cast<int>(m_indices.size()));
+    ++m_drawCalls;
+    m_vertices.clear();
+    m_indices.clear();
+}
+
+void QuadBatcher::endFrame() {
+    flush();
+    m_batchTexture = nullptr;
+    m_clips.clear();
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderFlush(m_renderer);
+    m_lastDrawCalls = m_drawCalls;
+}
+
+} // namespace stage::backend::sdl

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/backend/sdl/SdlHandles.hpp"
+#include "engine/backend/sdl/SdlInput.hpp"
+#include "engine/base/Math.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace stage::scene {
+class Director;
+}
+
+namespace stage::backend::sdl {
+
+class SdlRenderer;
+
+// The desktop window: a resizable portrait window sized to fit the screen, its renderer, and the
+// event pump that feeds input to the director's dispatcher.
+//
+// The director's frame size is the size the game asked for; the window may be smaller (it is fitted
+// to the display) or resized by the user, and drawing and input are scaled between the two.
+class SdlWindow {
+public:
+    // Host callbacks for the application going to the background (minimised, hidden, or the platform
+    // says so) and coming back. Each is called once per change.
+    struct Lifecycle {
+        std::function<void()> onBackground;
+        std::function<void()> onForeground;
+    };
+
+    // Opens a window for the director's current frame size. Null, with the reason in `error`, when
+    // SDL has no display or cannot create the window or a renderer for it.
+    static std::unique_ptr<SdlWindow> open(scene::Director& director, const std::string& title,
+                                           std::string& error);
+
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow();
+
+    SdlRenderer& renderer() { return *m_renderer; }
+    SdlInput& input() { return m_input; }
+    void setLifecycle(Lifecycle lifecycle) { m_lifecycle = std::move(lifecycle); }
+
+    // Handles every pending event. False once the window has been closed (or SDL asked to quit).
+    bool pumpEvents();
+    // Handles one event, as pumpEvents does for each.
+    void handleEvent(const SDL_Event& event);
+    bool isClosed() const { return m_closed; }
+    bool isInBackground() const { return m_background; }
+
+    SDL_Window* handle() const { return m_window.get(); }
+    // Size in the units mouse events use.
+    Size sizeInUnits() const;
+
+    // Margin kept free around the window on the display, in screen units.
+    static constexpr float kScreenMargin = 48.f;
+
+private:
+    SdlWindow(scene::Director& director, WindowPtr window);
+    void updateGeometry();
+    void goBackground();
+    void goForeground();
+
+    WindowPtr m_window;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    SdlInput m_input;
+    Lifecycle m_lifecycle;
+    bool m_background = false;
+    bool m_closed = false;
+};
+
+} // namespace stage::backend::sdl

@@ -1,0 +1,61 @@
+#include "engine/backend/sdl/TextureUploader.hpp"
+
+#include "engine/base/Log.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace stage::backend::sdl {
+
+struct TextureUploader::Device {
+    SDL_Renderer* renderer = nullptr;
+};
+
+// Stored on the engine texture. It holds the device weakly: a texture may outlive the renderer,
+// and SDL has already freed the copy by then.
+struct TextureUploader::Upload {
+    std::weak_ptr<Device> device;
+    SDL_Texture* texture = nullptr;
+
+    Upload(std::weak_ptr<Device> d, SDL_Texture* t) : device(std::move(d)), texture(t) {}
+    Upload(const Upload&) = delete;
+    Upload& operator=(const Upload&) = delete;
+    ~Upload() {
+        if (texture && !device.expired()) {
+            SDL_DestroyTexture(texture);
+        }
+    }
+};
+
+TextureUploader::TextureUploader(SDL_Renderer* renderer) : m_device(std::make_shared<Device>()) {
+    m_device->renderer = renderer;
+}
+
+TextureUploader::~TextureUploader() = default;
+
+SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
+    if (auto data = texture.rendererData(m_device.get())) {
+        auto* upload = static_cast<Upload*>(data.get());
+        // The key is an address: a dead uploader's entry may sit under it. Only ours counts.
+        if (upload->device.lock() == m_device) {
+            return upload->texture;
+        }
+    }
+    SDL_Texture* sdlTexture = SDL_CreateTexture(m_device->renderer, SDL_PIXELFORMAT_RGBA32,
+                                                SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+    if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, texture.pixels().data(), texture.pitch()) != 0) {
+        SDL_DestroyTexture(sdlTexture);
+        sdlTexture = nullptr;
+    }
+    if (!sdlTexture) {
+        stage::log("cannot upload texture '%s' (%dx%d): %s", texture.name().c_str(), texture.width(),
+                   texture.height(), SDL_GetError());
+        // An empty entry, so a texture that does not fit is not retried every frame.
+        texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, nullptr));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, sdlTexture));
+    ++m_uploads;
+    return sdlTexture;
+}
+
+} // namespace stage::backend::sdl

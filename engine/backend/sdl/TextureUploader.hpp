@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
+
+namespace stage::render {
+class Texture;
+}
+
+namespace stage::backend::sdl {
+
+// Gives each engine texture one SDL_Texture on one SDL_Renderer, uploaded on first use and kept in
+// the texture's renderer slot until the texture is released.
+//
+// The uploader must not outlive its SDL_Renderer. Once it is gone, the copies it left on textures
+// that are still alive are never touched again: SDL frees them with the renderer.
+class TextureUploader {
+public:
+    explicit TextureUploader(SDL_Renderer* renderer);
+    TextureUploader(const TextureUploader&) = delete;
+    TextureUploader& operator=(const TextureUploader&) = delete;
+    ~TextureUploader();
+
+    // The SDL copy of `texture`, uploading it if needed; null (logged once per texture) on failure.
+    SDL_Texture* textureFor(const render::Texture& texture);
+    // Textures uploaded so far.
+    std::size_t getUploadCount() const { return m_uploads; }
+
+private:
+    struct Device;
+    struct Upload;
+
+    std::shared_ptr<Device> m_device;
+    std::size_t m_uploads = 0;
+};
+
+} // namespace stage::backend::sdl

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "host/desktop/Options.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace stage::backend::headless {
+class VirtualClock;
+}
+namespace stage::backend::sdl {
+class SdlWindow;
+class SoftwareRenderer;
+} // namespace stage::backend::sdl
+
+namespace spotdiff::desktop {
+
+// The desktop host: the one place that picks backends. It installs the engine's services (asset
+// root, image decoder, audio), opens the window or sets up a headless run (falling back to headless,
+// with a message, when no window can be opened), launches the application and runs its frame loop.
+class DesktopHost {
+public:
+    // `executable` locates the default asset root.
+    DesktopHost(Options options, std::string executable);
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+    ~DesktopHost();
+
+    // Calls `startup`, which must register a stage::scene::Application (the game's start-up hook, or
+    // a stand-in), launches it and runs it to the end. Returns the process exit code.
+    int run(const std::function<void()>& startup);
+
+    // The asset root for `options` run from `executable`.
+    static std::string assetRootFor(const Options& options, const std::string& executable);
+
+private:
+    void installServices();
+    bool setUpHeadless();
+    int runWindow();
+    int runHeadless();
+
+    Options m_options;
+    std::string m_executable;
+    std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
+    std::unique_ptr<stage::backend::headless::VirtualClock> m_clock;
+    std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
+};
+
+} // namespace spotdiff::desktop

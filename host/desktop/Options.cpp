@@ -1,0 +1,99 @@
+#include "host/desktop/Options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace spotdiff::desktop {
+namespace {
+
+std::optional<int> parseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "WxH" with positive whole sides.
+std::optional<stage::Size> parseSize(std::string_view text) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto w = parseInt(text.substr(0, x));
+    const auto h = parseInt(text.substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384) {
+        return std::nullopt;
+    }
+    return stage::Size{static_cast<float>(*w), static_cast<float>(*h)};
+}
+
+} // namespace
+
+std::optional<Options> Options::parse(std::span<const char* const> args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        auto value = [&]() -> std::optional<std::string_view> {
+            if (i + 1 >= args.size()) {
+                error = std::string(arg) + " needs a value";
+                return std::nullopt;
+            }
+            return std::string_view(args[++i]);
+        };
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frame") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            const auto size = parseSize(*v);
+            if (!size) {
+                error = "--frame wants WIDTHxHEIGHT in pixels, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            o.frame = *size;
+        } else if (arg == "--frames") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            const auto n = parseInt(*v);
+            if (!n || *n < 1) {
+                error = "--frames wants a positive count of frames, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            o.frames = *n;
+        } else if (arg == "--assets" || arg == "--screenshot") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            if (v->empty()) {
+                error = std::string(arg) + " wants a path";
+                return std::nullopt;
+            }
+            (arg == "--assets" ? o.assets : o.screenshot) = std::string(*v);
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+const char* Options::usage() {
+    return "usage: spotdiff [options]\n"
+           "  --frame WxH        screen size in pixels (default 750x1334)\n"
+           "  --headless         no window: virtual clock, software rendering\n"
+           "  --assets DIR       asset root (default: <exe dir>/../assets)\n"
+           "  --frames N         run N frames, then exit (headless default 60)\n"
+           "  --screenshot FILE  write the last frame as PNG before exiting\n"
+           "  --help             this text\n";
+}
+
+} // namespace spotdiff::desktop

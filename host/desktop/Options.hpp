@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/base/Math.hpp"
+
+#include <optional>
+#include <span>
+#include <string>
+
+namespace spotdiff::desktop {
+
+// The desktop executable's command line.
+struct Options {
+    // The frame (the phone screen) in pixels; the window is fitted to the display around it.
+    stage::Size frame{750.f, 1334.f};
+    // No window: virtual clock, software rendering.
+    bool headless = false;
+    // The asset root; empty means <folder of the executable>/../assets.
+    std::string assets;
+    // Written after the last frame when frames is set (or at the end of a headless run).
+    std::string screenshot;
+    // Frames to run before exiting; unset runs until the window closes or the game ends (a headless
+    // run then stops after kDefaultHeadlessFrames).
+    std::optional<int> frames;
+    bool help = false;
+
+    static constexpr int kDefaultHeadlessFrames = 60;
+
+    // Parses the arguments after the program name. Nothing, with a one-line reason in `error`, for an
+    // unknown option, a missing value or a malformed one.
+    static std::optional<Options> parse(std::span<const char* const> args, std::string& error);
+    static const char* usage();
+};
+
+} // namespace spotdiff::desktop

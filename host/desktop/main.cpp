@@ -1,0 +1,29 @@
+#include "host/desktop/DemoScene.hpp"
+#include "host/desktop/DesktopHost.hpp"
+#include "host/desktop/Options.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <span>
+
+int main(int argc, char** argv) {
+    using spotdiff::desktop::Options;
+    std::string error;
+    const auto options = Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "spotdiff: %s\n%s", error.c_str(), Options::usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(Options::usage(), stdout);
+        return 0;
+    }
+    int code = 0;
+    {
+        spotdiff::desktop::DesktopHost host(*options, argv[0]);
+        code = host.run(spotdiff::desktop::DemoScene::startup);
+    }
+    SDL_Quit();
+    return code;
+}
