@@ -1,0 +1,72 @@
+#include "engine/render/TextureCache.hpp"
+
+#include "engine/render/ImageDecoder.hpp"
+#include "engine/support/FixtureAssets.hpp"
+#include "engine/support/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using stage::Color4B;
+using stage::RefPtr;
+using stage::render::Texture;
+using stage::render::TextureCache;
+
+class TextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override { stage::test_support::useFixtureAssets("tests/engine/render/fixtures"); }
+    void TearDown() override { TextureCache::getInstance().removeAllTextures(); }
+    TextureCache& cache = TextureCache::getInstance();
+};
+
+TEST_F(TextureCacheTest, DecodesAFileOnceWithRowsTopFirstAndStraightAlpha) {
+    RefPtr<Texture> t = cache.addImage("pixels4x2.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    EXPECT_EQ(t->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
+    EXPECT_EQ(t->pixelAt(3, 0), (Color4B{255, 255, 255, 128}));
+    EXPECT_EQ(t->pixelAt(1, 1), (Color4B{255, 255, 0, 255}));
+    EXPECT_EQ(t->name(), "pixels4x2.png");
+    EXPECT_NE(t->path().find("fixtures/pixels4x2.png"), std::string::npos);
+
+    EXPECT_EQ(cache.addImage("pixels4x2.png"), t);
+    EXPECT_EQ(cache.getTextureForKey("pixels4x2.png"), t);
+    EXPECT_EQ(cache.getTextureCount(), 1u);
+}
+
+TEST_F(TextureCacheTest, BadFilesGiveNullAndOneLineNamingTheFile) {
+    for (const char* name : {"absent.png", "not_an_image.png", "../fixtures/pixels4x2.png"}) {
+        stage::test_support::LogCapture log;
+        EXPECT_FALSE(cache.addImage(name)) << name;
+        EXPECT_EQ(log.count({name}), 1) << name;
+    }
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, WithoutADecoderNothingLoads) {
+    stage::render::ImageDecoder::setCurrent(nullptr);
+    stage::test_support::LogCapture log;
+    EXPECT_FALSE(cache.addImage("pixels4x2.png"));
+    EXPECT_EQ(log.count({"decoder", "pixels4x2.png"}), 1);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyTexturesNoOneElseHolds) {
+    RefPtr<Texture> held = cache.addImage("pixels4x2.png");
+    const Texture* dropped = cache.addImage("sheet16x8.png").get();
+    ASSERT_TRUE(held && dropped);
+
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+    EXPECT_EQ(cache.getTextureForKey("pixels4x2.png"), held);
+    EXPECT_FALSE(cache.getTextureForKey("sheet16x8.png"));
+    // A texture still held keeps its pixels and stays cached on the next call too.
+    EXPECT_EQ(cache.removeUnusedTextures(), 0u);
+    EXPECT_EQ(held->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));
+
+    held.reset();
+    EXPECT_EQ(cache.removeUnusedTextures(), 1u);
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+} // namespace
