@@ -1,0 +1,325 @@
+#include "engine/io/UserDefault.hpp"
+#include "support/LogCapture.hpp"
+#include "support/ScopedTempDir.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using spotdiff::testing::LogCapture;
+using spotdiff::testing::ScopedTempDir;
+using stage::io::UserDefault;
+using Type = UserDefault::Type;
+
+class UserDefaultTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        UserDefault::purge();
+        UserDefault::setStoreDirectory(m_dir.string());
+    }
+    void TearDown() override {
+        UserDefault::purge();
+        UserDefault::setStoreDirectory("");
+    }
+    static UserDefault& store() { return UserDefault::getInstance(); }
+    static void reopen() { UserDefault::purge(); }
+    std::string file() const { return (m_dir / UserDefault::kFileName).string(); }
+
+    // Runs `body` in a forked child that is killed with SIGKILL the moment `body` returns. The parent
+    // must not hold the store open across the fork.
+    template <class Body> static void runAndKill(Body body) {
+        UserDefault::purge();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            body();
+            ::raise(SIGKILL);
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended otherwise";
+    }
+
+    // What a second, independent connection sees in the file right now.
+    std::string peek(const std::string& key) const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* s = nullptr;
+        std::string out = "<absent>";
+        if (sqlite3_prepare_v2(db, "SELECT value FROM user_default WHERE key = ?", -1, &s, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            }
+        }
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        return out;
+    }
+
+    ScopedTempDir m_tmp;
+    fs::path m_dir = m_tmp / "data/spotdiff";
+};
+
+TEST_F(UserDefaultTest, TypedValuesPersistAcrossReopen) {
+    EXPECT_EQ(store().getIntegerForKey("absent", 7), 7);
+    EXPECT_TRUE(store().getBoolForKey("absent", true));
+    EXPECT_EQ(store().getStringForKey("absent", "dflt"), "dflt");
+    EXPECT_FALSE(store().hasKey("absent"));
+
+    const std::string hostile = "k'); DROP TABLE user_default; --";
+    const std::string binaryText("a\0b|\xe6\x89\xbe", 7);
+    store().setIntegerForKey("min", std::numeric_limits<std::int32_t>::min());
+    store().setIntegerForKey("max", std::numeric_limits<std::int32_t>::max());
+    store().setBoolForKey("flag", false);
+    store().setStringForKey(hostile, binaryText);
+    store().setStringForKey("empty", "");
+    store().setIntegerForKey("retyped", 5);
+    store().setBoolForKey("retyped", true);
+    store().setIntegerForKey("gone", 1);
+    store().deleteValueForKey("gone");
+    reopen();
+
+    EXPECT_TRUE(store().isPersistent());
+    EXPECT_EQ(store().getIntegerForKey("min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(store().getIntegerForKey("max"), std::numeric_limits<std::int32_t>::max());
+    EXPECT_FALSE(store().getBoolForKey("flag", true));
+    EXPECT_EQ(store().getStringForKey(hostile), binaryText);
+    EXPECT_TRUE(store().hasKey("empty"));
+    EXPECT_EQ(store().getStringForKey("empty", "x"), "");
+    EXPECT_TRUE(store().getBoolForKey("retyped"));
+    EXPECT_FALSE(store().hasKey("gone"));
+
+    const std::vector<UserDefault::Entry> expected = {
+        {"empty", Type::Text, ""},
+        {"flag", Type::Boolean, "false"},
+        {hostile, Type::Text, binaryText},
+        {"max", Type::Integer, "2147483647"},
+        {"min", Type::Integer, "-2147483648"},
+        {"retyped", Type::Boolean, "true"},
+    };
+    EXPECT_EQ(store().getAllEntries(), expected);
+}
+
+TEST_F(UserDefaultTest, ReadingAnotherTypeGivesTheDefaultAndALogLine) {
+    store().setStringForKey("text", "12");
+    store().setIntegerForKey("number", 1);
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("text", -4), -4);
+    EXPECT_FALSE(store().getBoolForKey("number", false));
+    EXPECT_EQ(store().getStringForKey("number", "d"), "d");
+    EXPECT_EQ(log.count("\"text\""), 1);
+    EXPECT_EQ(log.count("\"number\""), 2);
+
+    // A value written by someone else outside the 32-bit range is not silently truncated.
+    reopen();
+    sqlite3* db = nullptr;
+    sqlite3_open(file().c_str(), &db);
+    sqlite3_exec(db, "UPDATE user_default SET value = 4294967296 WHERE key = 'number'", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+    EXPECT_EQ(store().getIntegerForKey("number", 9), 9);
+}
+
+TEST_F(UserDefaultTest, AWriteSurvivesAKillRightAfterTheSetterReturns) {
+    runAndKill([] {
+        UserDefault::getInstance().setIntegerForKey("stars", 5);
+        UserDefault::getInstance().setStringForKey("found", "1.0000000|2.0000000");
+    });
+    EXPECT_EQ(store().getIntegerForKey("stars"), 5);
+    EXPECT_EQ(store().getStringForKey("found"), "1.0000000|2.0000000");
+}
+
+TEST_F(UserDefaultTest, BatchIsAllOrNothing) {
+    runAndKill([] {
+        UserDefault::getInstance().setIntegerForKey("before", 1);
+        UserDefault::Batch batch;
+        UserDefault::getInstance().setIntegerForKey("a", 1);
+        UserDefault::getInstance().setIntegerForKey("before", 2);
+        UserDefault::getInstance().setStringForKey("b", "x");
+        ::raise(SIGKILL); // inside the batch
+    });
+    EXPECT_EQ(store().getIntegerForKey("before"), 1);
+    EXPECT_FALSE(store().hasKey("a"));
+    EXPECT_FALSE(store().hasKey("b"));
+
+    {
+        UserDefault::Batch outer;
+        {
+            UserDefault::Batch inner;
+            store().setIntegerForKey("a", 3);
+        }
+        // The inner end commits nothing; the batch's own reads see its writes.
+        EXPECT_EQ(peek("a"), "<absent>");
+        EXPECT_EQ(store().getIntegerForKey("a"), 3);
+        store().setIntegerForKey("c", 4);
+    }
+    EXPECT_EQ(peek("a"), "3");
+    EXPECT_EQ(peek("c"), "4");
+    // A batch left open by purge() is committed, and its end later does not touch the next store.
+    auto late = std::make_unique<UserDefault::Batch>();
+    store().setIntegerForKey("d", 5);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("d"), 5);
+    late.reset();
+    store().setIntegerForKey("e", 6);
+    EXPECT_EQ(peek("e"), "6");
+}
+
+TEST_F(UserDefaultTest, CorruptFilesAreMovedAsideAndAFreshStoreStarts) {
+    // Enough entries for several pages, so that cutting the file leaves a damaged database.
+    for (int i = 0; i < 400; ++i) {
+        store().setStringForKey("key" + std::to_string(i), std::string(40, 'v'));
+    }
+    reopen();
+    const auto fullSize = fs::file_size(file());
+    ASSERT_GT(fullSize, 3 * 4096u);
+
+    std::mt19937 rng(7);
+    std::string noise(8192, '\0');
+    for (auto& c : noise) {
+        c = static_cast<char>(rng());
+    }
+    struct Damage {
+        const char* name;
+        std::function<void(const std::string&)> apply;
+    };
+    const Damage cases[] = {
+        {"truncated database", [&](const std::string& f) { fs::resize_file(f, fullSize / 2 + 100); }},
+        {"random bytes",
+         [&](const std::string& f) { std::ofstream(f, std::ios::binary | std::ios::trunc) << noise; }},
+        {"text file",
+         [&](const std::string& f) { std::ofstream(f, std::ios::trunc) << "[level]\nstars=3\n"; }},
+    };
+    int n = 0;
+    for (const auto& damage : cases) {
+        SCOPED_TRACE(damage.name);
+        if (n > 0) {
+            store().setStringForKey("key0", "fresh");
+            reopen();
+        }
+        damage.apply(file());
+        const auto damagedSize = fs::file_size(file());
+        LogCapture log;
+        store().setIntegerForKey("after", 42);
+        ++n;
+        const std::string aside = file() + ".corrupt-" + std::to_string(n);
+        EXPECT_EQ(log.count(file(), "corrupt", aside), 1);
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::file_size(aside), damagedSize);
+        EXPECT_TRUE(store().isPersistent());
+        EXPECT_FALSE(store().hasKey("key1"));
+        reopen();
+        EXPECT_EQ(store().getIntegerForKey("after"), 42);
+    }
+}
+
+TEST_F(UserDefaultTest, CorruptionFoundByALaterStatementIsRecovered) {
+    store().setIntegerForKey("kept", 1);
+    // Damage the schema behind the open connection's back; its next statement sees it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(db,
+                     "PRAGMA writable_schema=ON;"
+                     "UPDATE sqlite_master SET sql='CREATE TABLE user_default(' WHERE name='user_default';"
+                     "PRAGMA schema_version=99;",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    store().setIntegerForKey("written", 2);
+    EXPECT_EQ(log.count(file(), "corrupt", ".corrupt-1"), 1);
+    EXPECT_TRUE(fs::exists(file() + ".corrupt-1"));
+    EXPECT_EQ(store().getIntegerForKey("written"), 2);
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("written"), 2);
+    EXPECT_FALSE(store().hasKey("kept"));
+}
+
+TEST_F(UserDefaultTest, UnwritableLocationFallsBackToMemory) {
+    std::ofstream(m_tmp / "plainfile") << "x";
+    const fs::path cases[] = {m_tmp / "plainfile/spotdiff", m_dir};
+    fs::create_directories(m_dir / UserDefault::kFileName); // a folder where the file should be
+    for (const auto& dir : cases) {
+        SCOPED_TRACE(dir.string());
+        UserDefault::purge();
+        UserDefault::setStoreDirectory(dir.string());
+        LogCapture log;
+        store().setIntegerForKey("session", 3);
+        EXPECT_FALSE(store().isPersistent());
+        EXPECT_EQ(store().getStorePath(), "");
+        EXPECT_EQ(store().getIntegerForKey("session"), 3);
+        EXPECT_EQ(log.count("in-memory store"), 1);
+    }
+}
+
+TEST_F(UserDefaultTest, ReadOnlyFileStaysReadableInMemory) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    store().setIntegerForKey("old", 8);
+    reopen();
+    fs::permissions(file(), fs::perms::owner_read);
+    fs::permissions(m_dir, fs::perms::owner_read | fs::perms::owner_exec);
+    LogCapture log;
+    EXPECT_EQ(store().getIntegerForKey("old"), 8);
+    store().setIntegerForKey("new", 9);
+    EXPECT_EQ(store().getIntegerForKey("new"), 9);
+    EXPECT_FALSE(store().isPersistent());
+    EXPECT_GE(log.count("memory"), 1);
+}
+
+TEST_F(UserDefaultTest, FolderAndFilesAreOwnerOnly) {
+    const mode_t old = ::umask(0);
+    store().setIntegerForKey("k", 1);
+    ::umask(old);
+    auto mode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    };
+    EXPECT_EQ(mode(m_dir), 0700u);
+    EXPECT_EQ(mode(m_dir.parent_path()), 0700u);
+    EXPECT_EQ(mode(file()), 0600u);
+    ASSERT_TRUE(fs::exists(file() + "-wal"));
+    EXPECT_EQ(mode(file() + "-wal"), 0600u);
+}
+
+TEST_F(UserDefaultTest, DefaultFolderFollowsTheXdgRules) {
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    UserDefault::setStoreDirectory("");
+
+    ::setenv("XDG_DATA_HOME", "/xdg/data", 1);
+    ::setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(UserDefault::storeDirectory(), "/xdg/data/spotdiff");
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    EXPECT_EQ(UserDefault::storeDirectory(), "/home/p/.local/share/spotdiff");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(UserDefault::storeDirectory(), "/home/p/.local/share/spotdiff");
+    UserDefault::setStoreDirectory("/override");
+    EXPECT_EQ(UserDefault::storeDirectory(), "/override");
+
+    oldXdg ? ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
+    oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+} // namespace
