@@ -109,7 +109,7 @@ StereoBuffer EffectBank::addStar() const {
     SvFilter air(7000.0, 0.7);
     synth(out, 0.0, 0.3, [&](double t) {
         const double swell = t < 0.05 ? t / 0.05 : std::exp(-(t - 0.05) / 0.06);
-        return static_cast<float>(0.12 * swell * air.highPass(noise.white()));
+        return static_cast<float>(0.06 * swell * air.highPass(noise.white()));
     });
     return out;
 }
@@ -126,11 +126,11 @@ StereoBuffer EffectBank::freeTip() const {
     const Bell last(0.3);
     last.play(out, {0.49, 0.2, static_cast<double>(C7), 0.45f, 0.0f});
     Noise noise(Noise::derive(m_seed, 31));
-    SvFilter breath(600.0, 2.5);
+    SvFilter breath(600.0, 4.0);
     synth(out, 0.0, 0.7, [&](double t) {
-        breath.setCutoff(600.0 + 5000.0 * t / 0.7, 2.5);
+        breath.setCutoff(600.0 + 5000.0 * t / 0.7, 4.0);
         const double swell = std::sin(std::numbers::pi * t / 0.7);
-        return static_cast<float>(0.2 * swell * breath.bandPass(noise.white()));
+        return static_cast<float>(0.07 * swell * breath.bandPass(noise.white()));
     });
     EchoDelay({.seconds = 0.11, .feedback = 0.35f, .wet = 0.3f, .brightness = 0.45f}).apply(out);
     return out;

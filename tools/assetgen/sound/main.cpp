@@ -1,5 +1,5 @@
-// assetgen-sound --out <asset root> [--seed N]: renders the game's music and effects and writes
-// them as MP3 files to <asset root>/music/.
+// assetgen-sound --out <asset root> [--seed N] [--only <file>]: renders the game's music and effects and
+// writes them as MP3 files to <asset root>/music/.
 
 #include "Mastering.hpp"
 #include "Mp3Writer.hpp"
@@ -23,6 +23,8 @@ using namespace assetgen::sound;
 struct Options {
     std::filesystem::path out;
     std::uint64_t seed{1};
+    // Empty for every file, else the one file to make.
+    std::string only;
 };
 
 bool parse(int argc, char** argv, Options& options) {
@@ -39,6 +41,8 @@ bool parse(int argc, char** argv, Options& options) {
             } catch (const std::exception&) {
                 return false;
             }
+        } else if (arg == "--only") {
+            options.only = argv[++i];
         } else {
             return false;
         }
@@ -51,7 +55,18 @@ bool parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        std::fprintf(stderr, "usage: assetgen-sound --out <asset root> [--seed N]\n");
+        std::fprintf(stderr, "usage: assetgen-sound --out <asset root> [--seed N] [--only <file>]\n");
+        return 2;
+    }
+    const SoundCatalogue catalogue(options.seed);
+    std::vector<SoundCatalogue::Entry> entries;
+    for (const auto& entry : catalogue.entries()) {
+        if (options.only.empty() || options.only == entry.file) {
+            entries.push_back(entry);
+        }
+    }
+    if (entries.empty()) {
+        std::fprintf(stderr, "assetgen-sound: no sound named %s\n", options.only.c_str());
         return 2;
     }
     const std::filesystem::path folder = options.out / "music";
@@ -63,8 +78,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const SoundCatalogue catalogue(options.seed);
-    const auto& entries = catalogue.entries();
     const Mp3Writer writer({});
     std::atomic<std::size_t> nextEntry{0};
     std::atomic<bool> failed{false};
