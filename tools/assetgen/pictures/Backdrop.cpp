@@ -151,6 +151,37 @@ void Backdrop::table(Painter& p, double x, double y, double w, double h, const R
     p.blob(R(x, y, w, 16, 5), top, 2.5, false);
 }
 
+void Backdrop::tufts(Painter& p, const std::vector<std::pair<double, double>>& spots, const Rgb& colour) {
+    for (const auto& [x, y] : spots) {
+        p.stroke(
+            [x = x, y = y](cairo_t* cr) {
+                cairo_move_to(cr, x - 6, y - 5);
+                cairo_line_to(cr, x - 2, y + 2);
+                cairo_line_to(cr, x, y - 8);
+                cairo_line_to(cr, x + 2, y + 2);
+                cairo_line_to(cr, x + 6, y - 5);
+            },
+            colour, 2, 0.8);
+    }
+}
+
+void Backdrop::specks(Painter& p, const std::vector<std::pair<double, double>>& spots, const Rgb& colour,
+                      double radius) {
+    for (const auto& [x, y] : spots) {
+        p.flat(E(x, y, radius * 1.4, radius), colour, 0.7);
+    }
+}
+
+std::vector<std::pair<double, double>> Backdrop::spots(Rng& rng, int count, double x0, double y0, double x1,
+                                                       double y1) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < count; ++i) {
+        const double x = rng.real(x0, x1);
+        out.emplace_back(x, rng.real(y0, y1));
+    }
+    return out;
+}
+
 void Backdrop::sparkle(Painter& p, double x, double y, double r, const Rgb& colour) {
     p.flat(star(x, y, 4, r, r * 0.3), colour, 0.9);
 }

@@ -2,6 +2,10 @@
 
 #include "Painter.hpp"
 #include "Rgb.hpp"
+#include "Rng.hpp"
+
+#include <utility>
+#include <vector>
 
 namespace assetgen {
 
@@ -25,6 +29,14 @@ public:
     static void stripes(Painter& p, double y0, double y1, double width, const Rgb& a, const Rgb& b);
     static void shelf(Painter& p, double x, double y, double w, const Rgb& colour);
     static void table(Painter& p, double x, double y, double w, double h, const Rgb& top, const Rgb& legs);
+    // Little grass blades at the given spots.
+    static void tufts(Painter& p, const std::vector<std::pair<double, double>>& spots, const Rgb& colour);
+    // Small flat pebbles or sand specks at the given spots.
+    static void specks(Painter& p, const std::vector<std::pair<double, double>>& spots, const Rgb& colour,
+                       double radius);
+    // Random spots inside a box, for tufts and specks.
+    static std::vector<std::pair<double, double>> spots(Rng& rng, int count, double x0, double y0, double x1,
+                                                        double y1);
     static void sparkle(Painter& p, double x, double y, double r, const Rgb& colour);
 };
 

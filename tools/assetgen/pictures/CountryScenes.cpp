@@ -45,12 +45,14 @@ Scene buildMeadow(Rng& rng) {
     const double treeH = rng.real(220, 250);
     const double phase = rng.real(0, 6);
     const Rgb crown = rng.pick(kCrowns);
+    const auto grassSpots = Backdrop::spots(rng, 30, 10, horizon + 30, 580, 540);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, horizon + 40, sky.top, sky.bottom);
         Backdrop::cloud(p, sky.cloudX[0], sky.cloudY[0], 120, Rgb::hex(0xFFFFFF));
         Backdrop::hill(p, hillX, horizon + 30, 230, 110, grass.darker(0.12));
         Backdrop::hill(p, 590 - hillX, horizon + 30, 200, 80, grass.darker(0.06));
         Backdrop::rollingGround(p, horizon, 10, phase, grass);
+        Backdrop::tufts(p, grassSpots, grass.darker(0.25));
         Backdrop::tree(p, treeX, horizon + 110, treeH, crown);
     };
     SceneLayout layout(scene, rng);
@@ -77,6 +79,7 @@ Scene buildFarm(Rng& rng) {
     const Rgb barn = rng.pick(std::vector<Rgb>{Rgb::hex(0xD9534A), Rgb::hex(0xC8483F), Rgb::hex(0xE0705A)});
     const Rgb fenceColour = Rgb::hex(0xF4E3C4);
     const double phase = rng.real(0, 6);
+    const auto grassSpots = Backdrop::spots(rng, 14, 10, horizon + 100, 580, horizon + 140);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, horizon + 40, sky.top, sky.bottom);
         Backdrop::cloud(p, sky.cloudX[1], sky.cloudY[1], 110, Rgb::hex(0xFFFFFF));
@@ -84,6 +87,7 @@ Scene buildFarm(Rng& rng) {
         Backdrop::rollingGround(p, horizon, 6, phase, grass);
         Backdrop::house(p, barnX, horizon + 40, 190, 150, barn, Rgb::hex(0x8A4B3A));
         Backdrop::fence(p, 0, 590, horizon + 95, 44, fenceColour);
+        Backdrop::tufts(p, grassSpots, grass.darker(0.25));
         Backdrop::band(p, horizon + 150, 560, grass.mix(Rgb::hex(0xC9A86A), 0.35));
         for (int i = 0; i < 5; ++i) {
             Backdrop::band(p, horizon + 170 + i * 22, horizon + 176 + i * 22,
@@ -111,6 +115,7 @@ Scene buildGarden(Rng& rng) {
     const Rgb roof = rng.pick(std::vector<Rgb>{Rgb::hex(0xC8584A), Rgb::hex(0x5C7CC0), Rgb::hex(0x8A6A9A)});
     const Rgb grass = rng.pick(kGrass);
     const Rgb path = Rgb::hex(0xE8D3A8);
+    const auto grassSpots = Backdrop::spots(rng, 26, 10, 370, 580, 545);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 330, sky.top, sky.bottom);
         Backdrop::tree(p, houseX < 295 ? 520 : 70, 320, 200, Rgb::hex(0x5DBB4A));
@@ -125,6 +130,7 @@ Scene buildGarden(Rng& rng) {
                 cairo_close_path(cr);
             },
             path);
+        Backdrop::tufts(p, grassSpots, grass.darker(0.25));
         Backdrop::fence(p, 0, 590, 345, 40, Rgb::hex(0xFFFFFF));
     };
     SceneLayout layout(scene, rng);
@@ -150,6 +156,7 @@ Scene buildForest(Rng& rng) {
         pines.push_back(i * 95 + rng.real(-20, 20));
     }
     std::vector<double> trees = {rng.real(40, 120), rng.real(250, 340), rng.real(470, 560)};
+    const auto grassSpots = Backdrop::spots(rng, 30, 10, 400, 580, 545);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 330, Rgb::hex(0xA8DDE8), Rgb::hex(0xE8F7EA));
         for (double x : pines) {
@@ -160,6 +167,7 @@ Scene buildForest(Rng& rng) {
             Backdrop::tree(p, x, 360, 260, Rgb::hex(0x4FAF5A));
         }
         Backdrop::band(p, 380, 400, Rgb::hex(0x74B85A).darker(0.06));
+        Backdrop::tufts(p, grassSpots, Rgb::hex(0x4E9A3C));
     };
     SceneLayout layout(scene, rng);
     for (double x : trees) {

@@ -195,6 +195,19 @@ Image PicturePlanner::render(const Scene& scene, const std::vector<Change>& chan
 
 PicturePlan PicturePlanner::plan() const {
     Rng rng(Rng::derive(m_seed, static_cast<std::uint64_t>(m_picId)));
+    // A crowded layout may leave too few spread-out candidates; the next layout from the same stream
+    // usually has enough, and the result stays a function of the seed.
+    constexpr int kLayouts = 8;
+    for (int layout = 0; layout < kLayouts; ++layout) {
+        if (auto plan = tryLayout(rng)) {
+            return std::move(*plan);
+        }
+    }
+    throw std::runtime_error("picture " + std::to_string(m_picId) + ": no layout of " +
+                             std::to_string(kLayouts) + " holds " + std::to_string(m_count) + " differences");
+}
+
+std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng) const {
     PicturePlan plan;
     plan.picId = m_picId;
     plan.theme = themeFor(m_picId);
@@ -219,9 +232,7 @@ PicturePlan PicturePlanner::plan() const {
             }
         }
         if (static_cast<int>(chosen.size()) < m_count) {
-            throw std::runtime_error("picture " + std::to_string(m_picId) + ": only " +
-                                     std::to_string(chosen.size()) + " of " + std::to_string(m_count) +
-                                     " differences fit the scene");
+            return std::nullopt;
         }
         plan.top = render(scene, chosen, false);
         plan.bottom = render(scene, chosen, true);

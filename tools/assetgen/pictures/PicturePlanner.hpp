@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Image.hpp"
+#include "Rng.hpp"
 #include "Scene.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace assetgen {
@@ -42,13 +44,15 @@ public:
 
     PicturePlanner(std::uint64_t seed, int picId, int count) : m_seed(seed), m_picId(picId), m_count(count) {}
 
-    // Throws std::runtime_error when the scene cannot hold `count` proven changes.
+    // Throws std::runtime_error when no layout of the scene holds `count` proven changes.
     PicturePlan plan() const;
 
     static Theme themeFor(int picId) { return static_cast<Theme>((picId - 1) % kThemeCount); }
     static Image render(const Scene& scene, const std::vector<Change>& changes, bool bottom);
 
 private:
+    std::optional<PicturePlan> tryLayout(Rng& rng) const;
+
     std::uint64_t m_seed;
     int m_picId;
     int m_count;

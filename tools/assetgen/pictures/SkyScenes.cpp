@@ -16,8 +16,18 @@ Scene buildSpace(Rng& rng) {
     }
     const double bigX = rng.chance(0.5) ? 90 : 500;
     const Rgb big = rng.pick(std::vector<Rgb>{Rgb::hex(0xF2A05A), Rgb::hex(0x8A7AE0), Rgb::hex(0x5AC8A8)});
+    const double glowX = rng.real(150, 440);
+    const double glowY = rng.real(120, 300);
+    const double domeX = bigX < 295 ? rng.real(300, 380) : rng.real(200, 280);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 560, Rgb::hex(0x1B1F4A), Rgb::hex(0x3A2A6A));
+        cairo_t* cr = p.cr();
+        cairo_pattern_t* glow = cairo_pattern_create_radial(glowX, glowY, 10, glowX, glowY, 210);
+        cairo_pattern_add_color_stop_rgba(glow, 0, 0.85, 0.45, 0.85, 0.35);
+        cairo_pattern_add_color_stop_rgba(glow, 1, 0.85, 0.45, 0.85, 0.0);
+        cairo_set_source(cr, glow);
+        cairo_paint(cr);
+        cairo_pattern_destroy(glow);
         for (auto [x, y, r] : dots) {
             p.flat(C(x, y, r), Rgb::hex(0xFFFFFF), 0.8);
         }
@@ -25,6 +35,19 @@ Scene buildSpace(Rng& rng) {
         p.flat(E(bigX - 30, 470, 30, 12), big.darker(0.15));
         p.flat(E(bigX + 40, 520, 20, 9), big.darker(0.15));
         Backdrop::rollingGround(p, 500, 8, 0.5, Rgb::hex(0xB8B0C8));
+        for (double cx : {domeX - 150, domeX + 170}) {
+            p.blob(E(cx, 530, 26, 7), Rgb::hex(0x9A92AE), 1.5, false);
+        }
+        p.blob(R(domeX - 60, 490, 120, 22, 4), Rgb::hex(0xE0E4F0), 2, false);
+        p.blob(
+            [=](cairo_t* k) {
+                cairo_arc(k, domeX, 492, 44, M_PI, 2 * M_PI);
+                cairo_close_path(k);
+            },
+            Rgb::hex(0xBFE6F5), 2, true);
+        p.stroke(line({{domeX + 70, 500}, {domeX + 70, 440}}), Rgb::hex(0xE0E4F0), 3);
+        p.blob(poly({{domeX + 71, 440}, {domeX + 100, 450}, {domeX + 71, 460}}), Rgb::hex(0xF25C5C), 1.5,
+               false);
     };
     SceneLayout layout(scene, rng);
     layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet, Kind::Moon}, 5, 34, 42, {55, 50, 535, 440});

@@ -3,6 +3,9 @@
 #include "SceneThemes.hpp"
 #include "Shapes.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace assetgen {
 
 using namespace shapes;
@@ -18,43 +21,73 @@ Scene buildCity(Rng& rng) {
     struct Block {
         double x, w, h;
         Rgb colour;
+        Rgb awning;
     };
     std::vector<Block> blocks;
     double x = -10;
     while (x < 590) {
-        const double w = rng.real(120, 160);
-        blocks.push_back({x, w, rng.real(190, 250), rng.pick(kFacades)});
+        const double w = rng.real(125, 160);
+        blocks.push_back({x, w, rng.real(190, 235), rng.pick(kFacades), rng.pick(kFacades).darker(0.15)});
         x += w + 4;
     }
-    const double kerb = 330;
+    const double kerb = 300;
+    const double road = kerb + 26;
+    const double far = 470;
+    std::vector<double> lamps = {rng.real(100, 180), rng.real(400, 480)};
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, kerb, Rgb::hex(0x8ED0F5), Rgb::hex(0xE4F5FF));
+        Backdrop::cloud(p, lamps[1] - 200, 40, 90, Rgb::hex(0xFFFFFF));
         for (const auto& b : blocks) {
             Backdrop::building(p, b.x, kerb, b.w, b.h, b.colour);
+            const double door = b.x + b.w * 0.5;
+            p.blob(R(door - 15, kerb - 48, 30, 48, 4), b.colour.darker(0.35), 2, false);
+            p.flat(C(door + 9, kerb - 24, 2.5), Rgb::hex(0xFFD447));
+            for (double sx = b.x + 8; sx < b.x + b.w - 10; sx += 20) {
+                p.blob(R(sx, kerb - 72, 20, 14, 0),
+                       (static_cast<int>((sx - b.x) / 20) % 2 == 0) ? b.awning : Rgb::hex(0xFFFFFF), 1.5,
+                       false);
+            }
         }
-        Backdrop::band(p, kerb, kerb + 26, Rgb::hex(0xD8D4CC));
-        Backdrop::band(p, kerb + 26, 560, Rgb::hex(0x6B7280));
+        Backdrop::band(p, kerb, road, Rgb::hex(0xD8D4CC));
+        Backdrop::band(p, road, far, Rgb::hex(0x6B7280));
         for (double sx = 20; sx < 590; sx += 90) {
-            p.flat(R(sx, kerb + 110, 50, 8, 3), Rgb::hex(0xFFFFFF), 0.9);
+            p.flat(R(sx, (road + far) / 2 - 4, 50, 8, 3), Rgb::hex(0xFFFFFF), 0.9);
         }
-        Backdrop::band(p, kerb + 220, 560, Rgb::hex(0xD8D4CC));
+        Backdrop::band(p, far, 560, Rgb::hex(0xD8D4CC));
+        Backdrop::band(p, far, far + 6, Rgb::hex(0xB8B4AC));
+        for (double lx : lamps) {
+            p.blob(R(lx - 3, kerb - 150, 6, 162, 3), Rgb::hex(0x4A5568), 1.5, false);
+            p.blob(E(lx, kerb - 152, 12, 8), Rgb::hex(0xFFE48A), 2, false);
+        }
     };
     SceneLayout layout(scene, rng);
     for (const auto& b : blocks) {
         for (int row = 0; row < 2; ++row) {
-            for (double wx = b.x + 30; wx < b.x + b.w - 20; wx += 60) {
-                Item w{Kind::Window, wx + 8, kerb - b.h + 55 + row * 80, 44, Rgb::hex(0xFFFFFF), false, true};
-                if (rng.chance(0.8)) {
+            for (double wx = b.x + 32; wx < b.x + b.w - 20; wx += 62) {
+                Item w{Kind::Window, wx + 6, kerb - b.h + 48 + row * 62, 42, Rgb::hex(0xFFFFFF), false, true};
+                const bool byLamp = std::any_of(lamps.begin(), lamps.end(),
+                                                [&](double lx) { return std::abs(lx - w.x) < 34; });
+                if (w.y < kerb - 96 && !byLamp && rng.chance(0.85)) {
                     layout.placeAt(w);
                 }
             }
         }
     }
-    layout.scatter({Kind::Bird, Kind::Balloon, Kind::Cloud}, 3, 26, 32, {55, 40, 535, 80});
-    layout.scatter({Kind::Hydrant, Kind::Cat, Kind::PotPlant}, 4, 34, 40, {55, kerb - 12, 535, kerb + 6});
-    layout.scatter({Kind::Car}, 5, 36, 42, {55, kerb + 60, 535, kerb + 170});
-    layout.scatter({Kind::Ball, Kind::Balloon, Kind::Cat, Kind::Hydrant}, 4, 32, 38,
-                   {55, kerb + 195, 535, 505});
+    layout.scatter({Kind::Bird, Kind::Balloon, Kind::Cloud, Kind::Sun}, 3, 26, 32, {55, 30, 535, 60});
+    for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
+        const Kind k = rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Ball});
+        const double size = rng.real(32, 38);
+        layout.placeAt({k, sx, kerb + 18 - size / 2, size, rng.pick(ObjectLibrary::palette(k)),
+                        ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
+    }
+    layout.scatter({Kind::Car}, 6, 36, 42, {55, road + 25, 535, far - 25});
+    for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
+        const Kind k =
+            rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Balloon, Kind::Ball});
+        const double size = rng.real(32, 38);
+        layout.placeAt({k, sx, 505 - size / 2 + 10, size, rng.pick(ObjectLibrary::palette(k)),
+                        ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
+    }
     return scene;
 }
 

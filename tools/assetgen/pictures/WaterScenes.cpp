@@ -15,6 +15,7 @@ Scene buildBeach(Rng& rng) {
     const double parasolX = rng.chance(0.5) ? rng.real(90, 150) : rng.real(440, 500);
     const Rgb parasol =
         rng.pick(std::vector<Rgb>{Rgb::hex(0xE8524A), Rgb::hex(0x5C7CE0), Rgb::hex(0xF27AB4)});
+    const auto sand = Backdrop::spots(rng, 40, 10, shore + 20, 580, 545);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, sea, Rgb::hex(0x6FC3F0), Rgb::hex(0xD8F1FF));
         Backdrop::cloud(p, 590 - parasolX, 70, 110, Rgb::hex(0xFFFFFF));
@@ -22,6 +23,7 @@ Scene buildBeach(Rng& rng) {
         Backdrop::waves(p, sea + 30, 3, 60, Rgb::hex(0xFFFFFF));
         Backdrop::waves(p, sea + 62, 3, 80, Rgb::hex(0xFFFFFF));
         Backdrop::rollingGround(p, shore, 7, 1.0, Rgb::hex(0xF6DFA4));
+        Backdrop::specks(p, sand, Rgb::hex(0xE0C080), 2.2);
         p.stroke(line({{parasolX, 470}, {parasolX + 10, 330}}), Rgb::hex(0x9A6A43), 5);
         p.blob(
             [=](cairo_t* cr) {
@@ -49,8 +51,11 @@ Scene buildUnderwater(Rng& rng) {
     for (int i = 0; i < 4; ++i) {
         corals.push_back({rng.real(20, 570), rng.real(60, 110)});
     }
+    const auto sand = Backdrop::spots(rng, 30, 10, floor + 20, 580, 545);
+    const auto glints = Backdrop::spots(rng, 18, 10, 20, 580, floor - 40);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 560, Rgb::hex(0x4FC3E8), Rgb::hex(0x1F6FA8));
+        Backdrop::specks(p, glints, Rgb::hex(0xDFF6FF), 2.5);
         for (int i = 0; i < 4; ++i) {
             p.flat(poly({{80.0 + i * 140, 0},
                          {130.0 + i * 140, 0},
@@ -59,6 +64,7 @@ Scene buildUnderwater(Rng& rng) {
                    Rgb::hex(0xFFFFFF), 0.07);
         }
         Backdrop::rollingGround(p, floor, 10, 2.0, Rgb::hex(0xE9D29A));
+        Backdrop::specks(p, sand, Rgb::hex(0xC9AE72), 2.2);
         for (auto [x, h] : corals) {
             p.blob(
                 [=](cairo_t* cr) {
