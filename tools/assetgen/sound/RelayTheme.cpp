@@ -69,7 +69,7 @@ StereoBuffer RelayTheme::render(std::uint64_t seed) {
 
     const PulseLead pulse;
     for (const TuneNote& n : kTune) {
-        pulse.play(lead, score.note(n.bar, n.beat, n.beats * 0.85, n.pitch, 0.5f));
+        pulse.play(lead, score.note(n.bar, n.beat, n.beats * 0.85, n.pitch, 0.6f));
     }
     // A dotted-eighth echo makes the tune skip along the beat.
     EchoDelay({.seconds = 0.75 * score.beatSeconds(), .feedback = 0.3f, .wet = 0.22f, .brightness = 0.5f})
@@ -100,7 +100,7 @@ StereoBuffer RelayTheme::render(std::uint64_t seed) {
     const DrumKit drums(Noise::derive(seed, 12));
     for (int bar = 0; bar < score.bars(); ++bar) {
         for (int beat = 0; beat < 4; ++beat) {
-            drums.hit(rhythm, Drum::Kick, score.time(bar, beat), 0.75f);
+            drums.hit(rhythm, Drum::Kick, score.time(bar, beat), 0.55f);
             if (beat % 2 == 1) {
                 drums.hit(rhythm, Drum::Snare, score.time(bar, beat), 0.5f, -0.1f);
             }
