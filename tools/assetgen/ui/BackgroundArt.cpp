@@ -54,7 +54,7 @@ void BackgroundArt::meadow(Canvas& canvas) {
     cairo_paint(cr);
 
     // Sun rays fanning from the upper right.
-    const double sx = w * 0.82;
+    const double sx = w * 0.16;
     const double sy = h * 0.1;
     for (int i = 0; i < 18; ++i) {
         const double a0 = 2 * std::numbers::pi * i / 18;
@@ -73,7 +73,7 @@ void BackgroundArt::meadow(Canvas& canvas) {
     p.verticalGradient(sy - 70, sy + 70, pal::goldLight, pal::gold);
     cairo_fill(cr);
 
-    cloud(cr, w * 0.08, h * 0.2, 1.1);
+    cloud(cr, w * 0.62, h * 0.2, 1.1);
     cloud(cr, w * 0.55, h * 0.31, 0.8);
     cloud(cr, w * 0.18, h * 0.43, 0.7);
 

@@ -11,7 +11,7 @@ void DigitArt::sheet(Canvas& canvas, int cellW, int cellH, const std::string& sl
         const double cy = cellH / 2.0;
         TextStyle style;
         style.outlineWidth = cellH * 0.075;
-        style.size = cellH * 0.8;
+        style.size = cellH * 0.98;
         std::string glyph = i == 0 ? slashGlyph : std::string(1, static_cast<char>('0' + i - 1));
         double y = cy - cellH * 0.04;
         if (i == 0 && glyph == "s") {
@@ -22,7 +22,7 @@ void DigitArt::sheet(Canvas& canvas, int cellW, int cellH, const std::string& sl
         cairo_save(canvas.cr());
         cairo_rectangle(canvas.cr(), cellW * i, 0, cellW, cellH);
         cairo_clip(canvas.cr());
-        p.fittedText(glyph, cx, y, cellW - 2, style);
+        p.fittedText(glyph, cx, y, cellW, style);
         cairo_restore(canvas.cr());
     }
 }

@@ -50,29 +50,30 @@ void TitleArt::logo(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width();
     // A magnifying glass behind the words: the game in one picture.
-    const double gx = w / 2 + 180;
-    const double gy = 150;
-    cairo_move_to(cr, gx + 40, gy + 40);
-    cairo_line_to(cr, gx + 95, gy + 95);
-    p.setColor(pal::ink);
-    cairo_set_line_width(cr, 34);
-    cairo_stroke(cr);
-    cairo_move_to(cr, gx + 44, gy + 44);
-    cairo_line_to(cr, gx + 92, gy + 92);
-    p.setColor(pal::goldDeep);
-    cairo_set_line_width(cr, 20);
-    cairo_stroke(cr);
-    p.circlePath(gx, gy, 62);
+    const double gx = w - 62;
+    const double gy = 62;
+    const double r = 40;
+    cairo_move_to(cr, gx + r * 0.7, gy + r * 0.7);
+    cairo_line_to(cr, gx + r * 1.3, gy + r * 1.3);
     p.setColor(pal::ink);
     cairo_set_line_width(cr, 26);
+    cairo_stroke(cr);
+    cairo_move_to(cr, gx + r * 0.75, gy + r * 0.75);
+    cairo_line_to(cr, gx + r * 1.27, gy + r * 1.27);
+    p.setColor(pal::goldDeep);
+    cairo_set_line_width(cr, 14);
+    cairo_stroke(cr);
+    p.circlePath(gx, gy, r);
+    p.setColor(pal::ink);
+    cairo_set_line_width(cr, 22);
     cairo_stroke_preserve(cr);
     p.setColor(Rgba{0.85, 0.96, 1.0, 0.9});
     cairo_fill(cr);
-    p.circlePath(gx, gy, 62);
+    p.circlePath(gx, gy, r);
     p.setColor(pal::gold);
-    cairo_set_line_width(cr, 12);
+    cairo_set_line_width(cr, 10);
     cairo_stroke(cr);
-    cairo_arc(cr, gx, gy, 42, std::numbers::pi * 1.05, std::numbers::pi * 1.45);
+    cairo_arc(cr, gx, gy, r * 0.65, std::numbers::pi * 1.05, std::numbers::pi * 1.45);
     p.setColor(Rgba{1, 1, 1, 0.9});
     cairo_set_line_width(cr, 8);
     cairo_stroke(cr);
@@ -81,12 +82,12 @@ void TitleArt::logo(Canvas& canvas) {
     spot.size = 110;
     spot.fill = pal::goldLight;
     spot.outlineWidth = 11;
-    p.text("Spot the", w / 2 - 30, 78, spot);
+    p.text("Spot the", w / 2 - 50, 78, spot);
     TextStyle diff = spot;
     diff.size = 92;
     diff.fill = hex(0x9be85a);
     p.fittedText("Difference", w / 2, 205, w - 20, diff);
-    EffectArt::star(p, 40, 40, 26, true);
+    EffectArt::star(p, 34, 150, 22, true);
     EffectArt::star(p, w - 40, 270, 20, true);
 }
 
@@ -115,7 +116,8 @@ void TitleArt::paint(ImageSet& frames) const {
               {"Find as many differences", "as you can before the", "clock runs out!"});
     paragraph(frames.add("ui/text_video.png", 460, 100), {"Watch a short video", "to get a tip right now."});
     paragraph(frames.add("ui/text_reward.png", 460, 100), {"Thanks for watching!", "Your tip is ready."});
-    paragraph(frames.add("ui/text_timeup.png", 460, 100), {"Watch a short video", "to play 20 more seconds!"});
+    paragraph(frames.add("ui/text_timeup.png", 460, 100),
+              {"Watch a short video", "to play 20 more seconds!"});
     logo(frames.add("ui/logo.png", 620, 290));
 }
 
