@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/io/UserDefault.hpp"
+#include "support/ScopedTempDir.hpp"
+
+namespace spotdiff::testing {
+
+// Points the user-default store at a fresh temporary folder for its lifetime, so tests never touch
+// the player's real data folder. reopen() closes the store; the next use opens the same file again.
+class TempStore {
+public:
+    TempStore() {
+        stage::io::UserDefault::purge();
+        stage::io::UserDefault::setStoreDirectory((m_dir / "store").string());
+    }
+    TempStore(const TempStore&) = delete;
+    TempStore& operator=(const TempStore&) = delete;
+    ~TempStore() {
+        stage::io::UserDefault::purge();
+        stage::io::UserDefault::setStoreDirectory("");
+    }
+    void reopen() { stage::io::UserDefault::purge(); }
+    stage::io::UserDefault& store() { return stage::io::UserDefault::getInstance(); }
+
+private:
+    ScopedTempDir m_dir;
+};
+
+} // namespace spotdiff::testing
