@@ -333,6 +333,67 @@ void duck(Painter& p, const Rgb& c) {
     p.blob(E(-0.15, 0.18, 0.2, 0.1), c.darker(0.08), 1.2, false);
 }
 
+void frog(Painter& p, const Rgb& c) {
+    p.blob(E(-0.3, 0.34, 0.26, 0.12), c.darker(0.1), 1.5, false);
+    p.blob(E(0.32, 0.38, 0.2, 0.1), c.darker(0.1), 1.5, false);
+    p.blob(E(0, 0.12, 0.46, 0.3), c);
+    p.flat(E(0.05, 0.2, 0.26, 0.15), c.lighter(0.4));
+    for (double x : {-0.08, 0.3}) {
+        p.blob(C(x, -0.22, 0.15), c, 1.5, false);
+        eye(p, x + 0.03, -0.23, 0.07);
+    }
+    p.stroke(curve(0.05, 0.06, 0.22, 0.16, 0.42, 0.04), kDark, 1.5);
+    p.flat(E(0.34, 0.14, 0.05, 0.03), kPink, 0.8);
+}
+
+void owl(Painter& p, const Rgb& c) {
+    p.blob(poly({{-0.34, -0.3}, {-0.3, -0.5}, {-0.12, -0.36}}), c.darker(0.1), 1.5, false);
+    p.blob(poly({{0.34, -0.3}, {0.3, -0.5}, {0.12, -0.36}}), c.darker(0.1), 1.5, false);
+    p.blob(E(0, 0.05, 0.38, 0.44), c);
+    p.flat(E(0, 0.2, 0.24, 0.24), c.lighter(0.45));
+    for (double s : {-1.0, 1.0}) {
+        p.blob(C(s * 0.15, -0.18, 0.13), kWhite, 1.5, false);
+        eye(p, s * 0.15, -0.18, 0.07);
+        p.blob(E(s * 0.34, 0.1, 0.08, 0.22), c.darker(0.15), 1.2, false);
+    }
+    p.blob(poly({{-0.05, -0.07}, {0.05, -0.07}, {0.0, 0.03}}), Rgb::hex(0xF59A2F), 1, false);
+    p.blob(E(-0.1, 0.47, 0.08, 0.03), Rgb::hex(0xF59A2F), 1, false);
+    p.blob(E(0.1, 0.47, 0.08, 0.03), Rgb::hex(0xF59A2F), 1, false);
+}
+
+void dog(Painter& p, const Rgb& c) {
+    p.stroke(curve(-0.42, -0.02, -0.6, -0.2, -0.55, -0.35), c.darker(0.2), 4);
+    for (double x : {-0.32, -0.15, 0.12, 0.28}) {
+        p.blob(R(x - 0.06, 0.15, 0.12, 0.33, 0.05), c.darker(0.08), 1.2, false);
+    }
+    p.blob(E(-0.05, 0.08, 0.42, 0.2), c);
+    p.blob(C(0.38, -0.18, 0.2), c);
+    p.blob(E(0.56, -0.1, 0.1, 0.07), c.lighter(0.3), 1.2, false);
+    p.flat(C(0.64, -0.12, 0.035), kDark);
+    p.blob(E(0.28, -0.22, 0.08, 0.17), c.darker(0.35), 1.2, false);
+    eye(p, 0.42, -0.24, 0.035);
+    p.flat(R(0.24, -0.02, 0.2, 0.05, 0.02), Rgb::hex(0xE8453C));
+}
+
+void lilyPad(Painter& p, const Rgb& c) {
+    p.blob(
+        [](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, 0, 0.12);
+            cairo_scale(cr, 0.8, 0.36);
+            cairo_move_to(cr, 0, 0);
+            cairo_arc(cr, 0, 0, 1, -M_PI / 2 + 0.35, -M_PI / 2 - 0.35 + 2 * M_PI);
+            cairo_close_path(cr);
+            cairo_restore(cr);
+        },
+        Rgb::hex(0x5DBB4A), 1.5, false);
+    for (int i = 0; i < 6; ++i) {
+        const double a = -M_PI / 2 + i * M_PI / 3;
+        p.blob(E(0.12 * std::cos(a), -0.1 + 0.12 * std::sin(a), 0.14, 0.14), c, 1.2, false);
+    }
+    p.blob(C(0, -0.1, 0.08), Rgb::hex(0xFFD447), 1, false);
+}
+
 void bush(Painter& p, const Rgb& c) {
     p.blob(
         [](cairo_t* cr) {
@@ -426,6 +487,14 @@ void drawNatureObject(Painter& p, Kind kind, const Rgb& colour) {
         return cat(p, colour);
     case Kind::Duck:
         return duck(p, colour);
+    case Kind::Frog:
+        return frog(p, colour);
+    case Kind::Owl:
+        return owl(p, colour);
+    case Kind::Dog:
+        return dog(p, colour);
+    case Kind::LilyPad:
+        return lilyPad(p, colour);
     case Kind::Bush:
         return bush(p, colour);
     case Kind::Rock:

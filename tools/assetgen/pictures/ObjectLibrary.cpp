@@ -33,6 +33,10 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Pig, 1.4, true, Family::Animal);
     set(Kind::Cat, 1.1, true, Family::Animal);
     set(Kind::Duck, 1.25, true, Family::Animal);
+    set(Kind::Frog, 1.2, true, Family::Pond);
+    set(Kind::Owl, 0.85, false, Family::Flyer);
+    set(Kind::Dog, 1.4, true, Family::Animal);
+    set(Kind::LilyPad, 1.7, false, Family::Pond);
     set(Kind::Bush, 1.6, false, Family::Land);
     set(Kind::Rock, 1.5, false, Family::Land);
     set(Kind::Cloud, 1.8, false, Family::Sky);
@@ -55,6 +59,7 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Car, 1.6, true, Family::Vehicle);
     set(Kind::Window, 0.8, false, Family::Facade);
     set(Kind::Balloon, 0.6, false, Family::Balloon);
+    set(Kind::Kite, 0.9, true, Family::Balloon);
     set(Kind::Hydrant, 0.7, false, Family::Fixture);
     set(Kind::Cup, 1.2, true, Family::Tabletop);
     set(Kind::Teapot, 1.5, true, Family::Tabletop);
@@ -151,6 +156,14 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
         return hexes({0x3E9E5A, 0x2F8A6A, 0x5DB04A});
     case Kind::Snowflake:
         return hexes({0xE6F6FF, 0xBFE3FF, 0xFFFFFF});
+    case Kind::Frog:
+        return hexes({0x6CC24A, 0x4DB38A, 0xB8D94A});
+    case Kind::Owl:
+        return hexes({0xB8845A, 0x9A8AB8, 0xD9A86A});
+    case Kind::Dog:
+        return hexes({0xE0B07A, 0xFFFFFF, 0x9A6A43, 0x6B6B78});
+    case Kind::LilyPad:
+        return hexes({0xF7A8C8, 0xFFFFFF, 0xFFE14A});
     case Kind::Penguin:
         return hexes({0x3A4660, 0x2D3A4F});
     default:

@@ -31,6 +31,10 @@ enum class Kind {
     Pig,
     Cat,
     Duck,
+    Frog,
+    Owl,
+    Dog,
+    LilyPad,
     Bush,
     Rock,
     Cloud,
@@ -53,6 +57,7 @@ enum class Kind {
     Car,
     Window,
     Balloon,
+    Kite,
     Hydrant,
     Cup,
     Teapot,
@@ -96,6 +101,7 @@ enum class Family {
     Wall,
     Winter,
     Snowflake,
+    Pond,
 };
 
 struct KindInfo {

@@ -53,9 +53,12 @@ enum class Theme {
     Kitchen,
     Bedroom,
     Space,
-    Winter
+    Winter,
+    Pond,
+    Playground,
+    Night,
 };
-constexpr int kThemeCount = 12;
+constexpr int kThemeCount = 15;
 
 // A picture before any difference: a backdrop painted first, then the objects in order. Objects never
 // overlap one another, so none hides a later difference.

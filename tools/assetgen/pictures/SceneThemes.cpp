@@ -28,6 +28,12 @@ Scene buildScene(Theme theme, Rng& rng) {
         return buildSpace(rng);
     case Theme::Winter:
         return buildWinter(rng);
+    case Theme::Pond:
+        return buildPond(rng);
+    case Theme::Playground:
+        return buildPlayground(rng);
+    case Theme::Night:
+        return buildNight(rng);
     }
     return buildMeadow(rng);
 }

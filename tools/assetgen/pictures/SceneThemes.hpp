@@ -21,5 +21,8 @@ Scene buildKitchen(Rng& rng);
 Scene buildBedroom(Rng& rng);
 Scene buildSpace(Rng& rng);
 Scene buildWinter(Rng& rng);
+Scene buildPond(Rng& rng);
+Scene buildPlayground(Rng& rng);
+Scene buildNight(Rng& rng);
 
 } // namespace assetgen

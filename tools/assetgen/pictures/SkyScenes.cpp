@@ -89,4 +89,61 @@ Scene buildWinter(Rng& rng) {
     return scene;
 }
 
+Scene buildNight(Rng& rng) {
+    Scene scene;
+    scene.theme = Theme::Night;
+    std::vector<std::tuple<double, double, double>> dots;
+    for (int i = 0; i < 60; ++i) {
+        dots.push_back({rng.real(0, 590), rng.real(0, 260), rng.real(1, 2.2)});
+    }
+    struct House {
+        double x, w, h;
+        Rgb wall, roof;
+    };
+    std::vector<House> houses;
+    for (double x = rng.real(60, 90); x < 560; x += rng.real(150, 175)) {
+        houses.push_back(
+            {x, rng.real(100, 120), rng.real(80, 100),
+             rng.pick(std::vector<Rgb>{Rgb::hex(0x8A7AB8), Rgb::hex(0x6A8AB8), Rgb::hex(0xB87A8A)}),
+             Rgb::hex(0x4A3A6A)});
+    }
+    const double moonX = rng.real(380, 500);
+    const double treeX = houses.size() > 1 ? (houses[0].x + houses[1].x) / 2 : 295;
+    scene.backdrop = [=](Painter& p) {
+        Backdrop::gradient(p, 0, 360, Rgb::hex(0x1E2A5A), Rgb::hex(0x4A4A8A));
+        for (auto [x, y, r] : dots) {
+            p.flat(C(x, y, r), Rgb::hex(0xFFFFFF), 0.8);
+        }
+        p.flat(C(moonX, 80, 60), Rgb::hex(0xFFF3B0), 0.15);
+        p.blob(C(moonX, 80, 40), Rgb::hex(0xFFF3B0), 2, false);
+        Backdrop::hill(p, 150, 340, 260, 70, Rgb::hex(0x3A5A6A));
+        Backdrop::hill(p, 460, 340, 240, 55, Rgb::hex(0x34505E));
+        Backdrop::tree(p, treeX, 330, 150, Rgb::hex(0x2F6A5A));
+        for (const auto& h : houses) {
+            Backdrop::house(p, h.x, 330, h.w, h.h, h.wall, h.roof);
+        }
+        Backdrop::rollingGround(p, 325, 4, 0.8, Rgb::hex(0x3A6A5A));
+        p.flat(R(0, 400, 590, 40, 0), Rgb::hex(0x5A5A7A));
+        for (double x = 20; x < 590; x += 80) {
+            p.flat(R(x, 418, 40, 5, 2), Rgb::hex(0xFFE48A), 0.7);
+        }
+    };
+    SceneLayout layout(scene, rng);
+    for (const auto& h : houses) {
+        layout.placeAt(
+            {Kind::Window, h.x - h.w * 0.3, 330 - h.h * 0.68, 30, Rgb::hex(0xFFD447), false, true});
+        layout.placeAt(
+            {Kind::Window, h.x + h.w * 0.3, 330 - h.h * 0.68, 30, Rgb::hex(0xFFD447), false, true});
+    }
+    layout.scatter({Kind::Owl}, 2, 30, 34, {treeX - 30, 190, treeX + 30, 230});
+    layout.scatter({Kind::Star, Kind::Star, Kind::Comet, Kind::Planet, Kind::Ufo, Kind::Cloud}, 9, 28, 36,
+                   {55, 45, 535, 170});
+    layout.scatter({Kind::Cat, Kind::Owl, Kind::Hydrant, Kind::PotPlant, Kind::Gift}, 4, 32, 38,
+                   {55, 360, 535, 385});
+    layout.scatter({Kind::Car}, 2, 32, 36, {55, 420, 535, 425});
+    layout.scatter({Kind::Cat, Kind::Dog, Kind::Mushroom, Kind::Rock, Kind::Ball, Kind::Gift}, 9, 32, 40,
+                   {55, 465, 535, 505});
+    return scene;
+}
+
 } // namespace assetgen

@@ -242,6 +242,21 @@ void balloon(Painter& p, const Rgb& c) {
     p.blob(poly({{-0.05, 0.24}, {0.05, 0.24}, {0.0, 0.19}}), c, 1.2, false);
 }
 
+void kite(Painter& p, const Rgb& c) {
+    p.stroke(curve(0.0, 0.1, 0.25, 0.3, 0.05, 0.5), kDark, 1.5);
+    for (double t : {0.25, 0.4}) {
+        p.blob(poly({{0.12 - 0.06, 0.1 + t}, {0.12 + 0.06, 0.1 + t - 0.03}, {0.12 + 0.02, 0.1 + t + 0.05}}),
+               kYellow, 1, false);
+    }
+    p.blob(poly({{0.0, -0.5}, {0.3, -0.2}, {0.0, 0.1}, {-0.3, -0.2}}), c);
+    cairo_save(p.cr());
+    poly({{0.0, -0.5}, {0.3, -0.2}, {0.0, 0.1}, {-0.3, -0.2}})(p.cr());
+    cairo_clip(p.cr());
+    p.flat(poly({{0.0, -0.5}, {0.3, -0.2}, {0.0, -0.2}}), kWhite, 0.5);
+    p.flat(poly({{0.0, 0.1}, {-0.3, -0.2}, {0.0, -0.2}}), kWhite, 0.5);
+    cairo_restore(p.cr());
+}
+
 void hydrant(Painter& p, const Rgb& c) {
     p.blob(R(-0.3, 0.4, 0.6, 0.1, 0.03), c.darker(0.2), 1.5, false);
     p.blob(R(-0.35, -0.1, 0.7, 0.16, 0.07), c.darker(0.1), 1.5, false);
@@ -291,6 +306,8 @@ void drawWorldObject(Painter& p, Kind kind, const Rgb& colour) {
         return window(p, colour);
     case Kind::Balloon:
         return balloon(p, colour);
+    case Kind::Kite:
+        return kite(p, colour);
     case Kind::Hydrant:
         return hydrant(p, colour);
     default:
