@@ -48,7 +48,8 @@ std::optional<Rgb> contrastingColour(Rng& rng, Kind kind, const Rgb& current) {
 }
 
 // Builds one change of a random kind for the item, or nothing if no kind fits in a square.
-std::optional<Change> makeChange(Rng& rng, const Item& item, std::size_t index) {
+std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index) {
+    const Item& item = scene.items[index];
     std::vector<ChangeKind> kinds = {ChangeKind::Missing, ChangeKind::Added, ChangeKind::Recoloured,
                                      ChangeKind::Resized, ChangeKind::Swapped};
     if (ObjectLibrary::info(item.kind).asymmetric) {
@@ -84,7 +85,14 @@ std::optional<Change> makeChange(Rng& rng, const Item& item, std::size_t index) 
             c.bottom.mirrored = !item.mirrored;
             break;
         case ChangeKind::Swapped: {
-            const auto partners = ObjectLibrary::partners(item.kind);
+            // Only kinds the scene already shows, so a swapped object still belongs in the picture.
+            std::vector<Kind> partners;
+            for (Kind k : ObjectLibrary::partners(item.kind)) {
+                if (std::any_of(scene.items.begin(), scene.items.end(),
+                                [k](const Item& i) { return i.kind == k; })) {
+                    partners.push_back(k);
+                }
+            }
             if (partners.empty()) {
                 continue;
             }
@@ -226,8 +234,7 @@ std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng) const {
     for (;;) {
         while (static_cast<int>(chosen.size()) < m_count && next < candidates.size()) {
             const std::size_t index = candidates[next++];
-            if (auto change = makeChange(rng, scene.items[index], index);
-                change && fitsPlan(*change, chosen)) {
+            if (auto change = makeChange(rng, scene, index); change && fitsPlan(*change, chosen)) {
                 chosen.push_back(*change);
             }
         }
