@@ -1,0 +1,61 @@
+#include "platform/Advertisement.hpp"
+
+#include "core/EnumGameEvent.hpp"
+#include "core/GameEvent.hpp"
+#include "data/UserData.hpp"
+#include "engine/base/Log.hpp"
+#include "game/GameUtil.hpp"
+#include "platform/AdHost.hpp"
+
+namespace spotdiff::platform {
+
+long m_currentTime = 0;
+
+void Advertisement::showIntersAd() {
+    AdHost::installed().showInterAd();
+}
+
+bool Advertisement::isShowSelfAd() {
+    return AdHost::installed().isShowSelfAd();
+}
+
+bool Advertisement::hasAwardRedeo() {
+    return AdHost::installed().hasVideoAd();
+}
+
+void Advertisement::showAwardRedeo() {
+    AdHost::installed().playVideoAd();
+}
+
+void Advertisement::onCloseVideoAd() {
+    stage::log("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
+    // The type stays stored: a second close of the same kind rewards again, as
+    // the host reported it.
+    switch (data::UserData::getVideoType()) {
+    case 1:
+        core::GameEvent::throwEvent(core::EnumGameEvent::EVENT_GAME_UPDATE_VEDIO, nullptr);
+        break;
+    case 2:
+        core::GameEvent::throwEvent(core::EnumGameEvent::EVENT_GAME_RELIVE, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+bool Advertisement::showPacedIntersAd(UnpacedRequest unpaced) {
+    const long now = static_cast<long>(game::GameUtil::getCurrentTime());
+    const long elapsed = now - m_currentTime;
+    stage::log("adtime-->%ld", elapsed);
+    if (unpaced == UnpacedRequest::Before) {
+        showIntersAd();
+    }
+    if (elapsed <= kPacedInterval) {
+        return false;
+    }
+    showIntersAd();
+    m_currentTime = now;
+    return true;
+}
+
+} // namespace spotdiff::platform
