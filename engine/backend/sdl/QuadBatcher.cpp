@@ -93,7 +93,8 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         return;
     }
     SDL_Texture* texture = nullptr;
-    float u0 = 0.f, v0 = 0.f, u1 = 0.f, v1 = 0.f;
+    // Texture coordinates of the source's left, right, top and bottom edges.
+    float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
     if (quad.texture) {
         texture = m_uploader.textureFor(*quad.texture);
         if (!texture) {
@@ -101,11 +102,11 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         }
         const auto tw = static_cast<float>(quad.texture->width());
         const auto th = static_cast<float>(quad.texture->height());
-        u0 = quad.source.minX() / tw;
-        u1 = quad.source.maxX() / tw;
-        // Texel rows grow downwards: the quad's top edge (local y = height) samples the source's top row.
-        v0 = quad.source.maxY() / th;
-        v1 = quad.source.minY() / th;
+        left = quad.source.minX() / tw;
+        right = quad.source.maxX() / tw;
+        // Texel rows grow downwards: the source's top row is its smallest y.
+        top = quad.source.minY() / th;
+        bottom = quad.source.maxY() / th;
     }
     if (texture != m_batchTexture) {
         flush();
@@ -115,11 +116,13 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
     const float w = quad.size.width;
     const float h = quad.size.height;
-    const Vec2 corners[4] = {{0.f, 0.f}, {w, 0.f}, {w, h}, {0.f, h}};
-    const SDL_FPoint uv[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    // Top-left first, clockwise as the quad appears on screen when it is not rotated.
+    const Vec2 corners[4] = {{0.f, h}, {w, h}, {w, 0.f}, {0.f, 0.f}};
+    const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const Affine& t = quad.transform;
     const int base = static_cast<int>(m_vertices.size());
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = designToOutput(quad.transform.apply(corners[i]));
+        const Vec2 p = designToOutput(t.apply(corners[i]));
         m_vertices.push_back(SDL_Vertex{{p.x, p.y}, color, uv[i]});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) {

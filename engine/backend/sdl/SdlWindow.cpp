@@ -25,7 +25,6 @@ std::unique_ptr<SdlWindow> SdlWindow::open(scene::Director& director, const std:
         usable.w > 0 ? FrameFit::windowSizeFor(
                            frame, {static_cast<float>(usable.w), static_cast<float>(usable.h)}, kScreenMargin)
                      : frame;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     WindowPtr window(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       static_cast<int>(size.width), static_cast<int>(size.height),
                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));

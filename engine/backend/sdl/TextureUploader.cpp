@@ -53,6 +53,9 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
+    // Set per texture rather than through SDL's global hint, so the window and the software
+    // screenshots filter alike whatever else set the hint.
+    SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
     texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, sdlTexture));
     ++m_uploads;
     return sdlTexture;
