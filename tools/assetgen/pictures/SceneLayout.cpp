@@ -45,7 +45,10 @@ int SceneLayout::scatter(const std::vector<Kind>& kinds, int count, double sizeL
                          const Box& region, bool candidate) {
     int placed = 0;
     for (int i = 0; i < count; ++i) {
-        if (place(m_rng.pick(kinds), m_rng.real(sizeLo, sizeHi), region, candidate)) {
+        // Drawn one by one: the order of evaluation of call arguments is unspecified.
+        const Kind kind = m_rng.pick(kinds);
+        const double size = m_rng.real(sizeLo, sizeHi);
+        if (place(kind, size, region, candidate)) {
             ++placed;
         }
     }

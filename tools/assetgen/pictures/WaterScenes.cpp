@@ -68,7 +68,9 @@ Scene buildUnderwater(Rng& rng) {
         }
         Backdrop::rollingGround(p, floor, 10, 2.0, Rgb::hex(0xE9D29A));
         Backdrop::specks(p, sand, Rgb::hex(0xC9AE72), 2.2);
-        for (auto [x, h] : corals) {
+        for (const auto& coral : corals) {
+            const double x = coral.first;
+            const double h = coral.second;
             p.blob(
                 [=](cairo_t* cr) {
                     Painter::roundRect(cr, x - 9, floor - h, 18, h + 20, 9);
