@@ -29,8 +29,7 @@ void Advertisement::showAwardRedeo() {
 
 void Advertisement::onCloseVideoAd() {
     stage::log("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa");
-    // The type stays stored: a second close of the same kind rewards again, as
-    // the host reported it.
+    // The type stays stored: a second close of the same kind rewards again, as the host reported it.
     switch (data::UserData::getVideoType()) {
     case 1:
         core::GameEvent::throwEvent(core::EnumGameEvent::EVENT_GAME_UPDATE_VEDIO, nullptr);

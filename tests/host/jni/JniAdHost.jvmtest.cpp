@@ -26,8 +26,7 @@ struct LogLine {
     std::string text;
 };
 
-// The one Java VM of this process, with the bridge loaded the way the activity
-// loads it.
+// The one Java VM of this process, with the bridge loaded the way the activity loads it.
 struct Vm {
     JavaVM* vm = nullptr;
     JNIEnv* env = nullptr;
@@ -50,9 +49,8 @@ bool logged(const std::string& part, const char* tag = nullptr) {
     });
 }
 
-// Reads and sets the static fields of the Java host class, and calls its
-// methods, checking each step so a test fails with a message instead of running
-// on with a pending exception.
+// Reads and sets the static fields of the Java host class, and calls its methods, checking each
+// step so a test fails with a message instead of running on with a pending exception.
 class HostClass {
 public:
     explicit HostClass(JNIEnv* env) : m_env(env), m_class(env->FindClass(JniAdHost::kHostClass)) {}
@@ -105,9 +103,8 @@ private:
     jclass m_class;
 };
 
-// Starts the VM on `classPath` once per process; the host class's static
-// initialiser then loads the bridge. A second class path in the same process
-// cannot work, since a VM cannot be recreated.
+// Starts the VM on `classPath` once per process; the host class's static initialiser then loads
+// the bridge. A second class path in the same process cannot work, since a VM cannot be recreated.
 void startVm(const char* classPath) {
     Vm& vm = theVm();
     if (vm.vm) {
