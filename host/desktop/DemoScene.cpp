@@ -9,14 +9,13 @@
 #include "engine/events/EventListenerKeyboard.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/io/FileUtils.hpp"
-#include "engine/render/ImageDecoder.hpp"
-#include "engine/render/Renderer.hpp"
-#include "engine/render/Texture.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Panel.hpp"
 
 #include <algorithm>
-#include <memory>
 
 namespace spotdiff::desktop {
 namespace {
@@ -24,60 +23,38 @@ namespace {
 using stage::RefPtr;
 using stage::Size;
 using stage::Vec2;
-using stage::render::Texture;
 using stage::scene::Director;
 using stage::scene::Node;
 
-RefPtr<Texture> loadTexture(const std::string& name) {
-    const auto* decoder = stage::render::ImageDecoder::current();
-    const auto bytes = stage::io::FileUtils::getInstance().getDataFromFile(name);
-    if (!decoder || bytes.empty()) {
-        return nullptr;
-    }
-    std::string error;
-    auto image = decoder->decode(bytes, error);
-    if (!image) {
-        stage::log("demo: %s: %s", name.c_str(), error.c_str());
-        return nullptr;
-    }
-    return Texture::create(image->width, image->height, std::move(image->pixels), name);
+// A centred coloured panel, standing in for a picture the asset root does not have.
+RefPtr<Node> panel(Size size, stage::Color4B color) {
+    auto p = stage::ui::Panel::create(size);
+    p->setBackgroundColor(color);
+    p->setAnchorPoint({0.5f, 0.5f});
+    return p;
 }
 
-// A rectangle of content size, filled with a whole texture or, without one, with its colour.
-class QuadNode : public Node {
-public:
-    static RefPtr<QuadNode> create(RefPtr<Texture> texture, Size size, stage::Color3B color) {
-        RefPtr<QuadNode> node(new QuadNode());
-        node->init();
-        node->m_texture = std::move(texture);
-        node->setContentSize(size);
-        node->setColor(color);
-        node->setAnchorPoint({0.5f, 0.5f});
-        return node;
-    }
-
-    void draw(stage::render::Renderer& renderer, const stage::Affine& nodeToWorld, float alpha) override {
-        stage::render::Quad quad;
-        quad.texture = m_texture.get();
-        if (m_texture) {
-            quad.source = {0.f, 0.f, static_cast<float>(m_texture->width()),
-                           static_cast<float>(m_texture->height())};
+// The image file `name` as a sprite of `size`, or a panel of that size when the file is missing.
+RefPtr<Node> picture(const std::string& name, Size size, stage::Color4B placeholder) {
+    if (stage::io::FileUtils::getInstance().isFileExist(name)) {
+        if (auto sprite = stage::scene::Sprite::create(name); sprite && sprite->getTexture()) {
+            const Size texels = sprite->getContentSize();
+            sprite->setScale(size.width / texels.width, size.height / texels.height);
+            return sprite;
         }
-        quad.transform = nodeToWorld;
-        quad.size = getContentSize();
-        const stage::Color3B c = getColor();
-        quad.color = {c.r, c.g, c.b, static_cast<std::uint8_t>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f)};
-        renderer.drawQuad(quad);
     }
+    return panel(size, placeholder);
+}
 
-private:
-    RefPtr<Texture> m_texture;
-};
-
-// A picture, or a placeholder panel of the same size when the file is missing.
-RefPtr<QuadNode> picture(const std::string& name, Size size, stage::Color3B placeholder) {
-    auto texture = loadTexture(name);
-    return QuadNode::create(texture, size, texture ? stage::Color3B{} : placeholder);
+// The found-difference mark from the atlas, or a red square without it.
+RefPtr<Node> mark(float side) {
+    if (auto frame =
+            stage::render::SpriteFrameCache::getInstance().getSpriteFrameByName("pic/image_yes.png")) {
+        auto sprite = stage::scene::Sprite::createWithSpriteFrame(frame);
+        sprite->setScale(side / std::max(1.f, sprite->getContentSize().width));
+        return sprite;
+    }
+    return panel({side, side}, {220, 30, 40, 255});
 }
 
 } // namespace
@@ -99,19 +76,20 @@ bool DemoScene::init() {
     auto layer = stage::scene::Layer::create();
     addChild(layer.get());
 
-    auto backdrop = QuadNode::create(nullptr, win, {255, 236, 200});
+    auto backdrop = panel(win, {255, 236, 200, 255});
     backdrop->setPosition(centre);
     layer->addChild(backdrop.get(), -1);
 
+    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
     const Size pictureSize{590.f, 550.f};
-    auto top = picture("pic/1-1.jpg", pictureSize, {120, 180, 230});
+    auto top = picture("1-1.jpg", pictureSize, {120, 180, 230, 255});
     top->setPosition(centre.x, centre.y + 290.f);
     layer->addChild(top.get());
-    auto bottom = picture("pic/1-1a.jpg", pictureSize, {120, 200, 150});
+    auto bottom = picture("1-1a.jpg", pictureSize, {120, 200, 150, 255});
     bottom->setPosition(centre.x, centre.y - 290.f);
     layer->addChild(bottom.get());
 
-    auto follower = picture("ui/all_image.png", {140.f, 140.f}, {230, 90, 60});
+    auto follower = mark(120.f);
     follower->setPosition(centre);
     follower->setVisible(false);
     layer->addChild(follower.get(), 10);
@@ -145,11 +123,10 @@ bool DemoScene::init() {
 }
 
 void DemoScene::addMark(Vec2 designPoint) {
-    auto mark = QuadNode::create(nullptr, {36.f, 36.f}, {220, 30, 40});
-    mark->setPosition(designPoint);
-    mark->setRotation(45.f);
-    getChildren().front()->addChild(mark.get(), 5);
-    mark->runAction(stage::actions::Sequence::create(
+    auto m = mark(48.f);
+    m->setPosition(designPoint);
+    getChildren().front()->addChild(m.get(), 5);
+    m->runAction(stage::actions::Sequence::create(
         {stage::actions::Spawn::create(
              {stage::actions::ScaleTo::create(0.6f, 2.f), stage::actions::FadeTo::create(0.6f, 0)}),
          stage::actions::RemoveSelf::create()}));
@@ -161,6 +138,9 @@ bool DemoScene::App::applicationDidFinishLaunching() {
         director.createView("spotdiff demo");
     }
     director.setAnimationInterval(1.0 / 60.0);
+    for (const char* folder : {"ui", "pic", "level", "ad", "music"}) {
+        stage::io::FileUtils::getInstance().addSearchPath(folder, true);
+    }
     const Size frame = director.getFrameSize();
     const float s = std::max(750.f / frame.width, 1334.f / frame.height);
     director.setDesignResolutionSize(frame.width * s, frame.height * s,

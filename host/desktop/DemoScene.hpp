@@ -3,10 +3,6 @@
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Scene.hpp"
 
-namespace stage::render {
-class Texture;
-}
-
 namespace spotdiff::desktop {
 
 // A stand-in for the game until its application layer is plugged into the host: one layer with the

@@ -11,6 +11,8 @@
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
 #include "host/desktop/HeadlessLoop.hpp"
@@ -39,6 +41,8 @@ DesktopHost::~DesktopHost() {
     Director::getInstance().setRenderer(nullptr);
     Director::destroyInstance();
     // Sounds and textures go before the devices that play and draw them.
+    stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
+    stage::render::TextureCache::getInstance().removeAllTextures();
     stage::audio::AudioEngine::setInstance(nullptr);
     m_software.reset();
     m_window.reset();

@@ -39,8 +39,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(scene::Director& director, const std:
         return nullptr;
     }
     result->updateGeometry();
-    stage::log("window %dx%d for a %gx%g frame (%s)", static_cast<int>(size.width),
-               static_cast<int>(size.height), frame.width, frame.height, SDL_GetCurrentVideoDriver());
+    stage::log("window %dx%d for a %gx%g frame (%s, %s renderer)", static_cast<int>(size.width),
+               static_cast<int>(size.height), frame.width, frame.height, SDL_GetCurrentVideoDriver(),
+               result->m_renderer->name().c_str());
     return result;
 }
 

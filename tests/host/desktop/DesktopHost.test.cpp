@@ -1,0 +1,130 @@
+#include "host/desktop/DesktopHost.hpp"
+
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// These run the real `spotdiff` executable, the way a player or CI would, and look at what it drew.
+namespace {
+
+namespace fs = std::filesystem;
+using spotdiff::desktop::DesktopHost;
+using spotdiff::desktop::Options;
+
+struct Outcome {
+    int code = -1;
+    std::string output;
+};
+
+Outcome run(const std::string& command) {
+    Outcome r;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (!pipe) {
+        return r;
+    }
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) {
+        r.output += buffer.data();
+    }
+    const int status = pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+const std::string kExe = std::string(SPOTDIFF_BIN_DIR) + "/spotdiff";
+
+// Width, height and the colour at a fraction of the picture.
+struct Shot {
+    int w = 0, h = 0;
+    SDL_Surface* surface = nullptr;
+    explicit Shot(const fs::path& path) {
+        if (SDL_Surface* loaded = IMG_Load(path.c_str())) {
+            surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(loaded);
+            w = surface ? surface->w : 0;
+            h = surface ? surface->h : 0;
+        }
+    }
+    ~Shot() { SDL_FreeSurface(surface); }
+    stage::Color4B at(float fx, float fy) const {
+        const auto* p = static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<int>(fy * h) * surface->pitch + static_cast<int>(fx * w) * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+class DesktopHostRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("spotdiff_host_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+// The demo's backdrop colour, which fills the top edge of the design area.
+constexpr stage::Color4B kBackdrop{255, 236, 200, 255};
+
+TEST_F(DesktopHostRun, HeadlessRunWritesTheFrameAtTheFrameSize) {
+    const fs::path shot = dir / "headless.png";
+    const Outcome r = run(kExe + " --headless --frame 768x1024 --frames 5 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    const Shot s(shot);
+    ASSERT_TRUE(s.surface);
+    EXPECT_EQ(s.w, 768);
+    EXPECT_EQ(s.h, 1024);
+    EXPECT_EQ(s.at(0.5f, 0.01f), kBackdrop);
+}
+
+TEST_F(DesktopHostRun, WithoutADisplayItSaysSoAndRunsHeadless) {
+    const fs::path shot = dir / "fallback.png";
+    const Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kExe +
+                          " --frames 3 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless instead"), std::string::npos) << r.output;
+    const Shot s(shot);
+    ASSERT_TRUE(s.surface);
+    EXPECT_EQ(s.w, 750);
+    EXPECT_EQ(s.h, 1334);
+}
+
+TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
+    if (run("command -v xvfb-run").code != 0) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const fs::path shot = dir / "win.png";
+    const Outcome r =
+        run("env -u SDL_VIDEODRIVER xvfb-run -a " + kExe + " --frames 30 --screenshot " + shot.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("(x11,"), std::string::npos) << r.output;
+    const Shot s(shot);
+    ASSERT_TRUE(s.surface);
+    // The window was fitted to the virtual screen, keeping the frame's shape.
+    EXPECT_GT(s.h, s.w);
+    EXPECT_NEAR(static_cast<float>(s.w) / static_cast<float>(s.h), 750.f / 1334.f, 0.01f);
+    EXPECT_EQ(s.at(0.5f, 0.01f), kBackdrop);
+}
+
+TEST_F(DesktopHostRun, BadOptionsExitWithUsage) {
+    const Outcome r = run(kExe + " --frame big");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.output.find("usage:"), std::string::npos) << r.output;
+}
+
+TEST(DesktopHost, AssetRootDefaultsBesideTheExecutable) {
+    Options o;
+    const fs::path exe = fs::canonical("/proc/self/exe");
+    EXPECT_EQ(fs::path(DesktopHost::assetRootFor(o, "ignored")),
+              (exe.parent_path().parent_path() / "assets"));
+    o.assets = "/somewhere/else";
+    EXPECT_EQ(DesktopHost::assetRootFor(o, "ignored"), "/somewhere/else");
+}
+
+} // namespace
