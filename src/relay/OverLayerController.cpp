@@ -1,0 +1,83 @@
+#include "relay/OverLayerController.hpp"
+
+#include "core/GameManager.hpp"
+#include "core/GameMode.hpp"
+#include "data/UserData.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/TextAtlas.hpp"
+#include "game/GameUtil.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+#include "relay/RelayLayerController.hpp"
+
+namespace spotdiff::relay {
+namespace {
+
+void playBtn() {
+    platform::SoundManager::getInstance()->playBtn();
+}
+
+void raise(stage::scene::Node* node, float dy) {
+    if (node) {
+        node->setPositionY(node->getPositionY() + dy);
+    }
+}
+
+} // namespace
+
+void OverLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    m_scoreLabel = m_layer->getChildByName<stage::ui::TextAtlas>("score");
+    m_bestLabel = m_layer->getChildByName<stage::ui::TextAtlas>("best_score");
+    if (auto* rank = m_layer->getChildByName<stage::ui::Button>("btn_rank")) {
+        rank->addClickEventListener([](stage::Ref*) { playBtn(); });
+        rank->setVisible(false);
+    }
+    if (auto* again = m_layer->getChildByName<stage::ui::Button>("btn_again")) {
+        again->addClickEventListener([this](stage::Ref*) {
+            playBtn();
+            core::GameManager::getInstance()->start();
+            if (m_relayLayer) {
+                m_relayLayer->setGameType(core::GameMode::RELAY);
+                m_relayLayer->playReadyGoEffect();
+                m_relayLayer->enter();
+            }
+            exit();
+        });
+        raise(again, kButtonRise);
+    }
+    if (auto* home = m_layer->getChildByName<stage::ui::Button>("btn_home")) {
+        home->addClickEventListener([this](stage::Ref*) {
+            playBtn();
+            exit();
+            core::GameManager::getInstance()->backHome();
+        });
+        raise(home, kButtonRise);
+    }
+}
+
+void OverLayerController::exit() {
+    core::LayerController::exit();
+}
+
+void OverLayerController::enter(int score) {
+    const long now = game::GameUtil::getCurrentTime();
+    const long elapsed = now - static_cast<long>(m_lastAdTime);
+    stage::log("adtime-->%ld", elapsed);
+    if (elapsed > platform::Advertisement::kPacedInterval) {
+        platform::Advertisement::showIntersAd();
+        m_lastAdTime = static_cast<int>(now);
+    }
+    if (m_scoreLabel) {
+        m_scoreLabel->setString(stage::format("%d", score));
+    }
+    if (m_bestLabel) {
+        m_bestLabel->setString(stage::format("%d", data::UserData::getBestScore()));
+    }
+    core::LayerController::enter();
+}
+
+} // namespace spotdiff::relay

@@ -1,0 +1,263 @@
+#include "relay/RelayLayerController.hpp"
+
+#include "core/GameManager.hpp"
+#include "core/RandomSource.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "data/UserData.hpp"
+#include "engine/actions/CallFunc.hpp"
+#include "engine/actions/DelayTime.hpp"
+#include "engine/actions/Sequence.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/TextAtlas.hpp"
+#include "game/GameUtil.hpp"
+#include "game/LevelSprite.hpp"
+#include "menus/PauseLayerController.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/SoundManager.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <string_view>
+
+namespace spotdiff::relay {
+namespace {
+
+using game::GameUtil;
+using game::LevelSprite;
+
+constexpr int kPictureCount = 60;
+
+template <class T> T* childOf(stage::scene::Node* parent, std::string_view name) {
+    return parent ? parent->getChildByName<T>(name) : nullptr;
+}
+
+void moveBy(stage::scene::Node* node, float dx, float dy) {
+    if (node) {
+        node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
+    }
+}
+
+void playBtn() {
+    platform::SoundManager::getInstance()->playBtn();
+}
+
+} // namespace
+
+void RelayLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    const stage::Size win = winSize();
+    m_modelRelay = childOf<stage::ui::Panel>(m_layer, "model_relay");
+    m_panelOver = childOf<stage::ui::Panel>(m_layer, "panel_over");
+    if (m_panelOver) {
+        m_panelOver->setPositionX(win.height * 2.f);
+    }
+    m_levels = data::LevelData::getInstance()->getLevelData();
+
+    initLevel();
+    initEffectLabel();
+
+    m_btnPause = childOf<stage::ui::Button>(m_layer, "btn_pause");
+    m_scoreLabel = childOf<stage::ui::TextAtlas>(m_modelRelay, "score");
+    m_timeBar =
+        childOf<stage::scene::Sprite>(childOf<stage::scene::Node>(m_modelRelay, "loading_bg"), "loading_bar");
+    if (m_timeBar) {
+        m_timeBar->setColor({0, 255, 0});
+    }
+    bindButtons();
+    adjustForDevice();
+}
+
+void RelayLayerController::bindButtons() {
+    if (m_btnPause) {
+        m_btnPause->addClickEventListener([this](stage::Ref*) {
+            // Pausing in the middle of the count-down would leave the game paused with no panel
+            // once the count-down resumes play, so the button does nothing then, not even the sound.
+            if (m_countingDown) {
+                return;
+            }
+            playBtn();
+            if (m_pauseLayer) {
+                m_pauseLayer->enter(core::GameMode::RELAY);
+                core::GameManager::getInstance()->pause();
+            }
+        });
+    }
+    if (auto* pass = childOf<stage::ui::Button>(m_modelRelay, "btn_pass")) {
+        pass->addClickEventListener([this](stage::Ref*) {
+            playBtn();
+            nextPic();
+            const stage::Size win = winSize();
+            onTimeChange(-2, {win.width * 0.5f, win.height * 0.5f + 100.f});
+        });
+    }
+    if (auto* addTime = childOf<stage::ui::Button>(m_panelOver, "btn_addtime")) {
+        addTime->addClickEventListener([this](stage::Ref*) {
+            playBtn();
+            if (m_panelOver) {
+                m_panelOver->setPositionX(winSize().height * 2.f);
+            }
+            data::UserData::setVideoType(2);
+            platform::Advertisement::showAwardRedeo();
+        });
+    }
+    if (auto* giveUp = childOf<stage::ui::Button>(m_panelOver, "btn_giveup")) {
+        giveUp->addClickEventListener([this](stage::Ref*) {
+            playBtn();
+            if (m_panelOver) {
+                m_panelOver->setPositionX(winSize().height * 3.f);
+            }
+            gotoOver();
+        });
+    }
+}
+
+void RelayLayerController::adjustForDevice() {
+    if (GameUtil::isPhone()) {
+        return;
+    }
+    if (GameUtil::isPad()) {
+        moveBy(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -80.f, 0.f);
+        moveBy(m_scoreLabel, -80.f, 0.f);
+        moveBy(m_btnPause, 80.f, 0.f);
+        moveBy(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), 80.f, 0.f);
+        return;
+    }
+    // The other class is a little shorter than a phone: lift the frames and squeeze them.
+    if (m_boxTop) {
+        moveBy(m_boxTop, 0.f, 10.f);
+        m_boxTop->setScaleY(0.98f);
+    }
+    if (m_boxBottom) {
+        moveBy(m_boxBottom, 0.f, 18.f);
+        m_boxBottom->setScaleY(0.98f);
+    }
+}
+
+void RelayLayerController::initLevel() {
+    m_boxTop = childOf<stage::scene::Sprite>(m_layer, "box_top");
+    m_boxBottom = childOf<stage::scene::Sprite>(m_layer, "box_bottom");
+    if (!m_boxTop || !m_boxBottom) {
+        stage::log("relay: GameLayer2 lacks box_top or box_bottom; no pictures");
+        return;
+    }
+    const stage::Size box = m_boxTop->getContentSize();
+    const stage::Vec2 centre{box.width * 0.5f, box.height * 0.5f};
+    const int level = data::GameData::getInstance()->getLevel();
+    drawPicture();
+
+    stage::RefPtr<LevelSprite> top = LevelSprite::create(level, m_picId, LevelSprite::Location::TOP);
+    stage::RefPtr<LevelSprite> bottom = LevelSprite::create(level, m_picId, LevelSprite::Location::BOTTOM);
+    if (!top || !bottom) {
+        return;
+    }
+    m_boxTop->addChild(top.get());
+    m_boxBottom->addChild(bottom.get());
+    top->setPosition(centre);
+    bottom->setPosition(centre);
+    m_picTop = top.get();
+    m_picBottom = bottom.get();
+}
+
+void RelayLayerController::createLevel() {
+    if (m_picTop) {
+        m_picTop->removeAllChildren();
+    }
+    if (m_picBottom) {
+        m_picBottom->removeAllChildren();
+    }
+    m_remaining.clear();
+    const int level = data::GameData::getInstance()->getLevel();
+    drawPicture();
+    if (m_picTop) {
+        m_picTop->setLevelPic(level, m_picId, LevelSprite::Location::TOP);
+    }
+    if (m_picBottom) {
+        m_picBottom->setLevelPic(level, m_picId, LevelSprite::Location::BOTTOM);
+    }
+}
+
+void RelayLayerController::drawPicture() {
+    m_remaining.clear();
+    // The table normally holds every id from 1 to 60, so the first draw finds its record. A table
+    // with gaps draws again; the bound keeps a table without any matching id from looping forever.
+    for (int attempt = 0; attempt < kMaxDraws; ++attempt) {
+        m_picId = getRandPid();
+        const auto record = std::find_if(m_levels.begin(), m_levels.end(),
+                                         [this](const auto& lis) { return lis && lis->m_picId == m_picId; });
+        if (record != m_levels.end()) {
+            m_remaining = (*record)->m_positions;
+            return;
+        }
+    }
+    const auto first =
+        std::find_if(m_levels.begin(), m_levels.end(), [](const auto& lis) { return lis != nullptr; });
+    if (first != m_levels.end()) {
+        stage::log("relay: no record for %d drawn pictures; showing picture %d", kMaxDraws,
+                   (*first)->m_picId);
+        m_picId = (*first)->m_picId;
+        m_remaining = (*first)->m_positions;
+        return;
+    }
+    stage::log("relay: the level table is empty; picture %d has no differences", m_picId);
+}
+
+int RelayLayerController::getRandPid() {
+    std::vector<int> ids(kPictureCount);
+    std::iota(ids.begin(), ids.end(), 1);
+    stage::log("*************************");
+    std::mt19937 generator(core::RandomSource::deviceSeed());
+    std::shuffle(ids.begin(), ids.end(), generator);
+    stage::log("%d ", ids.front());
+    stage::log("**************************");
+    return ids.front();
+}
+
+void RelayLayerController::nextPic() {
+    m_found.clear();
+    if (m_layer) {
+        m_layer->runAction(
+            stage::actions::Sequence::create({stage::actions::DelayTime::create(1.0f),
+                                              stage::actions::CallFunc::create([this] { createLevel(); })}));
+    }
+    stage::log("next");
+}
+
+void RelayLayerController::enter() {
+    if (m_timeBar) {
+        const stage::Rect& full = fullBarRect();
+        m_timeBar->setTextureRect({0.f, 0.f, full.size.width, full.size.height});
+        m_timeBar->setColor({0, 255, 0});
+    }
+    core::LayerController::enter();
+    createLevel();
+    m_score = 0;
+    onScoreChange();
+    m_time = kFullTime;
+    stage::render::TextureCache::getInstance().removeUnusedTextures();
+    platform::Analytics::onBegin(data::GameData::getInstance()->getLevel());
+    if (m_panelOver) {
+        m_panelOver->setPositionX(winSize().height * 3.f);
+    }
+}
+
+void RelayLayerController::exit() {
+    core::LayerController::exit();
+}
+
+bool RelayLayerController::onEnter() const {
+    if (!m_layer) {
+        return false;
+    }
+    return static_cast<double>(m_layer->getPositionX()) == static_cast<double>(winSize().width * 0.5f);
+}
+
+} // namespace spotdiff::relay
