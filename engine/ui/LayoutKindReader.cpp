@@ -10,6 +10,18 @@
 #include "engine/ui/TextAtlas.hpp"
 
 namespace stage::ui {
+namespace {
+
+// The caches log the file they could not load; this line says which layout node is left without it.
+void reportMissingImage(const LayoutFields& fields, const char* key, const std::string& image, bool found) {
+    if (!found && !image.empty()) {
+        log("layout %.*s: node %s: %s \"%s\" not found, left without a picture",
+            static_cast<int>(fields.fileName().size()), fields.fileName().data(), fields.label().c_str(), key,
+            image.c_str());
+    }
+}
+
+} // namespace
 
 RefPtr<scene::Node> LayoutKindReader::create(std::string_view kind, LayoutFields& fields) {
     if (kind == "node") {
@@ -48,6 +60,7 @@ RefPtr<scene::Node> LayoutKindReader::sprite(LayoutFields& fields) {
         } else {
             s->setTexture(std::string_view(*image));
         }
+        reportMissingImage(fields, "image", *image, s->getTexture() != nullptr);
     }
     return s;
 }
@@ -57,6 +70,7 @@ RefPtr<scene::Node> LayoutKindReader::button(LayoutFields& fields) {
     const std::optional<std::string> normal = fields.string("normal");
     const std::optional<std::string> pressed = fields.string("pressed");
     b->loadTextures(normal.value_or(""), pressed.value_or(""));
+    reportMissingImage(fields, "normal", normal.value_or(""), b->getShownFrame() != nullptr);
     if (std::optional<bool> swallow = fields.boolean("swallow")) {
         b->setSwallowTouches(*swallow);
     }
@@ -75,6 +89,7 @@ RefPtr<scene::Node> LayoutKindReader::textAtlas(LayoutFields& fields) {
     }
     t->setProperty(text, glyphs, static_cast<int>(cell.x), static_cast<int>(cell.y),
                    start.empty() ? '\0' : start[0]);
+    reportMissingImage(fields, "glyphs", glyphs, t->hasGlyphs());
     return t;
 }
 
@@ -82,6 +97,7 @@ RefPtr<scene::Node> LayoutKindReader::loadingBar(LayoutFields& fields) {
     RefPtr<LoadingBar> bar = LoadingBar::create();
     if (std::optional<std::string> image = fields.string("image")) {
         bar->loadTexture(*image);
+        reportMissingImage(fields, "image", *image, bar->hasImage());
     }
     if (std::optional<float> percent = fields.number("percent")) {
         bar->setPercent(*percent);
@@ -105,6 +121,7 @@ RefPtr<scene::Node> LayoutKindReader::panel(LayoutFields& fields) {
     }
     if (std::optional<std::string> image = fields.string("backdropImage")) {
         p->setBackgroundImage(*image);
+        reportMissingImage(fields, "backdropImage", *image, p->hasBackgroundImage());
     }
     if (std::optional<bool> block = fields.boolean("blockTouches")) {
         p->setTouchBlocking(*block);

@@ -21,6 +21,7 @@ public:
 
     void loadTexture(std::string_view image);
     const std::string& getImageName() const { return m_imageName; }
+    bool hasImage() const { return m_image != nullptr; }
     void setPercent(float percent);
     float getPercent() const { return m_percent; }
     void setDirection(Direction direction) { m_direction = direction; }

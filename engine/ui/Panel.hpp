@@ -25,6 +25,7 @@ public:
     // A frame name or image file; empty removes it. A missing one is logged and leaves no image.
     void setBackgroundImage(std::string_view image);
     const std::string& getBackgroundImageName() const { return m_backgroundName; }
+    bool hasBackgroundImage() const { return m_backgroundImage != nullptr; }
 
     void setTouchBlocking(bool block);
     bool isTouchBlocking() const { return isTouchEnabled(); }

@@ -26,6 +26,7 @@ public:
     void setString(std::string_view text);
     const std::string& getString() const { return m_text; }
     const std::string& getGlyphsName() const { return m_glyphsName; }
+    bool hasGlyphs() const { return m_sheet != nullptr; }
 
     // The texel rectangle of `c` on the sheet; empty when the sheet has no cell for it.
     Rect glyphRect(char c) const;
