@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/scene/Sprite.hpp"
+
+#include <string>
+
+namespace spotdiff::game {
+
+// One picture of a difference pair. The top picture of picture id N is "1-N.jpg", the bottom one
+// "1-Na.jpg", both 590 x 550 pixels and resolved through the search paths. Marks of found
+// differences are children of the sprite, so removing its children clears them.
+class LevelSprite : public stage::scene::Sprite {
+public:
+    // Which picture of the pair. The integer values are fixed.
+    enum class Location : int { TOP = 0, BOTTOM = 1 };
+
+    // Picture size in pixels; level-table positions plus half of it are points of the picture.
+    static constexpr float kWidth = 590.f;
+    static constexpr float kHeight = 550.f;
+
+    // An empty sprite; null only if the node cannot be made.
+    static stage::RefPtr<LevelSprite> create();
+    // The picture of `picId` at `location`. `level` is not used. A picture that cannot be loaded
+    // leaves a sprite without one; null only if the node cannot be made.
+    static stage::RefPtr<LevelSprite> create(int level, int picId, Location location);
+
+    // Shows the picture of `picId` at `location`; position, anchor, scale and parent stay. `level` is
+    // not used.
+    void setLevelPic(int level, int picId, Location location);
+
+    // The file name of a picture: "1-12.jpg" for (12, TOP), "1-12a.jpg" for (12, BOTTOM). Built in a
+    // 20-byte buffer; any 32-bit id fits.
+    static std::string fileName(int picId, Location location);
+};
+
+} // namespace spotdiff::game

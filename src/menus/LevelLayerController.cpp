@@ -1,0 +1,334 @@
+#include "menus/LevelLayerController.hpp"
+
+#include "core/GameManager.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "data/UserData.hpp"
+#include "engine/actions/CallFunc.hpp"
+#include "engine/actions/EaseBackIn.hpp"
+#include "engine/actions/EaseBackOut.hpp"
+#include "engine/actions/ScaleTo.hpp"
+#include "engine/actions/Sequence.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/io/UserDefault.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/LayoutReader.hpp"
+#include "engine/ui/PageView.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/TextAtlas.hpp"
+#include "game/GameLayerController.hpp"
+#include "game/GameStars.hpp"
+#include "game/GameUtil.hpp"
+#include "menus/HomeLayerController.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+
+#include <functional>
+
+namespace spotdiff::menus {
+namespace {
+
+using stage::scene::Node;
+using stage::ui::Button;
+
+constexpr int kItemStarsTag = 101;
+constexpr int kDetailStarsTag = 102;
+constexpr int kStarsZ = 10;
+
+Button* bindButton(Node* parent, const char* name, std::function<void()> handler) {
+    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
+    if (button) {
+        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
+    }
+    return button;
+}
+
+void moveX(Node* node, float dx) {
+    if (node) {
+        node->setPositionX(node->getPositionX() + dx);
+    }
+}
+
+void setShown(Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+} // namespace
+
+float LevelLayerController::starRowX(float width, int count) {
+    return static_cast<float>(static_cast<double>(width) * 0.5 -
+                              (static_cast<double>(count) / 2.0 - 0.5) * 38.0 + 10.0);
+}
+
+int LevelLayerController::diffCountOf(int level) const {
+    for (const auto& record : m_levels) {
+        if (record && record->m_level == level) {
+            return static_cast<int>(record->m_positions.size());
+        }
+    }
+    return -1;
+}
+
+void LevelLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    const stage::Size win = winSize();
+    m_levels = data::LevelData::getInstance()->getLevelData();
+
+    m_finishPanel = m_layer->getChildByName<stage::ui::Panel>("finish_panel");
+    if (m_finishPanel) {
+        m_finishPanel->setPositionX(win.height * 2.f);
+    }
+    m_detailBg = m_finishPanel ? m_finishPanel->getChildByName<stage::scene::Sprite>("bg_go") : nullptr;
+    m_pageView = m_layer->getChildByName<stage::ui::PageView>("Page");
+
+    if (game::GameUtil::isPhone()) {
+        moveX(m_pageView, 50.f);
+    } else if (game::GameUtil::isPad()) {
+        if (m_pageView) {
+            m_pageView->setContentSize({865.f, m_pageView->getContentSize().height});
+        }
+        moveX(m_pageView, 50.f);
+    } else {
+        moveX(m_pageView, 50.f);
+        moveX(m_finishPanel, -100.f);
+    }
+
+    if (m_pageView) {
+        m_pageView->setCustomScrollThreshold(180.f);
+        m_pageView->addEventListener([this](stage::Ref*, stage::ui::PageView::EventType) {
+            stage::log("page:%d", m_pageView->getCurrentPageIndex());
+        });
+    }
+    createLevelItem();
+
+    Button* back = bindButton(m_layer, "btn_back", [this] { onBack(); });
+    Button* left = bindButton(m_layer, "btn_left", [this] { onLeft(); });
+    Button* right = bindButton(m_layer, "btn_right", [this] { onRight(); });
+    if (game::GameUtil::isPad()) {
+        moveX(back, -110.f);
+        moveX(left, -80.f);
+        moveX(right, 80.f);
+    }
+
+    bindButton(m_detailBg, "btn_close", [this] { onClose(); });
+    m_levelNum = m_detailBg ? m_detailBg->getChildByName<stage::ui::TextAtlas>("level_num") : nullptr;
+    m_btnShow = bindButton(m_detailBg, "btn_show", [this] { onShow(); });
+    m_btnReplay = bindButton(m_detailBg, "btn_replay", [this] { onReplay(); });
+    m_btnStart = bindButton(m_detailBg, "btn_start", [this] { onStart(); });
+}
+
+void LevelLayerController::createLevelItem() {
+    if (!m_pageView) {
+        return;
+    }
+    const stage::Size pageSize = m_pageView->getContentSize();
+    const int pages = kFullPages + (kRemainder > 0 ? 1 : 0);
+    for (int p = 0; p < pages; ++p) {
+        stage::RefPtr<stage::ui::Panel> page = stage::ui::Panel::create(pageSize);
+        if (!page) {
+            continue;
+        }
+        m_pageView->addPage(page.get());
+        for (int r = 0; r < kItemsPerPage; ++r) {
+            if (p == pages - 1 && kRemainder > 0 && r >= kRemainder) {
+                return;
+            }
+            stage::RefPtr<Node> item = stage::ui::LayoutReader::createNodeWithFile("LevelNode.csb");
+            if (!item) {
+                continue;
+            }
+            page->addChild(item.get());
+            item->setPosition(pageSize.width * 0.5f - 55.f, 1026.f - 138.f * static_cast<float>(r));
+            Button* button = item->getChildByName<Button>("level");
+            if (!button) {
+                continue;
+            }
+            button->setTag(p * kItemsPerPage + r + 1);
+            m_levelItems.emplace_back(button);
+        }
+    }
+}
+
+void LevelLayerController::updateLevelItem() {
+    // One transaction for the sixty finished flags instead of sixty.
+    stage::io::UserDefault::Batch batch;
+    for (const stage::RefPtr<Button>& item : m_levelItems) {
+        Button* button = item.get();
+        const int level = button->getTag();
+        button->setSwallowTouches(false);
+        button->addTouchEventListener(
+            [this](stage::Ref* sender, stage::ui::TouchEventType type) { clickLevel(sender, type); });
+        if (auto* number = button->getChildByName<stage::ui::TextAtlas>("level_num")) {
+            number->setString(stage::format("%d", level));
+        }
+
+        button->removeChildByTag(kItemStarsTag);
+        const int stars = data::UserData::getStarNum(level);
+        const int count = diffCountOf(level);
+        if (count >= 0) {
+            if (stage::RefPtr<game::GameStars> row = game::GameStars::create(count, stars)) {
+                const stage::Size size = button->getContentSize();
+                row->setPosition(starRowX(size.width, count), static_cast<float>(size.height * 0.5));
+                button->addChild(row.get(), kStarsZ, kItemStarsTag);
+            }
+        }
+
+        const bool finished = count >= 0 && count == stars;
+        data::UserData::setLevelFinished(level, finished);
+        if (auto* state = button->getChildByName<stage::scene::Sprite>("level_state")) {
+            state->setSpriteFrame(finished ? "pic/image_finish.png" : "pic/btn_unfinish.png");
+        }
+    }
+}
+
+void LevelLayerController::clickLevel(stage::Ref* sender, stage::ui::TouchEventType type) {
+    switch (type) {
+    case stage::ui::TouchEventType::Began:
+        m_moveCount = 0;
+        break;
+    case stage::ui::TouchEventType::Moved:
+        ++m_moveCount;
+        break;
+    case stage::ui::TouchEventType::Ended:
+        if (m_moveCount > 2) {
+            stage::log("page");
+        } else if (auto* button = dynamic_cast<Button*>(sender)) {
+            platform::SoundManager::getInstance()->playBtn();
+            levelDetail(button->getTag());
+        }
+        break;
+    case stage::ui::TouchEventType::Canceled:
+        break;
+    }
+}
+
+void LevelLayerController::levelDetail(int level) {
+    data::GameData::getInstance()->setLevel(level);
+    m_selectedLevel = level;
+
+    if (m_finishPanel) {
+        float shift = 0.f;
+        if (!game::GameUtil::isPhone()) {
+            shift = game::GameUtil::isPad() ? 135.f : 70.f;
+        }
+        m_finishPanel->setPositionX(winSize().width * 0.5f - shift);
+    }
+    if (!m_detailBg) {
+        return;
+    }
+    m_detailBg->stopAllActions();
+    m_detailBg->setScale(0.f);
+    m_detailBg->runAction(stage::actions::EaseBackOut::create(stage::actions::ScaleTo::create(0.3f, 1.f)));
+    if (m_levelNum) {
+        m_levelNum->setString(stage::format("%d", level));
+    }
+
+    m_detailBg->removeChildByTag(kDetailStarsTag);
+    const int count = diffCountOf(level);
+    if (count >= 0) {
+        if (stage::RefPtr<game::GameStars> row =
+                game::GameStars::create(count, data::UserData::getStarNum(level))) {
+            row->setPosition(starRowX(m_detailBg->getContentSize().width, count), 188.f);
+            m_detailBg->addChild(row.get(), kStarsZ, kDetailStarsTag);
+        }
+    }
+
+    const bool finished = data::UserData::getLevelFinished(level);
+    setShown(m_btnShow, finished);
+    setShown(m_btnReplay, finished);
+    setShown(m_btnStart, !finished);
+}
+
+void LevelLayerController::enter() {
+    if (m_finishPanel) {
+        m_finishPanel->setPositionX(winSize().height * 2.f);
+    }
+    updateLevelItem();
+    LayerController::enter();
+}
+
+void LevelLayerController::exit() {
+    LayerController::exit();
+}
+
+void LevelLayerController::onBack() {
+    platform::SoundManager::getInstance()->playBtn();
+    exit();
+    if (m_homeLayer) {
+        m_homeLayer->enter();
+    }
+    platform::Advertisement::showPacedIntersAd();
+}
+
+void LevelLayerController::onLeft() {
+    platform::SoundManager::getInstance()->playBtn();
+    if (m_pageView) {
+        m_pageView->scrollToPage(m_pageView->getCurrentPageIndex() - 1);
+    }
+}
+
+void LevelLayerController::onRight() {
+    if (m_pageView) {
+        m_pageView->scrollToPage(m_pageView->getCurrentPageIndex() + 1);
+    }
+    platform::SoundManager::getInstance()->playBtn();
+}
+
+void LevelLayerController::onClose() {
+    platform::SoundManager::getInstance()->playBtn();
+    if (!m_detailBg) {
+        return;
+    }
+    m_detailBg->stopAllActions();
+    m_detailBg->runAction(stage::actions::Sequence::create(
+        {stage::actions::EaseBackIn::create(stage::actions::ScaleTo::create(0.3f, 0.f)),
+         stage::actions::CallFunc::create([this] {
+             if (m_finishPanel) {
+                 m_finishPanel->setPositionX(winSize().height * 2.f);
+             }
+         })}));
+}
+
+void LevelLayerController::onShow() {
+    platform::SoundManager::getInstance()->playBtn();
+    exit();
+    if (m_gameLayer) {
+        m_gameLayer->setGameType(core::GameMode::REVIEW);
+        m_gameLayer->enter();
+    }
+}
+
+void LevelLayerController::onReplay() {
+    platform::SoundManager::getInstance()->playBtn();
+    exit();
+    {
+        // The zeroed star number and the level's emptied lists (written by the level screen's
+        // replay entry) commit together.
+        stage::io::UserDefault::Batch batch;
+        data::UserData::setStarNum(m_selectedLevel, 0);
+        if (m_gameLayer) {
+            m_gameLayer->setGameType(core::GameMode::REPLAY);
+            m_gameLayer->enter();
+        }
+    }
+    core::GameManager::getInstance()->start();
+    platform::Advertisement::showPacedIntersAd();
+}
+
+void LevelLayerController::onStart() {
+    platform::SoundManager::getInstance()->playBtn();
+    exit();
+    if (m_gameLayer) {
+        m_gameLayer->setGameType(core::GameMode::LEVEL);
+        m_gameLayer->enter();
+    }
+    core::GameManager::getInstance()->start();
+    platform::Advertisement::showPacedIntersAd();
+}
+
+} // namespace spotdiff::menus

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/LayerController.hpp"
+#include "data/LevelLis.hpp"
+#include "engine/base/Ref.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Widget.hpp"
+
+#include <vector>
+
+namespace stage::scene {
+class Sprite;
+}
+namespace stage::ui {
+class PageView;
+class Panel;
+class TextAtlas;
+} // namespace stage::ui
+
+namespace spotdiff::game {
+class GameLayerController;
+}
+namespace spotdiff::relay {
+class RelayLayerController;
+}
+
+namespace spotdiff::menus {
+
+class HomeLayerController;
+
+// Level selection ("LevelLayer.csb"): sixty items on eight pages, each with its number, star row and
+// finished mark, and the detail panel that starts, reviews or replays a level.
+//
+// A level is finished when its stored star number equals its number of differences. An item whose
+// level has no record in the level table shows no star row and is never finished; missing layout
+// nodes leave out what needs them.
+class LevelLayerController : public core::LayerController {
+public:
+    static constexpr int kItemsPerPage = 8;
+    static constexpr int kFullPages = 7;
+    static constexpr int kRemainder = 4;
+
+    void regHomeLayer(HomeLayerController* home) { m_homeLayer = home; }
+    void regGameLayer(game::GameLayerController* game) { m_gameLayer = game; }
+    void regRelayLayer(relay::RelayLayerController* relay) { m_relayLayer = relay; }
+
+    void initial() override;
+    void enter() override;
+    void exit() override;
+
+    // Builds the eight pages and the sixty items (tags 1..60); once, from initial().
+    void createLevelItem();
+    // Refreshes every item's number, star row (tag 101) and finished mark, and stores each level's
+    // finished flag.
+    void updateLevelItem();
+    // Touch listener of every item: a release after at most two moves opens the detail panel; more
+    // moves are a swipe of the pages and only log "page".
+    void clickLevel(stage::Ref* sender, stage::ui::TouchEventType type);
+    // Makes `level` current and opens the detail panel for it.
+    void levelDetail(int level);
+
+    // x of the first star of a row of `count` stars on an item or panel `width` wide.
+    static float starRowX(float width, int count);
+
+    stage::ui::PageView* getPageView() const { return m_pageView; }
+    const std::vector<stage::RefPtr<stage::ui::Button>>& getLevelItems() const { return m_levelItems; }
+    int getSelectedLevel() const { return m_selectedLevel; }
+
+private:
+    // Number of differences of `level`, or -1 when it has no record.
+    int diffCountOf(int level) const;
+    void onBack();
+    void onLeft();
+    void onRight();
+    void onClose();
+    void onShow();
+    void onReplay();
+    void onStart();
+
+    HomeLayerController* m_homeLayer = nullptr;
+    game::GameLayerController* m_gameLayer = nullptr;
+    relay::RelayLayerController* m_relayLayer = nullptr;
+    stage::ui::PageView* m_pageView = nullptr;
+    stage::ui::Panel* m_finishPanel = nullptr;
+    stage::scene::Sprite* m_detailBg = nullptr;
+    stage::ui::TextAtlas* m_levelNum = nullptr;
+    stage::ui::Button* m_btnShow = nullptr;
+    stage::ui::Button* m_btnReplay = nullptr;
+    stage::ui::Button* m_btnStart = nullptr;
+    std::vector<stage::RefPtr<stage::ui::Button>> m_levelItems;
+    int m_moveCount = 0;
+    int m_selectedLevel = 1;
+    std::vector<stage::RefPtr<data::LevelLis>> m_levels;
+};
+
+} // namespace spotdiff::menus

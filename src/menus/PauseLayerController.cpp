@@ -1,0 +1,73 @@
+#include "menus/PauseLayerController.hpp"
+
+#include "core/GameManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+
+#include <functional>
+
+namespace spotdiff::menus {
+namespace {
+
+using stage::ui::Button;
+
+Button* bindButton(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
+    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
+    if (button) {
+        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) {
+            platform::SoundManager::getInstance()->playBtn();
+            handler();
+        });
+    }
+    return button;
+}
+
+void setShown(stage::scene::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
+}
+
+} // namespace
+
+void PauseLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    bindButton(m_layer, "btn_resume", [this] {
+        core::GameManager::getInstance()->resume();
+        exit();
+    });
+    bindButton(m_layer, "btn_home", [this] {
+        core::GameManager::getInstance()->backHome();
+        exit();
+    });
+    m_btnMusicOn = bindButton(m_layer, "btn_music_on", [this] {
+        setShown(m_btnMusicOff, true);
+        setShown(m_btnMusicOn, false);
+        platform::SoundManager::getInstance()->setSoundSwitch(true, m_mode == core::GameMode::RELAY ? 2 : 1);
+    });
+    m_btnMusicOff = bindButton(m_layer, "btn_music_off", [this] {
+        setShown(m_btnMusicOff, false);
+        setShown(m_btnMusicOn, true);
+        platform::SoundManager::getInstance()->setSoundSwitch(false, 1);
+    });
+    setShown(bindButton(m_layer, "btn_fb", [] {}), false);
+}
+
+void PauseLayerController::enter(core::GameMode mode) {
+    m_mode = mode;
+    const bool soundOn = platform::SoundManager::getInstance()->isSoundOpened();
+    setShown(m_btnMusicOn, !soundOn);
+    setShown(m_btnMusicOff, soundOn);
+    LayerController::enter();
+    // One interstitial on every opening, then the paced one when the clock allows.
+    platform::Advertisement::showPacedIntersAd(platform::Advertisement::UnpacedRequest::Before);
+}
+
+void PauseLayerController::exit() {
+    LayerController::exit();
+}
+
+} // namespace spotdiff::menus

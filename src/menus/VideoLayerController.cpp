@@ -1,0 +1,105 @@
+#include "menus/VideoLayerController.hpp"
+
+#include "data/UserData.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Panel.hpp"
+#include "engine/ui/TextAtlas.hpp"
+#include "game/GameLayerController.hpp"
+#include "game/GameUtil.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+
+#include <functional>
+
+namespace spotdiff::menus {
+namespace {
+
+using stage::ui::Button;
+
+void bindButton(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
+    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
+    if (button) {
+        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
+    }
+}
+
+float shownX() {
+    const float half = core::LayerController::winSize().width * 0.5f;
+    if (game::GameUtil::isPhone()) {
+        return half;
+    }
+    return game::GameUtil::isPad() ? half - 135.f : half - 70.f;
+}
+
+} // namespace
+
+void VideoLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    m_panelReward = m_layer->getChildByName<stage::ui::Panel>("Panel_chaozhao");
+    m_panelVideo = m_layer->getChildByName<stage::ui::Panel>("Panel_video");
+    m_timeText = m_panelVideo ? m_panelVideo->getChildByName<stage::ui::TextAtlas>("time") : nullptr;
+
+    bindButton(m_panelReward, "btn_cz", [this] {
+        platform::SoundManager::getInstance()->playBtn();
+        exit();
+        if (m_gameLayer) {
+            m_gameLayer->resetFreeTip();
+            m_gameLayer->onTip();
+        }
+    });
+    bindButton(m_panelReward, "btn_close", [this] {
+        exit();
+        if (m_gameLayer) {
+            m_gameLayer->setFreeTip();
+        }
+        platform::SoundManager::getInstance()->playBtn();
+    });
+    bindButton(m_panelVideo, "btn_video", [] {
+        platform::SoundManager::getInstance()->playBtn();
+        if (!platform::Advertisement::hasAwardRedeo()) {
+            stage::log("no video ad!!!");
+            return;
+        }
+        // The purpose is stored first: a host that reports the close at once must already find it.
+        data::UserData::setVideoType(1);
+        platform::Advertisement::showAwardRedeo();
+    });
+    bindButton(m_panelVideo, "btn_close", [this] {
+        exit();
+        platform::SoundManager::getInstance()->playBtn();
+    });
+}
+
+void VideoLayerController::enter() {
+    LayerController::enter();
+    if (m_panelReward) {
+        m_panelReward->setPositionX(winSize().height * 2.f);
+    }
+    if (m_panelVideo) {
+        m_panelVideo->setPositionX(shownX());
+    }
+}
+
+void VideoLayerController::exit() {
+    LayerController::exit();
+}
+
+void VideoLayerController::onUpdateTime(int seconds) {
+    if (m_timeText) {
+        m_timeText->setString(stage::format("%d/", seconds));
+    }
+}
+
+void VideoLayerController::onVideoClose() {
+    if (m_panelVideo) {
+        m_panelVideo->setPositionX(winSize().height * 2.f);
+    }
+    if (m_panelReward) {
+        m_panelReward->setPositionX(shownX());
+    }
+}
+
+} // namespace spotdiff::menus

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/LayerController.hpp"
+
+namespace stage::ui {
+class Panel;
+class TextAtlas;
+} // namespace stage::ui
+
+namespace spotdiff::game {
+class GameLayerController;
+}
+
+namespace spotdiff::menus {
+
+// The rewarded-video panel of level mode ("VideoLayer.csb"): the offer view, then the reward view
+// once the host reports the video closed.
+class VideoLayerController : public core::LayerController {
+public:
+    void regLayerGame(game::GameLayerController* game) { m_gameLayer = game; }
+
+    void initial() override;
+    void enter() override;
+    void exit() override;
+
+    // Shows the free-tip seconds left ("%d/").
+    void onUpdateTime(int seconds);
+    // Switches to the reward view.
+    void onVideoClose();
+
+private:
+    game::GameLayerController* m_gameLayer = nullptr;
+    stage::ui::Panel* m_panelReward = nullptr;
+    stage::ui::Panel* m_panelVideo = nullptr;
+    stage::ui::TextAtlas* m_timeText = nullptr;
+};
+
+} // namespace spotdiff::menus
