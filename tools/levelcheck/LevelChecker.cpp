@@ -1,6 +1,7 @@
 #include "LevelChecker.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -94,10 +95,6 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
         }
     }
     auto at = [&](int x, int y) { return dist[static_cast<std::size_t>(y) * kWidth + x]; };
-    auto inSquare = [](const Position& p, int x, int y) {
-        return std::abs(x - pixelX(p)) < kHalfSquare && std::abs(y - pixelY(p)) < kHalfSquare;
-    };
-
     bool ok = true;
     for (const auto& p : e.positions) {
         int changed = 0;
@@ -117,23 +114,34 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
     }
 
     // The worst 3 x 3 mean outside every square; JPEG noise stays well below a drawn object.
+    std::vector<std::uint8_t> listed(dist.size(), 0);
+    for (const auto& p : e.positions) {
+        for (int y = std::max(0, pixelY(p) - kHalfSquare + 1); y < std::min(kHeight, pixelY(p) + kHalfSquare);
+             ++y) {
+            for (int x = std::max(0, pixelX(p) - kHalfSquare + 1);
+                 x < std::min(kWidth, pixelX(p) + kHalfSquare); ++x) {
+                listed[static_cast<std::size_t>(y) * kWidth + x] = 1;
+            }
+        }
+    }
+    std::vector<int> rows(dist.size(), 0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 1; x < kWidth - 1; ++x) {
+            rows[static_cast<std::size_t>(y) * kWidth + x] = at(x - 1, y) + at(x, y) + at(x + 1, y);
+        }
+    }
     int worst = 0;
     int worstX = 0;
     int worstY = 0;
     for (int y = 1; y < kHeight - 1; ++y) {
         for (int x = 1; x < kWidth - 1; ++x) {
-            if (std::any_of(e.positions.begin(), e.positions.end(),
-                            [&](const auto& p) { return inSquare(p, x, y); })) {
+            const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+            if (listed[i] != 0) {
                 continue;
             }
-            int sum = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                for (int dx = -1; dx <= 1; ++dx) {
-                    sum += at(x + dx, y + dy);
-                }
-            }
-            if (sum / 9 > worst) {
-                worst = sum / 9;
+            const int mean = (rows[i - kWidth] + rows[i] + rows[i + kWidth]) / 9;
+            if (mean > worst) {
+                worst = mean;
                 worstX = x;
                 worstY = y;
             }

@@ -50,7 +50,7 @@ public:
              "-" + std::to_string(::getpid()));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "level");
-        fs::copy(m_source / "pic", m_root / "pic", fs::copy_options::recursive);
+        fs::create_directory_symlink(m_source / "pic", m_root / "pic");
         m_table.Parse(readText(m_source / "level" / "LevelPos.json").c_str());
         ASSERT_TRUE(m_table.IsArray());
     }
@@ -143,6 +143,8 @@ TEST_F(LevelCheckerTest, PictureFaultsAreNamed) {
     const std::string top = "1-" + pic(10) + ".jpg";
     const std::string bottom = "1-" + pic(10) + "a.jpg";
     const std::string where = "level 10 pic " + pic(10) + ": ";
+    fs::remove(m_root / "pic");
+    fs::copy(m_source / "pic", m_root / "pic");
 
     // A pair that does not differ at all: every listed square lacks its difference.
     fs::copy_file(m_source / "pic" / top, m_root / "pic" / bottom, fs::copy_options::overwrite_existing);
