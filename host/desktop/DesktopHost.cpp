@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopHost.hpp"
 
+#include "core/RandomSource.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
@@ -11,17 +12,25 @@
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "engine/io/UserDefault.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
+#include "host/desktop/AutomationAdHost.hpp"
 #include "host/desktop/HeadlessLoop.hpp"
+#include "host/desktop/JsonLines.hpp"
+#include "host/desktop/OverlayAdHost.hpp"
+#include "host/desktop/ScriptDriver.hpp"
 #include "host/desktop/WindowLoop.hpp"
+#include "platform/AdHost.hpp"
 
 #include <SDL.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 
 namespace spotdiff::desktop {
 namespace {
@@ -40,6 +49,11 @@ DesktopHost::DesktopHost(Options options, std::string executable)
 DesktopHost::~DesktopHost() {
     Director::getInstance().setRenderer(nullptr);
     Director::destroyInstance();
+    platform::AdHost::install(nullptr);
+    m_adHost.reset();
+    if (m_json) {
+        stage::setLogSink({});
+    }
     // Sounds and textures go before the devices that play and draw them.
     stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
     stage::render::TextureCache::getInstance().removeAllTextures();
@@ -70,6 +84,12 @@ void DesktopHost::installServices() {
     }
     stage::io::FileUtils::getInstance().setAssetRoot(root);
     stage::backend::sdl::SdlImageDecoder::install();
+    if (!m_options.data.empty()) {
+        stage::io::UserDefault::setStoreDirectory(m_options.data);
+    }
+    if (m_options.seed) {
+        core::RandomSource::setFixedSeed(*m_options.seed);
+    }
 
     std::unique_ptr<stage::audio::AudioEngine> audio;
     if (!m_options.headless) {
@@ -82,6 +102,30 @@ void DesktopHost::installServices() {
         audio = std::make_unique<stage::backend::headless::RecordingAudio>();
     }
     stage::audio::AudioEngine::setInstance(std::move(audio));
+    installAdHost();
+}
+
+void DesktopHost::installAdHost() {
+    if (m_options.script.empty()) {
+        m_adHost = std::make_unique<OverlayAdHost>(m_options.video, m_options.selfAd);
+        platform::AdHost::install(m_adHost.get());
+        return;
+    }
+    // A scripted run reports what happens as JSON lines on standard output.
+    m_json = std::make_unique<JsonLines>(std::cout);
+    JsonLines* json = m_json.get();
+    stage::setLogSink([json](std::string_view, std::string_view line) { json->text("log", line); });
+    stage::audio::AudioEngine::getInstance().setListener([json](const stage::audio::AudioEvent& e) {
+        using Kind = stage::audio::AudioEventKind;
+        json->audio(e.kind == Kind::Music ? "music" : e.kind == Kind::Effect ? "effect" : "stop", e.file);
+    });
+    auto host =
+        std::make_unique<AutomationAdHost>([json](std::string_view call) { json->text("host", call); });
+    host->setVideoAvailable(m_options.video);
+    host->setSelfAdAllowed(m_options.selfAd);
+    m_automationHost = host.get();
+    m_adHost = std::move(host);
+    platform::AdHost::install(m_adHost.get());
 }
 
 bool DesktopHost::setUpHeadless() {
@@ -130,6 +174,9 @@ int DesktopHost::run(const std::function<void()>& startup) {
         std::fprintf(stderr, "spotdiff: the application failed to launch\n");
         return 1;
     }
+    if (!m_options.script.empty()) {
+        return runScript();
+    }
     return m_window ? runWindow() : runHeadless();
 }
 
@@ -155,6 +202,30 @@ int DesktopHost::runHeadless() {
         return 1;
     }
     return 0;
+}
+
+} // namespace spotdiff::desktop
+
+namespace spotdiff::desktop {
+
+int DesktopHost::runScript() {
+    HeadlessLoop loop(Director::getInstance(), *m_clock);
+    ScriptDriver::Hooks hooks;
+    hooks.frame = [&loop] { loop.runFrame(); };
+    hooks.screenshot = [this](const std::string& path) {
+        Director::getInstance().drawScene();
+        return m_software->writePng(path);
+    };
+    ScriptDriver driver(*m_json, *m_automationHost, std::move(hooks));
+    if (m_options.script == "-") {
+        return driver.run(std::cin);
+    }
+    std::ifstream file(m_options.script);
+    if (!file) {
+        m_json->text("error", "cannot read script " + m_options.script);
+        return 1;
+    }
+    return driver.run(file);
 }
 
 } // namespace spotdiff::desktop

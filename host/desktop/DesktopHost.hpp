@@ -14,7 +14,14 @@ class SdlWindow;
 class SoftwareRenderer;
 } // namespace stage::backend::sdl
 
+namespace spotdiff::platform {
+class AdHost;
+}
+
 namespace spotdiff::desktop {
+
+class AutomationAdHost;
+class JsonLines;
 
 // The desktop host: the one place that picks backends. It installs the engine's services (asset
 // root, image decoder, audio), opens the window or sets up a headless run (falling back to headless,
@@ -39,12 +46,17 @@ private:
     bool setUpHeadless();
     int runWindow();
     int runHeadless();
+    int runScript();
+    void installAdHost();
 
     Options m_options;
     std::string m_executable;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<stage::backend::headless::VirtualClock> m_clock;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
+    std::unique_ptr<JsonLines> m_json;
+    std::unique_ptr<platform::AdHost> m_adHost;
+    AutomationAdHost* m_automationHost = nullptr;
 };
 
 } // namespace spotdiff::desktop

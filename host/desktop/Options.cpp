@@ -68,7 +68,29 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
                 return std::nullopt;
             }
             o.frames = *n;
-        } else if (arg == "--assets" || arg == "--screenshot") {
+        } else if (arg == "--video" || arg == "--selfad") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            if (*v != "on" && *v != "off") {
+                error = std::string(arg) + " wants on or off, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            (arg == "--video" ? o.video : o.selfAd) = *v == "on";
+        } else if (arg == "--seed") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            std::uint32_t seed = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+            if (ec != std::errc() || end != v->data() + v->size()) {
+                error = "--seed wants a whole number, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--script" || arg == "--data") {
             const auto v = value();
             if (!v) {
                 return std::nullopt;
@@ -77,11 +99,18 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
                 error = std::string(arg) + " wants a path";
                 return std::nullopt;
             }
-            (arg == "--assets" ? o.assets : o.screenshot) = std::string(*v);
+            std::string& field = arg == "--assets"   ? o.assets
+                                 : arg == "--script" ? o.script
+                                 : arg == "--data"   ? o.data
+                                                     : o.screenshot;
+            field = std::string(*v);
         } else {
             error = "unknown option '" + std::string(arg) + "'";
             return std::nullopt;
         }
+    }
+    if (!o.script.empty()) {
+        o.headless = true;
     }
     return o;
 }
@@ -93,6 +122,11 @@ const char* Options::usage() {
            "  --assets DIR       asset root (default: <exe dir>/../assets)\n"
            "  --frames N         run N frames, then exit (headless default 60)\n"
            "  --screenshot FILE  write the last frame as PNG before exiting\n"
+           "  --script FILE      run an automation script (- reads stdin); implies --headless\n"
+           "  --data DIR         folder of the player's store (default: the per-user data folder)\n"
+           "  --video on|off     whether the host has a rewarded video (default on)\n"
+           "  --selfad on|off    whether the host allows self-promotion (default on)\n"
+           "  --seed N           fix the seeds of the game's random draws\n"
            "  --help             this text\n";
 }
 

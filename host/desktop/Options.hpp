@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.hpp"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,15 @@ struct Options {
     // run then stops after kDefaultHeadlessFrames).
     std::optional<int> frames;
     bool help = false;
+    // An automation script ("-" reads standard input); implies a headless run.
+    std::string script;
+    // The store folder; empty means the platform's per-user data folder.
+    std::string data;
+    // What the host answers: a rewarded video is available; self-promotion is allowed.
+    bool video = true;
+    bool selfAd = true;
+    // Fixes the seeds of the game's random draws, for reproducible scripted runs.
+    std::optional<std::uint32_t> seed;
 
     static constexpr int kDefaultHeadlessFrames = 60;
 

@@ -1,4 +1,4 @@
-#include "host/desktop/DemoScene.hpp"
+#include "app/AppDelegate.hpp"
 #include "host/desktop/DesktopHost.hpp"
 #include "host/desktop/Options.hpp"
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         spotdiff::desktop::DesktopHost host(*options, argv[0]);
-        code = host.run(spotdiff::desktop::DemoScene::startup);
+        code = host.run(spotdiff::app::startup);
     }
     SDL_Quit();
     return code;

@@ -69,24 +69,37 @@ protected:
     fs::path dir;
 };
 
-// The demo's backdrop colour, which fills the top edge of the design area.
-constexpr stage::Color4B kBackdrop{255, 236, 200, 255};
+// The loading picture is stretched over the window, so the first frames show its colours.
+stage::Color4B loadingColour(float fx, float fy) {
+    const Shot picture(fs::path(SPOTDIFF_ASSET_ROOT) / "ui" / "Loading.png");
+    return picture.surface ? picture.at(fx, fy) : stage::Color4B{};
+}
+
+::testing::AssertionResult near(stage::Color4B a, stage::Color4B b) {
+    auto d = [](int x, int y) { return x > y ? x - y : y - x; };
+    if (d(a.r, b.r) <= 16 && d(a.g, b.g) <= 16 && d(a.b, b.b) <= 16) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "(" << int(a.r) << "," << int(a.g) << "," << int(a.b) << ") vs ("
+                                         << int(b.r) << "," << int(b.g) << "," << int(b.b) << ")";
+}
 
 TEST_F(DesktopHostRun, HeadlessRunWritesTheFrameAtTheFrameSize) {
     const fs::path shot = dir / "headless.png";
-    const Outcome r = run(kExe + " --headless --frame 768x1024 --frames 5 --screenshot " + shot.string());
+    const Outcome r = run(kExe + " --headless --data " + dir.string() +
+                          " --frame 768x1024 --frames 5 --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.output;
     const Shot s(shot);
     ASSERT_TRUE(s.surface);
     EXPECT_EQ(s.w, 768);
     EXPECT_EQ(s.h, 1024);
-    EXPECT_EQ(s.at(0.5f, 0.01f), kBackdrop);
+    EXPECT_TRUE(near(s.at(0.5f, 0.01f), loadingColour(0.5f, 0.01f)));
 }
 
 TEST_F(DesktopHostRun, WithoutADisplayItSaysSoAndRunsHeadless) {
     const fs::path shot = dir / "fallback.png";
-    const Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kExe +
-                          " --frames 3 --screenshot " + shot.string());
+    const Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + kExe + " --data " +
+                          dir.string() + " --frames 3 --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("running headless instead"), std::string::npos) << r.output;
     const Shot s(shot);
@@ -100,8 +113,8 @@ TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const fs::path shot = dir / "win.png";
-    const Outcome r =
-        run("env -u SDL_VIDEODRIVER xvfb-run -a " + kExe + " --frames 30 --screenshot " + shot.string());
+    const Outcome r = run("env -u SDL_VIDEODRIVER xvfb-run -a " + kExe + " --data " + dir.string() +
+                          " --frames 30 --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("(x11,"), std::string::npos) << r.output;
     const Shot s(shot);
@@ -109,7 +122,7 @@ TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
     // The window was fitted to the virtual screen, keeping the frame's shape.
     EXPECT_GT(s.h, s.w);
     EXPECT_NEAR(static_cast<float>(s.w) / static_cast<float>(s.h), 750.f / 1334.f, 0.01f);
-    EXPECT_EQ(s.at(0.5f, 0.01f), kBackdrop);
+    EXPECT_TRUE(near(s.at(0.5f, 0.01f), loadingColour(0.5f, 0.01f)));
 }
 
 TEST_F(DesktopHostRun, BadOptionsExitWithUsage) {

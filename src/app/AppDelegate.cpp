@@ -1,0 +1,58 @@
+#include "app/AppDelegate.hpp"
+
+#include "app/HelloWorld.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+
+#include <memory>
+
+namespace spotdiff::app {
+
+using stage::scene::Director;
+
+stage::scene::ContextAttributes AppDelegate::contextAttributes() const {
+    return {8, 8, 8, 8, 24, 8};
+}
+
+stage::Size AppDelegate::designSizeForFrame(stage::Size frame) {
+    if (frame.width <= 0 || frame.height <= 0) {
+        return {750.f, 1334.f};
+    }
+    const float sx = 750.f / frame.width;
+    const float sy = 1334.f / frame.height;
+    const float s = sx < sy ? sy : sx;
+    return {frame.width * s, frame.height * s};
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::getInstance();
+    if (!director.hasView()) {
+        director.createView("My Game");
+    }
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    const stage::Size design = designSizeForFrame(director.getFrameSize());
+    director.setDesignResolutionSize(design.width, design.height, stage::scene::ResolutionPolicy::ShowAll);
+    director.runWithScene(HelloWorld::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director::getInstance().stopAnimation();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director::getInstance().startAnimation();
+}
+
+void startup() {
+    stage::logTagged("main", "spotdiff native start-up");
+    // The delegate lives for the rest of the process, like the application it stands for.
+    static std::unique_ptr<AppDelegate> s_delegate;
+    if (!s_delegate) {
+        s_delegate = std::make_unique<AppDelegate>();
+    }
+}
+
+} // namespace spotdiff::app

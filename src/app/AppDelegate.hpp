@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/Math.hpp"
+#include "engine/scene/Application.hpp"
+
+namespace spotdiff::app {
+
+// The game's application object: sets up the view and runs the loading scene.
+class AppDelegate : public stage::scene::Application {
+public:
+    // 8 bits per colour channel and alpha, 24-bit depth, 8-bit stencil.
+    stage::scene::ContextAttributes contextAttributes() const override;
+    // Frame interval 1/60 s, the design resolution from the frame size, then the loading scene.
+    bool applicationDidFinishLaunching() override;
+    // Stops the frame loop; nothing is saved (every value is stored when it changes).
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // The design size for a frame of w x h pixels: 750 x 1334 widened to the frame's aspect ratio.
+    static stage::Size designSizeForFrame(stage::Size frame);
+};
+
+// The start-up hook the host calls once: logs under the tag "main" and creates the delegate.
+void startup();
+
+} // namespace spotdiff::app

@@ -1,0 +1,72 @@
+#include "app/ExitDlg.hpp"
+
+#include "core/GameEvent.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/Menu.hpp"
+#include "engine/ui/MenuItemSprite.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace spotdiff::app {
+
+using stage::scene::Director;
+using stage::scene::Sprite;
+
+stage::RefPtr<ExitDlg> ExitDlg::create() {
+    return stage::makeInit<ExitDlg>();
+}
+
+bool ExitDlg::init() {
+    stage::log("############-->exit......");
+    if (!Layer::init()) {
+        return false;
+    }
+    stage::log("############-->exit");
+    const stage::Size win = Director::getInstance().getWinSize();
+
+    auto bg = Sprite::create("bg_rank.png");
+    bg->setAnchorPoint({0.5f, 0.5f});
+    const stage::Size bgSize = bg->getContentSize();
+    if (bgSize.width > 0 && bgSize.height > 0) {
+        bg->setScale(win.width / bgSize.width, win.height / bgSize.height);
+    }
+    bg->setOpacity(200);
+    addChild(bg.get());
+    bg->setPosition(win.width * 0.5f, win.height * 0.5f);
+    m_bg = bg.get();
+    stage::log("############-->exit1");
+
+    auto tip = Sprite::create("exitTip.png");
+    addChild(tip.get());
+    tip->setPosition(win.width / 2, win.height / 2 + 50);
+
+    auto ok = stage::ui::MenuItemSprite::create(Sprite::create("ok.png"), Sprite::create("ok.png"),
+                                                [this](stage::Ref* sender) { okMenuItemCallback(sender); });
+    auto cancel =
+        stage::ui::MenuItemSprite::create(Sprite::create("cancel.png"), Sprite::create("cancel.png"),
+                                          [this](stage::Ref* sender) { cancelMenuItemCallback(sender); });
+    auto menu = stage::ui::Menu::createWithItems({ok, cancel});
+    addChild(menu.get(), 10);
+    menu->alignItemsHorizontallyWithPadding(200);
+    menu->setPosition(win.width * 0.5f, win.height * 0.5f - 80);
+    stage::log("############-->exit2");
+    return true;
+}
+
+void ExitDlg::okMenuItemCallback(stage::Ref*) {
+    Director::getInstance().end();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void ExitDlg::cancelMenuItemCallback(stage::Ref*) {
+    // The throw must not reach a dialog that is being destroyed: keep it alive until this returns.
+    stage::RefPtr<ExitDlg> self(this);
+    removeFromParentAndCleanup(true);
+    core::GameEvent::throwEvent(core::EVENT_GAME_EXITCANCEL, nullptr);
+}
+
+} // namespace spotdiff::app

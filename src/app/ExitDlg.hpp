@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/base/Ref.hpp"
+#include "engine/scene/Layer.hpp"
+
+namespace stage::scene {
+class Sprite;
+}
+
+namespace spotdiff::app {
+
+// "Leave the game?": a dimmed backdrop, the question and two buttons. Created for each opening,
+// destroyed when cancelled. Touches outside its two buttons reach the screens beneath.
+class ExitDlg : public stage::scene::Layer {
+public:
+    static stage::RefPtr<ExitDlg> create();
+    bool init() override;
+
+    // Ends the director and exits the process with status 0.
+    void okMenuItemCallback(stage::Ref* sender);
+    // Removes the dialog and throws EVENT_GAME_EXITCANCEL.
+    void cancelMenuItemCallback(stage::Ref* sender);
+
+private:
+    stage::scene::Sprite* m_bg = nullptr;
+};
+
+} // namespace spotdiff::app

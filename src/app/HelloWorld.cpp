@@ -1,0 +1,106 @@
+#include "app/HelloWorld.hpp"
+
+#include "app/MainScene.hpp"
+#include "app/ResourceUtil.hpp"
+#include "core/GameManager.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "data/UserData.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/LoadingBar.hpp"
+#include "game/GameUtil.hpp"
+#include "platform/Analytics.hpp"
+#include "platform/SoundManager.hpp"
+
+namespace spotdiff::app {
+
+using stage::scene::Director;
+using stage::scene::Sprite;
+
+namespace {
+
+// Stretches a picture over the visible area; a picture that failed to load has no size to stretch.
+void fill(Sprite* sprite, stage::Size visible) {
+    const stage::Size size = sprite->getContentSize();
+    if (size.width > 0 && size.height > 0) {
+        sprite->setScale(visible.width / size.width, visible.height / size.height);
+    }
+}
+
+} // namespace
+
+stage::RefPtr<stage::scene::Scene> HelloWorld::createScene() {
+    auto scene = stage::scene::Scene::create();
+    if (auto layer = create()) {
+        scene->addChild(layer.get());
+    }
+    return scene;
+}
+
+stage::RefPtr<HelloWorld> HelloWorld::create() {
+    return stage::makeInit<HelloWorld>();
+}
+
+bool HelloWorld::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    ResourceUtil::initLocal();
+    const stage::Size visible = Director::getInstance().getVisibleSize();
+    const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f};
+
+    auto background = Sprite::create("Loading.png");
+    addChild(background.get(), -1);
+    background->setPosition(centre);
+    fill(background.get(), visible);
+
+    auto frame = Sprite::create("Loading1.png");
+    addChild(frame.get(), 1);
+    frame->setPosition(centre);
+    frame->setRotation(-90.f);
+
+    auto bar = stage::ui::LoadingBar::create("Loading2.png", 0.f);
+    if (bar) {
+        addChild(bar.get(), 2);
+        bar->setPosition(centre);
+        bar->setRotation(-90.f);
+        bar->setPercent(0.f);
+        m_loadingBar = bar.get();
+    }
+    m_progress = 0.f;
+
+    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
+    schedule([this](float dt) { updateOn1s(dt); }, 0.1f, "updateOn1s");
+    return true;
+}
+
+void HelloWorld::updateOn1s(float) {
+    m_progress += 2.5f;
+    if (m_progress >= 100.f) {
+        m_progress = 100.f;
+    }
+    if (m_loadingBar) {
+        m_loadingBar->setPercent(m_progress);
+    }
+    if (m_progress >= 100.f) {
+        unschedule("updateOn1s");
+        initGame(0.0001f);
+    }
+}
+
+void HelloWorld::initGame(float) {
+    core::GameManager::getInstance();
+    data::GameData::getInstance();
+    data::UserData::setInGame(true);
+    data::UserData::recordLaunch();
+    data::LevelData::getInstance()->parseJsonFile();
+    platform::SoundManager::getInstance()->preload();
+    game::GameUtil::initRandSeed();
+    platform::Analytics::setAccount();
+    Director::getInstance().replaceScene(MainScene::createScene());
+}
+
+} // namespace spotdiff::app

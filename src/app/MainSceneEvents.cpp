@@ -1,0 +1,183 @@
+// The main scene's routing: touches to both play controllers, keys to the exit dialog, and the
+// handlers of the ten game events.
+#include "app/ExitDlg.hpp"
+#include "app/MainScene.hpp"
+#include "core/GameEvent.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
+#include "game/GameLayerController.hpp"
+#include "menus/HomeLayerController.hpp"
+#include "menus/VideoLayerController.hpp"
+#include "platform/Advertisement.hpp"
+#include "relay/OverLayerController.hpp"
+#include "relay/RelayLayerController.hpp"
+
+namespace spotdiff::app {
+
+using core::EnumGameEvent;
+using core::GameEvent;
+using stage::events::EventCustom;
+using stage::scene::Director;
+
+namespace {
+
+const char* const kPlayTick = "onUpdateFreeTip";
+
+} // namespace
+
+void MainScene::onEnter() {
+    regGameEvent();
+    Layer::onEnter();
+}
+
+void MainScene::onExit() {
+    unregGameEvent();
+    Layer::onExit();
+}
+
+void MainScene::regGameEvent() {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+
+    m_touchListener = stage::events::EventListenerTouchOneByOne::create();
+    m_touchListener->onTouchBegan = [this](stage::events::Touch* touch, stage::events::Event*) {
+        return onTouchBegan(touch);
+    };
+    dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+
+    m_keyListener = stage::events::EventListenerKeyboard::create();
+    m_keyListener->onKeyReleased = [this](stage::events::KeyCode, stage::events::Event*) { onKeyReleased(); };
+    dispatcher.addEventListenerWithFixedPriority(m_keyListener, 11);
+
+    using Handler = void (MainScene::*)(EventCustom*);
+    const Handler handlers[core::kGameEventCount] = {
+        &MainScene::onGameStart,  &MainScene::onGameOver,    &MainScene::onGamePause,
+        &MainScene::onGameResume, &MainScene::onToolChange,  &MainScene::onBackHome,
+        &MainScene::onGameReady,  &MainScene::onUpdateVideo, &MainScene::onRelive,
+        &MainScene::onExitCancel,
+    };
+    for (int i = 0; i < core::kGameEventCount; ++i) {
+        const Handler h = handlers[i];
+        m_eventListeners[static_cast<std::size_t>(i)] =
+            GameEvent::regEvent(static_cast<EnumGameEvent>(i), [this, h](EventCustom* e) { (this->*h)(e); });
+    }
+}
+
+void MainScene::unregGameEvent() {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    if (m_touchListener) {
+        dispatcher.removeEventListener(m_touchListener.get());
+    }
+    // Back-home and exit-cancel are removed as well: a listener left behind would call into a
+    // scene that is gone.
+    for (auto& listener : m_eventListeners) {
+        GameEvent::unregEvent(listener.get());
+        listener.reset();
+    }
+    if (m_keyListener) {
+        dispatcher.removeEventListener(m_keyListener.get());
+    }
+}
+
+bool MainScene::onTouchBegan(stage::events::Touch* touch) {
+    if (m_gameLayer) {
+        const stage::Vec2 location = touch->getLocation();
+        m_gameLayer->onTouch(location);
+        m_relayLayer->onTouch(location);
+    }
+    return true;
+}
+
+void MainScene::schedulePlayTick() {
+    schedule([this](float dt) { onUpdateFreeTip(dt); }, 1.0f, kPlayTick);
+}
+
+bool MainScene::isPlayTickScheduled() const {
+    return isScheduled(kPlayTick);
+}
+
+void MainScene::onUpdateFreeTip(float dt) {
+    if (m_gameLayer) {
+        m_gameLayer->onUpdateFreeTip(dt);
+    }
+    if (m_relayLayer) {
+        m_relayLayer->onUpdateTimeBar();
+    }
+}
+
+void MainScene::onGameStart(EventCustom*) {
+    if (m_homeLayer) {
+        m_homeLayer->exit();
+    }
+    schedulePlayTick();
+}
+
+void MainScene::onGameOver(EventCustom*) {
+    if (m_overLayer) {
+        unschedule(kPlayTick);
+    }
+}
+
+void MainScene::onGamePause(EventCustom*) {
+    unschedule(kPlayTick);
+}
+
+void MainScene::onGameResume(EventCustom*) {
+    schedulePlayTick();
+}
+
+void MainScene::onToolChange(EventCustom*) {
+}
+
+void MainScene::onBackHome(EventCustom*) {
+    if (m_homeLayer) {
+        m_homeLayer->enter();
+    }
+    if (m_gameLayer) {
+        m_gameLayer->exit();
+    }
+    if (m_overLayer) {
+        m_overLayer->exit();
+    }
+    if (m_relayLayer) {
+        m_relayLayer->exit();
+    }
+    platform::Advertisement::showPacedIntersAd();
+}
+
+void MainScene::onGameReady(EventCustom*) {
+}
+
+void MainScene::onUpdateVideo(EventCustom*) {
+    if (m_videoLayer) {
+        m_videoLayer->onVideoClose();
+    }
+}
+
+void MainScene::onRelive(EventCustom*) {
+    if (m_relayLayer) {
+        m_relayLayer->relive();
+    }
+}
+
+void MainScene::onExitCancel(EventCustom*) {
+    if (m_isExitShown) {
+        m_isExitShown = false;
+    }
+}
+
+void MainScene::onKeyReleased() {
+    stage::log("############-->exit22");
+    if (!m_isExitShown) {
+        stage::log("############-->exitback");
+        auto dialog = ExitDlg::create();
+        stage::log("############-->exit33");
+        if (dialog) {
+            addChild(dialog.get(), 300);
+        }
+        stage::log("############-->exit44");
+        m_isExitShown = true;
+    }
+    stage::log("############-->exit11");
+}
+
+} // namespace spotdiff::app

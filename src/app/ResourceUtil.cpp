@@ -1,0 +1,21 @@
+#include "app/ResourceUtil.hpp"
+
+#include "engine/io/FileUtils.hpp"
+
+namespace spotdiff::app {
+
+const char* const s_all_image_plist = "all_image.plist";
+const char* const s_mark_yes = "pic/image_yes.png";
+const char* const s_1 = "pic/1.png";
+const char* const s_2 = "pic/2.png";
+const char* const s_3 = "pic/3.png";
+const char* const s_go = "pic/GO.png";
+
+void ResourceUtil::initLocal() {
+    auto& files = stage::io::FileUtils::getInstance();
+    for (const char* folder : {"ui", "pic", "level", "ad", "music"}) {
+        files.addSearchPath(folder, true);
+    }
+}
+
+} // namespace spotdiff::app

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace spotdiff::app {
+
+// The asset folders and shared image names.
+class ResourceUtil {
+public:
+    // Puts "ui", "pic", "level", "ad" and "music" in front of the search paths, each at the front, so
+    // lookups try "music", "ad", "level", "pic", "ui", then the asset root.
+    static void initLocal();
+
+    ResourceUtil() = delete;
+};
+
+extern const char* const s_all_image_plist;
+extern const char* const s_mark_yes;
+extern const char* const s_1;
+extern const char* const s_2;
+extern const char* const s_3;
+extern const char* const s_go;
+
+} // namespace spotdiff::app

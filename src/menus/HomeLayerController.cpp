@@ -1,0 +1,171 @@
+#include "menus/HomeLayerController.hpp"
+
+#include "core/GameManager.hpp"
+#include "data/UserData.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Panel.hpp"
+#include "game/GameLayerController.hpp"
+#include "game/GameUtil.hpp"
+#include "menus/LevelLayerController.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+#include "relay/RelayLayerController.hpp"
+
+namespace spotdiff::menus {
+
+using data::UserData;
+using game::GameUtil;
+using platform::Advertisement;
+using platform::SoundManager;
+
+namespace {
+
+void bind(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
+    auto* button = parent ? parent->getChildByName<stage::ui::Button>(name) : nullptr;
+    if (!button) {
+        stage::log("HomeLayer: no button \"%s\"", name);
+        return;
+    }
+    button->addClickEventListener([handler = std::move(handler)](stage::Ref*) {
+        SoundManager::getInstance()->playBtn();
+        handler();
+    });
+}
+
+// Where a panel sits for the screen class: centred on a phone, shifted left on the others.
+float panelX() {
+    const float half = core::LayerController::winSize().width * 0.5f;
+    if (GameUtil::isPhone()) {
+        return half;
+    }
+    return GameUtil::isPad() ? half - 135.f : half - 70.f;
+}
+
+} // namespace
+
+void HomeLayerController::initial() {
+    if (!m_layer) {
+        return;
+    }
+    const stage::Size win = winSize();
+    if (auto* bg = m_layer->getChildByName("BG")) {
+        const stage::Size size = bg->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            bg->setScale(win.width / size.width, win.height / size.height);
+        }
+    }
+    m_panelHome = m_layer->getChildByName<stage::ui::Panel>("panel_home");
+    m_panelRelay = m_layer->getChildByName<stage::ui::Panel>("panel_relay");
+    hideRelayPanel();
+    bind(m_panelHome, "btn_level", [this] { onLevel(); });
+    bind(m_panelHome, "btn_relay", [this] { onRelay(); });
+    bind(m_panelHome, "btn_music_on", [this] { onMusicOn(); });
+    bind(m_panelHome, "btn_music_off", [this] { onMusicOff(); });
+    bind(m_panelRelay, "btn_challenge", [this] { onChallenge(); });
+    bind(m_panelRelay, "btn_exit", [this] { onExitRelay(); });
+    if (m_panelHome) {
+        m_btnMusicOn = m_panelHome->getChildByName<stage::ui::Button>("btn_music_on");
+        m_btnMusicOff = m_panelHome->getChildByName<stage::ui::Button>("btn_music_off");
+    }
+}
+
+void HomeLayerController::hideRelayPanel() {
+    if (m_panelRelay) {
+        m_panelRelay->setVisible(false);
+        m_panelRelay->setPositionX(winSize().height);
+    }
+}
+
+void HomeLayerController::enter() {
+    hideRelayPanel();
+    SoundManager* sound = SoundManager::getInstance();
+    sound->playBGM(1);
+    const bool on = sound->isSoundOpened();
+    if (m_btnMusicOn) {
+        m_btnMusicOn->setVisible(!on);
+    }
+    if (m_btnMusicOff) {
+        m_btnMusicOff->setVisible(on);
+    }
+    LayerController::enter();
+    if (UserData::isInGame() && !UserData::isFirstFlag() && Advertisement::isShowSelfAd()) {
+        Advertisement::showIntersAd();
+        stage::log("####################### show jiaochaituiguang!!!!!!!!!");
+    } else {
+        stage::log("####################### show jiaochaituiguang fail!!!!!");
+    }
+    UserData::setFirstFlag(false);
+    UserData::setInGame(false);
+}
+
+void HomeLayerController::exit() {
+    LayerController::exit();
+}
+
+void HomeLayerController::onLevel() {
+    if (m_levelLayer) {
+        exit();
+        m_levelLayer->enter();
+        if (m_gameLayer) {
+            m_gameLayer->setGameType(core::GameMode::LEVEL);
+        }
+    }
+    Advertisement::showPacedIntersAd();
+    UserData::setFirstNetWork(false);
+}
+
+void HomeLayerController::onRelay() {
+    if (m_panelHome) {
+        m_panelHome->setVisible(false);
+    }
+    if (m_panelRelay) {
+        m_panelRelay->setVisible(true);
+        m_panelRelay->setPositionX(panelX());
+    }
+    UserData::setFirstNetWork(false);
+}
+
+void HomeLayerController::onChallenge() {
+    SoundManager::getInstance()->playBGM(2);
+    if (m_panelHome) {
+        m_panelHome->setVisible(true);
+    }
+    core::GameManager::getInstance()->start();
+    if (m_relayLayer) {
+        m_relayLayer->setGameType(core::GameMode::RELAY);
+        m_relayLayer->playReadyGoEffect();
+        m_relayLayer->enter();
+    }
+    exit();
+}
+
+void HomeLayerController::onExitRelay() {
+    if (m_panelHome) {
+        m_panelHome->setVisible(true);
+    }
+    hideRelayPanel();
+}
+
+void HomeLayerController::onMusicOn() {
+    if (m_btnMusicOff) {
+        m_btnMusicOff->setVisible(true);
+    }
+    if (m_btnMusicOn) {
+        m_btnMusicOn->setVisible(false);
+    }
+    SoundManager::getInstance()->setSoundSwitch(true, 1);
+}
+
+void HomeLayerController::onMusicOff() {
+    if (m_btnMusicOff) {
+        m_btnMusicOff->setVisible(false);
+    }
+    if (m_btnMusicOn) {
+        m_btnMusicOn->setVisible(true);
+    }
+    SoundManager::getInstance()->setSoundSwitch(false, 1);
+}
+
+} // namespace spotdiff::menus
