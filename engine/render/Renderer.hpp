@@ -8,14 +8,16 @@ class Texture;
 
 // One textured (or solid) quad, as the scene hands it to a renderer.
 struct Quad {
-    // Null draws a solid quad in `color`.
+    // Null draws a solid quad in `color`. Backends may keep their copy of a texture in its renderer
+    // cache slot (Texture::rendererData / setRendererData, keyed by the backend object).
     const Texture* texture = nullptr;
     // Source rectangle in texels, origin at the texture's top-left corner.
     Rect source;
     // Maps the quad's local space, (0, 0) to (size.width, size.height) with y up, to design points.
     Affine transform;
     Size size;
-    // Tint and opacity, multiplied with the texels.
+    // Tint (r, g, b) and opacity (a), multiplied with the texture's straight-alpha texels; for a solid
+    // quad, the colour itself.
     Color4B color;
 };
 
