@@ -25,11 +25,10 @@ Sky randomSky(Rng& rng) {
 }
 
 // Apples, birds or similar spread over the crown of a backdrop tree at (x, base) of height h.
-void fillCrown(SceneLayout& layout, Rng& rng, double x, double base, double h, Kind kind, int count) {
+void fillCrown(SceneLayout& layout, double x, double base, double h, Kind kind, int count) {
     const double cy = base - h * 0.62;
     const double r = h * 0.3;
     layout.scatter({kind}, count, 24, 30, {x - r * 0.9, cy - r * 0.6, x + r * 0.9, cy + r * 0.5});
-    (void)rng;
 }
 
 } // namespace
@@ -57,7 +56,7 @@ Scene buildMeadow(Rng& rng) {
     };
     SceneLayout layout(scene, rng);
     layout.place(Kind::Sun, rng.real(56, 66), {60, 50, 530, 70}, false);
-    fillCrown(layout, rng, treeX, horizon + 110, treeH, Kind::Apple, 4);
+    fillCrown(layout, treeX, horizon + 110, treeH, Kind::Apple, 4);
     layout.scatter({Kind::Cloud}, 3, 28, 34, {60, 50, 530, 150});
     layout.scatter({Kind::Bird, Kind::Butterfly}, 4, 28, 34, {60, 110, 530, 230});
     layout.scatter({Kind::Sheep}, 2, 40, 46, {70, horizon + 20, 520, horizon + 80});
@@ -171,7 +170,7 @@ Scene buildForest(Rng& rng) {
     };
     SceneLayout layout(scene, rng);
     for (double x : trees) {
-        fillCrown(layout, rng, x, 360, 260, rng.chance(0.5) ? Kind::Bird : Kind::Apple, 3);
+        fillCrown(layout, x, 360, 260, rng.chance(0.5) ? Kind::Bird : Kind::Apple, 3);
     }
     layout.scatter({Kind::Butterfly, Kind::Bird, Kind::Bee}, 5, 26, 32, {55, 45, 535, 120});
     layout.scatter({Kind::Mushroom, Kind::Snail, Kind::Rock, Kind::Bush, Kind::Flower, Kind::Ladybug,

@@ -6,19 +6,6 @@ namespace {
 
 using namespace shapes;
 
-const Rgb kDark = Rgb::hex(0x3A2E39);
-const Rgb kWhite = Rgb::hex(0xFFFDF7);
-const Rgb kYellow = Rgb::hex(0xFFD447);
-const Rgb kLeaf = Rgb::hex(0x5DBB4A);
-const Rgb kBrown = Rgb::hex(0x9A6A43);
-const Rgb kOrange = Rgb::hex(0xF59A2F);
-const Rgb kRed = Rgb::hex(0xE8524A);
-
-void eye(Painter& p, double x, double y, double r) {
-    p.flat(C(x, y, r), kDark);
-    p.flat(C(x - r * 0.35, y - r * 0.35, r * 0.38), kWhite);
-}
-
 void cup(Painter& p, const Rgb& c) {
     p.stroke(E(0.32, 0.05, 0.17, 0.16), c.darker(0.5), 7);
     p.stroke(E(0.32, 0.05, 0.17, 0.16), c, 4);

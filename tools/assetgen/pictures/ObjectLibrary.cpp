@@ -173,7 +173,11 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
 }
 
 void ObjectLibrary::draw(Painter& p, Kind kind, const Rgb& colour) {
-    if (kind <= Kind::Sun) {
+    if (kind >= Kind::Apple && kind <= Kind::Pumpkin) {
+        drawFruitObject(p, kind, colour);
+    } else if (kind >= Kind::Sheep && kind <= Kind::Dog) {
+        drawAnimalObject(p, kind, colour);
+    } else if (kind <= Kind::Sun) {
         drawNatureObject(p, kind, colour);
     } else if (kind <= Kind::Hydrant) {
         drawWorldObject(p, kind, colour);

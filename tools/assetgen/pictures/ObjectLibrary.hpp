@@ -123,6 +123,8 @@ public:
 
 // Drawing functions, one file per group of families.
 void drawNatureObject(Painter& p, Kind kind, const Rgb& colour);
+void drawFruitObject(Painter& p, Kind kind, const Rgb& colour);
+void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour);
 void drawWorldObject(Painter& p, Kind kind, const Rgb& colour);
 void drawHomeObject(Painter& p, Kind kind, const Rgb& colour);
 

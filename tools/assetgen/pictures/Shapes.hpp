@@ -9,6 +9,19 @@
 
 namespace assetgen::shapes {
 
+// Colours shared by the object drawings.
+inline const Rgb kDark = Rgb::hex(0x3A2E39);
+inline const Rgb kWhite = Rgb::hex(0xFFFDF7);
+inline const Rgb kYellow = Rgb::hex(0xFFD447);
+inline const Rgb kLeaf = Rgb::hex(0x5DBB4A);
+inline const Rgb kStem = Rgb::hex(0x4E9A3C);
+inline const Rgb kOrange = Rgb::hex(0xF59A2F);
+inline const Rgb kPink = Rgb::hex(0xF7A8B8);
+inline const Rgb kRed = Rgb::hex(0xE8524A);
+inline const Rgb kBrown = Rgb::hex(0x9A6A43);
+inline const Rgb kGlass = Rgb::hex(0xBFE6F5);
+inline const Rgb kGrey = Rgb::hex(0x9AA3AE);
+
 // Short path makers for the object drawings.
 inline Painter::Path E(double x, double y, double rx, double ry) {
     return Painter::ellipsePath(x, y, rx, ry);
@@ -64,6 +77,22 @@ inline Painter::Path star(double x, double y, int n, double outer, double inner,
         }
         cairo_close_path(cr);
     };
+}
+
+// A round cartoon eye with a highlight.
+inline void eye(Painter& p, double x, double y, double r) {
+    p.flat(C(x, y, r), kDark);
+    p.flat(C(x - r * 0.35, y - r * 0.35, r * 0.38), kWhite);
+}
+
+// A leaf of the given length from (x, y) in the direction of `angle`.
+inline void leaf(Painter& p, double x, double y, double len, double angle) {
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, angle);
+    p.blob(E(len / 2, 0, len / 2, len / 5), kLeaf, 1.5, false);
+    cairo_restore(cr);
 }
 
 } // namespace assetgen::shapes

@@ -6,17 +6,6 @@ namespace {
 
 using namespace shapes;
 
-const Rgb kDark = Rgb::hex(0x3A2E39);
-const Rgb kWhite = Rgb::hex(0xFFFDF7);
-const Rgb kYellow = Rgb::hex(0xFFD447);
-const Rgb kGlass = Rgb::hex(0xBFE6F5);
-const Rgb kGrey = Rgb::hex(0x9AA3AE);
-
-void eye(Painter& p, double x, double y, double r) {
-    p.flat(C(x, y, r), kDark);
-    p.flat(C(x - r * 0.35, y - r * 0.35, r * 0.38), kWhite);
-}
-
 void fish(Painter& p, const Rgb& c) {
     p.blob(poly({{-0.4, 0.0}, {-0.74, -0.3}, {-0.7, 0.3}}), c.darker(0.1), 1.5, false);
     p.blob(poly({{-0.05, -0.25}, {0.1, -0.46}, {0.25, -0.25}}), c.darker(0.1), 1.5, false);
