@@ -15,6 +15,7 @@ const std::vector<Rgb> kWalls = {Rgb::hex(0xFBE8C8), Rgb::hex(0xD9EEF2), Rgb::he
 // A row of objects standing on a surface at y, from x0 to x1.
 void standRow(SceneLayout& layout, Rng& rng, const std::vector<Kind>& kinds, double x0, double x1, double y,
               double lo, double hi) {
+    layout.beginZone();
     for (double x = x0; x < x1; x += rng.real(64, 84)) {
         const Kind k = rng.pick(kinds);
         const double size = rng.real(lo, hi);

@@ -85,11 +85,11 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             c.bottom.mirrored = !item.mirrored;
             break;
         case ChangeKind::Swapped: {
-            // Only kinds the scene already shows, so a swapped object still belongs in the picture.
+            // Only kinds shown nearby in the same zone, so a swapped object still belongs where it stands.
             std::vector<Kind> partners;
             for (Kind k : ObjectLibrary::partners(item.kind)) {
                 if (std::any_of(scene.items.begin(), scene.items.end(),
-                                [k](const Item& i) { return i.kind == k; })) {
+                                [&](const Item& i) { return i.kind == k && i.zone == item.zone; })) {
                     partners.push_back(k);
                 }
             }

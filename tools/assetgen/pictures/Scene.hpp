@@ -35,6 +35,7 @@ struct Item {
     Rgb colour;
     bool mirrored = false;
     bool candidate = true; // small and unobstructed enough to become a difference
+    int zone = 0;          // objects placed together (on one shelf, in the sky) share a zone
 
     // Extent including the outline.
     Box box() const;

@@ -38,11 +38,13 @@ bool SceneLayout::placeAt(const Item& item) {
         return false;
     }
     m_scene.items.push_back(item);
+    m_scene.items.back().zone = m_zone;
     return true;
 }
 
 int SceneLayout::scatter(const std::vector<Kind>& kinds, int count, double sizeLo, double sizeHi,
                          const Box& region, bool candidate) {
+    beginZone();
     int placed = 0;
     for (int i = 0; i < count; ++i) {
         // Drawn one by one: the order of evaluation of call arguments is unspecified.

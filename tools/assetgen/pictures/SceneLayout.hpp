@@ -18,7 +18,10 @@ public:
     bool place(Kind kind, double size, const Box& region, const Rgb& colour, bool candidate = true);
     // Places at an exact centre if free.
     bool placeAt(const Item& item);
-    // Up to `count` objects of the given kinds, sizes in [sizeLo, sizeHi]; returns how many were placed.
+    // Starts a new zone: objects placed from now on belong together.
+    void beginZone() { ++m_zone; }
+    // Up to `count` objects of the given kinds, sizes in [sizeLo, sizeHi], in a zone of their own;
+    // returns how many were placed.
     int scatter(const std::vector<Kind>& kinds, int count, double sizeLo, double sizeHi, const Box& region,
                 bool candidate = true);
 
@@ -27,6 +30,7 @@ private:
 
     Scene& m_scene;
     Rng& m_rng;
+    int m_zone = 0;
 };
 
 } // namespace assetgen

@@ -74,6 +74,7 @@ Scene buildCity(Rng& rng) {
         }
     }
     layout.scatter({Kind::Bird, Kind::Balloon, Kind::Cloud, Kind::Sun}, 3, 26, 32, {55, 30, 535, 60});
+    layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k = rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Ball});
         const double size = rng.real(32, 38);
@@ -81,6 +82,7 @@ Scene buildCity(Rng& rng) {
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
     layout.scatter({Kind::Car}, 6, 36, 42, {55, road + 25, 535, far - 25});
+    layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k =
             rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Balloon, Kind::Ball});
@@ -122,6 +124,7 @@ Scene buildMarket(Rng& rng) {
                                        Kind::Jar,    Kind::Cupcake};
     layout.scatter({Kind::Balloon, Kind::Bird}, 3, 30, 34, {55, 100, 535, 125});
     for (double y : rows) {
+        layout.beginZone();
         for (double sx = 60; sx < 540; sx += rng.real(62, 80)) {
             const Kind k = rng.pick(produce);
             const double size = rng.real(34, 42);
