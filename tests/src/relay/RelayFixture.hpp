@@ -1,0 +1,248 @@
+#pragma once
+
+// The relay and over layers built from the packaged layouts into a running scene, with the real
+// controllers wired as the main scene wires them, a virtual wall clock, recorded audio, a store in a
+// temporary folder and a host whose video offer the test decides.
+
+#include "core/GameManager.hpp"
+#include "core/GameMode.hpp"
+#include "core/RandomSource.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/headless/RecordingAudio.hpp"
+#include "engine/backend/headless/VirtualClock.hpp"
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
+#include "engine/base/Clock.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/LayoutReader.hpp"
+#include "game/LevelSprite.hpp"
+#include "platform/AdHost.hpp"
+#include "platform/SoundManager.hpp"
+#include "relay/OverLayerController.hpp"
+#include "relay/RelayLayerController.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace relaytest {
+
+using spotdiff::relay::OverLayerController;
+using spotdiff::relay::RelayLayerController;
+using stage::Vec2;
+using stage::scene::Node;
+using stage::scene::Sprite;
+using Op = stage::backend::headless::RecordingAudio::Op;
+
+// The host activity's side: counts requests and offers a video when told to.
+class TestHost final : public spotdiff::platform::AdHost {
+public:
+    void showInterAd() override { ++interstitials; }
+    bool isShowSelfAd() override { return false; }
+    bool hasVideoAd() override { return videoReady; }
+    void playVideoAd() override { ++videosStarted; }
+
+    int interstitials = 0;
+    int videosStarted = 0;
+    bool videoReady = false;
+};
+
+// A level table in the packaged format where every picture id from `firstId` to `lastId` has the
+// same differences.
+inline std::string tableJson(const std::vector<Vec2>& positions, int firstId = 1, int lastId = 60) {
+    std::string json = "[";
+    for (int id = firstId; id <= lastId; ++id) {
+        json += id == firstId ? "{" : ",{";
+        json += "\"level\":" + std::to_string(id) + ",\"pic_id\":" + std::to_string(id);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const bool used = i < positions.size();
+            const int x = used ? static_cast<int>(positions[i].x) : 1000;
+            const int y = used ? static_cast<int>(positions[i].y) : 1000;
+            json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
+            json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
+        }
+        json += "}";
+    }
+    return json + "]";
+}
+
+class RelayFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        stage::backend::sdl::SdlImageDecoder::install();
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
+        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
+    }
+
+    // The packaged level table; tests that need particular differences call useTable first.
+    void SetUp() override {
+        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+        m_audio = audio.get();
+        stage::audio::AudioEngine::setInstance(std::move(audio));
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        spotdiff::platform::AdHost::install(&m_host);
+        stage::setClock(&m_clock);
+        spotdiff::core::RandomSource::setFixedSeed(seed());
+        stage::scene::Director::destroyInstance();
+        useTable({});
+    }
+
+    void TearDown() override {
+        stage::scene::Director::destroyInstance();
+        spotdiff::core::RandomSource::clearFixedSeed();
+        spotdiff::data::LevelData::getInstance()->clear();
+        stage::setClock(nullptr);
+        spotdiff::platform::AdHost::install(nullptr);
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    virtual std::uint32_t seed() const { return 4242; }
+
+    // Replaces the level table; empty text loads the packaged one. Takes effect at build().
+    void useTable(const std::string& json) {
+        auto* table = spotdiff::data::LevelData::getInstance();
+        table->clear();
+        if (json.empty()) {
+            table->parseJsonFile();
+        } else {
+            table->parseJsonString(json);
+        }
+    }
+
+    // Loads both layouts into a running scene and wires the controllers as the main scene does; both
+    // layers end up out of the window.
+    void build() {
+        m_scene = stage::scene::Scene::create();
+        m_relayNode = stage::ui::LayoutReader::createNodeWithFile("GameLayer2.csb");
+        m_overNode = stage::ui::LayoutReader::createNodeWithFile("OverLayer.csb");
+        ASSERT_TRUE(m_relayNode && m_overNode);
+        m_scene->addChild(m_relayNode.get(), 2);
+        m_scene->addChild(m_overNode.get(), 8);
+        stage::scene::Director::getInstance().runWithScene(m_scene);
+        m_relay.regLayer(m_relayNode.get());
+        m_relay.exit();
+        m_over.regLayer(m_overNode.get());
+        m_relay.regOverLayerController(&m_over);
+        m_over.regRelayLayer(&m_relay);
+        m_over.exit();
+    }
+
+    // What a starter of a run does (the home menu's challenge button, the over panel's again button).
+    void startRun() {
+        spotdiff::core::GameManager::getInstance()->start();
+        m_relay.setGameType(spotdiff::core::GameMode::RELAY);
+        m_relay.playReadyGoEffect();
+        m_relay.enter();
+    }
+
+    // A run whose count-down is over: started, not paused.
+    void startRunAndWait() {
+        startRun();
+        run(2.1);
+    }
+
+    // Frames of 1/60 s.
+    void run(double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0));
+        for (int i = 0; i < frames; ++i) {
+            stage::scene::Director::getInstance().step(1.0 / 60.0);
+        }
+    }
+
+    // The play tick of the main scene, `n` times.
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            m_relay.onUpdateTimeBar();
+        }
+    }
+
+    void click(Node* button) {
+        ASSERT_NE(button, nullptr);
+        const Vec2 at = button->convertToWorldSpaceAR({0.f, 0.f});
+        auto& dispatcher = stage::scene::Director::getInstance().getEventDispatcher();
+        dispatcher.touchBegan(1, at);
+        dispatcher.touchEnded(1, at);
+    }
+
+    Node* relayNode(const std::string& path) const { return find(m_relayNode.get(), path); }
+    Node* overNode(const std::string& path) const { return find(m_overNode.get(), path); }
+
+    static Node* find(Node* root, const std::string& path) {
+        Node* node = root;
+        std::size_t start = 0;
+        while (node && start <= path.size()) {
+            const std::size_t slash = path.find('/', start);
+            const std::string name =
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            node = node->getChildByName(name);
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        return node;
+    }
+
+    spotdiff::game::LevelSprite* picture(bool top) const {
+        Node* box = relayNode(top ? "box_top" : "box_bottom");
+        if (!box) {
+            return nullptr;
+        }
+        for (const auto& child : box->getChildren()) {
+            if (auto* sprite = dynamic_cast<spotdiff::game::LevelSprite*>(child.get())) {
+                return sprite;
+            }
+        }
+        return nullptr;
+    }
+
+    // The window point over level-table position `p` of the top or bottom picture.
+    Vec2 touchAt(Vec2 p, bool top = true) const { return picture(top)->convertToWorldSpaceAR(p); }
+
+    // Children of the relay root showing sprite frame `frame`.
+    std::vector<Sprite*> rootSprites(const std::string& frame) const {
+        std::vector<Sprite*> out;
+        for (const auto& child : m_relayNode->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child.get());
+            if (sprite && sprite->getImageName() == frame) {
+                out.push_back(sprite);
+            }
+        }
+        return out;
+    }
+
+    int effectCount(const std::string& file) const {
+        int n = 0;
+        for (const auto& name : m_audio->namesOf(Op::PlayEffect)) {
+            n += name == file ? 1 : 0;
+        }
+        return n;
+    }
+
+    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::LogCapture m_log;
+    stage::backend::headless::VirtualClock m_clock;
+    stage::backend::headless::RecordingAudio* m_audio = nullptr;
+    TestHost m_host;
+    stage::RefPtr<stage::scene::Scene> m_scene;
+    stage::RefPtr<Node> m_relayNode;
+    stage::RefPtr<Node> m_overNode;
+    RelayLayerController m_relay;
+    OverLayerController m_over;
+};
+
+} // namespace relaytest
