@@ -93,11 +93,13 @@ Scene buildPond(Rng& rng) {
     Scene scene;
     scene.theme = Theme::Pond;
     const double cx = rng.real(270, 320);
-    const double cy = rng.real(330, 350);
+    const double cy = rng.real(320, 335);
+    constexpr double rx = 215;
+    constexpr double ry = 88;
     const auto grass = Backdrop::spots(rng, 30, 10, 230, 580, 545);
     std::vector<double> reeds;
     for (int i = 0; i < 7; ++i) {
-        reeds.push_back(rng.real(cx - 230, cx + 230));
+        reeds.push_back(rng.real(cx - 190, cx + 190));
     }
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 240, Rgb::hex(0x8ED0F5), Rgb::hex(0xE4F5FF));
@@ -105,11 +107,10 @@ Scene buildPond(Rng& rng) {
         Backdrop::tree(p, 520, 250, 180, Rgb::hex(0x5DBB4A));
         Backdrop::rollingGround(p, 225, 6, 1.2, Rgb::hex(0x8ED36A));
         Backdrop::tufts(p, grass, Rgb::hex(0x5E9E48));
-        p.blob(E(cx, cy, 250, 105), Rgb::hex(0x5CB8E6), 3, false);
-        p.flat(E(cx - 40, cy - 30, 150, 40), Rgb::hex(0xFFFFFF), 0.18);
+        p.blob(E(cx, cy, rx, ry), Rgb::hex(0x5CB8E6), 3, false);
+        p.flat(E(cx - 40, cy - 28, 130, 34), Rgb::hex(0xFFFFFF), 0.18);
         for (double x : reeds) {
-            const double top =
-                cy - 105 * std::sqrt(std::max(0.0, 1 - (x - cx) * (x - cx) / (250.0 * 250.0))) - 40;
+            const double top = cy - ry * std::sqrt(std::max(0.0, 1 - (x - cx) * (x - cx) / (rx * rx))) - 40;
             p.stroke(line({{x, top + 46}, {x + 3, top}}), Rgb::hex(0x4E9A3C), 3);
             p.blob(R(x - 1, top - 6, 8, 20, 4), Rgb::hex(0x9A6A43), 1.5, false);
         }
@@ -117,12 +118,15 @@ Scene buildPond(Rng& rng) {
     SceneLayout layout(scene, rng);
     layout.place(Kind::Sun, 54, {60, 45, 530, 55}, false);
     layout.scatter({Kind::Bird, Kind::Cloud, Kind::Butterfly, Kind::Kite}, 5, 28, 34, {55, 45, 535, 170});
-    layout.scatter({Kind::LilyPad}, 4, 24, 28, {cx - 170, cy - 50, cx + 170, cy + 60});
-    layout.scatter({Kind::Duck, Kind::Fish, Kind::Frog, Kind::Boat}, 6, 34, 40,
-                   {cx - 190, cy - 60, cx + 190, cy + 60});
-    layout.scatter({Kind::Frog, Kind::Flower, Kind::Tulip, Kind::Mushroom, Kind::Snail, Kind::Dog, Kind::Rock,
-                    Kind::Bee},
-                   12, 32, 40, {55, 250, 535, 505});
+    layout.scatter({Kind::LilyPad}, 4, 24, 28, {cx - 140, cy - 40, cx + 140, cy + 50});
+    layout.scatter({Kind::Duck, Kind::Duck, Kind::Frog, Kind::Boat}, 6, 34, 40,
+                   {cx - 150, cy - 45, cx + 150, cy + 45});
+    // The banks: below the pond and beside it, never on the water.
+    const std::vector<Kind> bank = {Kind::Frog,  Kind::Flower, Kind::Tulip, Kind::Mushroom,
+                                    Kind::Snail, Kind::Dog,    Kind::Rock,  Kind::Bee};
+    layout.scatter(bank, 10, 32, 40, {55, cy + ry + 22, 535, 505});
+    layout.scatter(bank, 2, 30, 36, {55, 255, cx - rx - 20, cy + 40});
+    layout.scatter(bank, 2, 30, 36, {cx + rx + 20, 255, 535, cy + 40});
     return scene;
 }
 
