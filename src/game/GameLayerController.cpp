@@ -149,6 +149,9 @@ void GameLayerController::initLevel() {
     }
     m_boxTop = m_layer->getChildByName<Sprite>("box_top");
     m_boxBottom = m_layer->getChildByName<Sprite>("box_bottom");
+    m_picTop = nullptr;
+    m_picBottom = nullptr;
+    m_stars = nullptr;
     const stage::Size boxSize = m_boxTop ? m_boxTop->getContentSize() : stage::Size{};
     const stage::Vec2 centre{boxSize.width * 0.5f, boxSize.height * 0.5f};
 

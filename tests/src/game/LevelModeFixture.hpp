@@ -1,0 +1,328 @@
+#pragma once
+
+// The level-mode layers (play screen, level selection, pause and video panels) built from the
+// packaged layouts into a running scene, with the real controllers wired as the main scene wires
+// them, a virtual wall clock, recorded audio, a store in a temporary folder, a host whose video offer
+// the test decides and a level table the test may replace. The device class is the phone's (the
+// default 750 x 1334 design size); other classes are covered end to end with --frame.
+
+#include "core/GameManager.hpp"
+#include "core/GameMode.hpp"
+#include "core/RandomSource.hpp"
+#include "data/DataCenter.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "data/UserData.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/headless/RecordingAudio.hpp"
+#include "engine/backend/headless/VirtualClock.hpp"
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
+#include "engine/base/Clock.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "engine/ui/LayoutReader.hpp"
+#include "game/GameLayerController.hpp"
+#include "game/GameStars.hpp"
+#include "game/LevelSprite.hpp"
+#include "menus/LevelLayerController.hpp"
+#include "menus/PauseLayerController.hpp"
+#include "menus/VideoLayerController.hpp"
+#include "platform/AdHost.hpp"
+#include "platform/Advertisement.hpp"
+#include "platform/SoundManager.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace leveltest {
+
+using spotdiff::core::GameMode;
+using spotdiff::data::UserData;
+using spotdiff::game::GameLayerController;
+using spotdiff::game::LevelSprite;
+using spotdiff::menus::LevelLayerController;
+using spotdiff::menus::PauseLayerController;
+using spotdiff::menus::VideoLayerController;
+using stage::Vec2;
+using stage::scene::Node;
+using stage::scene::Sprite;
+using Op = stage::backend::headless::RecordingAudio::Op;
+
+// The host activity's side: counts requests and offers a video when told to.
+class TestHost final : public spotdiff::platform::AdHost {
+public:
+    void showInterAd() override { ++interstitials; }
+    bool isShowSelfAd() override { return false; }
+    bool hasVideoAd() override { return videoReady; }
+    void playVideoAd() override { ++videosStarted; }
+
+    int interstitials = 0;
+    int videosStarted = 0;
+    bool videoReady = false;
+};
+
+struct LevelSpec {
+    int level = 1;
+    int picId = 1;
+    std::vector<Vec2> positions;
+};
+
+// A level table in the packaged format.
+inline std::string tableJson(const std::vector<LevelSpec>& levels) {
+    std::string json = "[";
+    for (std::size_t n = 0; n < levels.size(); ++n) {
+        const LevelSpec& spec = levels[n];
+        json += n == 0 ? "{" : ",{";
+        json += "\"level\":" + std::to_string(spec.level) + ",\"pic_id\":" + std::to_string(spec.picId);
+        for (std::size_t i = 0; i < 8; ++i) {
+            const bool used = i < spec.positions.size();
+            const int x = used ? static_cast<int>(spec.positions[i].x) : 1000;
+            const int y = used ? static_cast<int>(spec.positions[i].y) : 1000;
+            json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
+            json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
+        }
+        json += "}";
+    }
+    return json + "]";
+}
+
+// Sixty levels, level n showing picture n, every one with the same differences.
+inline std::string uniformTable(const std::vector<Vec2>& positions) {
+    std::vector<LevelSpec> levels;
+    for (int level = 1; level <= 60; ++level) {
+        levels.push_back({level, level, positions});
+    }
+    return tableJson(levels);
+}
+
+// Four differences well apart on every level.
+inline const std::vector<Vec2> kFour = {{-150.f, 120.f}, {120.f, 150.f}, {-100.f, -140.f}, {150.f, -100.f}};
+
+class LevelModeFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        stage::backend::sdl::SdlImageDecoder::install();
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
+        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
+    }
+
+    void SetUp() override {
+        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+        m_audio = audio.get();
+        stage::audio::AudioEngine::setInstance(std::move(audio));
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        spotdiff::platform::AdHost::install(&m_host);
+        spotdiff::platform::m_currentTime = 0;
+        stage::setClock(&m_clock);
+        spotdiff::core::RandomSource::setFixedSeed(777);
+        stage::scene::Director::destroyInstance();
+        // Not started: the state machine is a process singleton shared by the cases.
+        spotdiff::core::GameManager::getInstance()->backHome();
+        useTable(uniformTable(kFour));
+    }
+
+    void TearDown() override {
+        stage::scene::Director::destroyInstance();
+        spotdiff::core::RandomSource::clearFixedSeed();
+        spotdiff::data::LevelData::getInstance()->clear();
+        stage::setClock(nullptr);
+        spotdiff::platform::AdHost::install(nullptr);
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    // Replaces the level table; empty text loads the packaged one. Takes effect at build().
+    static void useTable(const std::string& json) {
+        auto* table = spotdiff::data::LevelData::getInstance();
+        table->clear();
+        if (json.empty()) {
+            table->parseJsonFile();
+        } else {
+            table->parseJsonString(json);
+        }
+    }
+
+    // Loads the four layouts into a running scene and wires the controllers as the main scene does;
+    // every layer ends up out of the window. `gameLayout` replaces "GameLayer.csb" when given.
+    void build(const std::string& gameLayout = {}) {
+        m_scene = stage::scene::Scene::create();
+        m_levelNode = stage::ui::LayoutReader::createNodeWithFile("LevelLayer.csb");
+        m_gameNode = gameLayout.empty()
+                         ? stage::ui::LayoutReader::createNodeWithFile("GameLayer.csb")
+                         : stage::ui::LayoutReader::createNodeFromText(gameLayout, "GameLayer.csb");
+        m_videoNode = stage::ui::LayoutReader::createNodeWithFile("VideoLayer.csb");
+        m_pauseNode = stage::ui::LayoutReader::createNodeWithFile("PauseLayer.csb");
+        ASSERT_TRUE(m_levelNode && m_gameNode && m_videoNode && m_pauseNode);
+        m_scene->addChild(m_levelNode.get(), 1);
+        m_scene->addChild(m_gameNode.get(), 2);
+        m_scene->addChild(m_videoNode.get(), 3);
+        m_scene->addChild(m_pauseNode.get(), 15);
+        stage::scene::Director::getInstance().runWithScene(m_scene);
+
+        // Fresh controllers per build: the main scene makes its controllers once, with its layers.
+        m_levelCtl = std::make_unique<LevelLayerController>();
+        m_gameCtl = std::make_unique<GameLayerController>();
+        m_videoCtl = std::make_unique<VideoLayerController>();
+        m_pauseCtl = std::make_unique<PauseLayerController>();
+        m_levelCtl->regLayer(m_levelNode.get());
+        m_levelCtl->exit();
+        m_gameCtl->regLayer(m_gameNode.get());
+        m_levelCtl->regGameLayer(m_gameCtl.get());
+        m_gameCtl->regLevelLayer(m_levelCtl.get());
+        m_gameCtl->exit();
+        m_videoCtl->regLayer(m_videoNode.get());
+        m_gameCtl->regVideoLayer(m_videoCtl.get());
+        m_videoCtl->regLayerGame(m_gameCtl.get());
+        m_videoCtl->exit();
+        m_pauseCtl->regLayer(m_pauseNode.get());
+        m_gameCtl->regPauseLayer(m_pauseCtl.get());
+        m_pauseCtl->exit();
+    }
+
+    // What the level detail's start button does for `level` in `mode`.
+    void play(int level, GameMode mode = GameMode::LEVEL, bool start = true) {
+        spotdiff::data::GameData::getInstance()->setLevel(level);
+        game().setGameType(mode);
+        game().enter();
+        if (start) {
+            spotdiff::core::GameManager::getInstance()->start();
+        }
+    }
+
+    // Frames of 1/60 s, with the wall clock moving along.
+    void run(double seconds) {
+        const int frames = static_cast<int>(std::lround(seconds * 60.0));
+        for (int i = 0; i < frames; ++i) {
+            m_clock.advance(1.0 / 60.0);
+            stage::scene::Director::getInstance().step(1.0 / 60.0);
+        }
+    }
+
+    // Long enough for any star to burst, fly across the screen and land.
+    void settle() { run(2.5); }
+
+    void tap(Vec2 at) {
+        auto& dispatcher = stage::scene::Director::getInstance().getEventDispatcher();
+        dispatcher.touchBegan(1, at);
+        dispatcher.touchEnded(1, at);
+    }
+
+    void click(Node* button) {
+        ASSERT_NE(button, nullptr);
+        tap(button->convertToWorldSpaceAR({0.f, 0.f}));
+    }
+
+    static Node* find(Node* root, const std::string& path) {
+        Node* node = root;
+        std::size_t start = 0;
+        while (node && start <= path.size()) {
+            const std::size_t slash = path.find('/', start);
+            node = node->getChildByName(
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        return node;
+    }
+
+    Node* gameNode(const std::string& path) const { return find(m_gameNode.get(), path); }
+    Node* levelNode(const std::string& path) const { return find(m_levelNode.get(), path); }
+
+    // The centre of a picture box's picture as the box's world rectangle shows it: the top box is
+    // the picture's frame around its centre; the bottom box has the same size.
+    Vec2 pictureCentre(bool top) const {
+        const stage::Rect box = gameNode(top ? "box_top" : "box_bottom")->getWorldBoundingBox();
+        return {box.origin.x + box.size.width * 0.5f, box.origin.y + box.size.height * 0.5f};
+    }
+
+    // The window point over level-table position `p` (phone: the boxes are not scaled).
+    Vec2 touchAt(Vec2 p, bool top = true) const { return pictureCentre(top) + p; }
+
+    // The sprites under `parent` showing frame `frame`.
+    static std::vector<Sprite*> spritesShowing(Node* parent, const std::string& frame) {
+        std::vector<Sprite*> out;
+        if (!parent) {
+            return out;
+        }
+        for (const auto& child : parent->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child.get());
+            if (sprite && sprite->getImageName() == frame) {
+                out.push_back(sprite);
+            }
+        }
+        return out;
+    }
+
+    std::vector<Sprite*> marks(bool top) const {
+        return spritesShowing(top ? static_cast<Node*>(game().getPicTop()) : game().getPicBottom(),
+                              "pic/image_yes.png");
+    }
+
+    // Lit stars of the level screen's star bar.
+    int litStars() const {
+        return static_cast<int>(spritesShowing(game().getStars(), "pic/star.png").size());
+    }
+
+    int effectCount(const std::string& file) const {
+        int n = 0;
+        for (const auto& name : m_audio->namesOf(Op::PlayEffect)) {
+            n += name == file ? 1 : 0;
+        }
+        return n;
+    }
+
+    static std::vector<std::string> storedList(const std::string& key) {
+        std::vector<std::string> out;
+        for (const auto& value : spotdiff::data::DataCenter::getInstance()->getValueVectorForKey(key)) {
+            out.push_back(value.asString());
+        }
+        return out;
+    }
+
+    static void storeFound(int level, const std::string& xs, const std::string& ys) {
+        stage::io::UserDefault::getInstance().setStringForKey(GameLayerController::foundKeyX(level), xs);
+        stage::io::UserDefault::getInstance().setStringForKey(GameLayerController::foundKeyY(level), ys);
+    }
+
+    bool resultPanelShown() const {
+        const Node* panel = gameNode("panel_over");
+        return panel && std::fabs(panel->getPositionX() - 375.f) < 0.01f;
+    }
+
+    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::LogCapture m_log;
+    stage::backend::headless::VirtualClock m_clock;
+    stage::backend::headless::RecordingAudio* m_audio = nullptr;
+    TestHost m_host;
+    stage::RefPtr<stage::scene::Scene> m_scene;
+    stage::RefPtr<Node> m_levelNode;
+    stage::RefPtr<Node> m_gameNode;
+    stage::RefPtr<Node> m_videoNode;
+    stage::RefPtr<Node> m_pauseNode;
+    std::unique_ptr<LevelLayerController> m_levelCtl;
+    std::unique_ptr<GameLayerController> m_gameCtl;
+    std::unique_ptr<VideoLayerController> m_videoCtl;
+    std::unique_ptr<PauseLayerController> m_pauseCtl;
+    // Shorthands for the controllers of the last build.
+    LevelLayerController& level() const { return *m_levelCtl; }
+    GameLayerController& game() const { return *m_gameCtl; }
+    VideoLayerController& video() const { return *m_videoCtl; }
+    PauseLayerController& pause() const { return *m_pauseCtl; }
+};
+
+} // namespace leveltest
