@@ -1,5 +1,6 @@
 // The symbols the Java side finds by name: the load hook and the native methods of AppActivity.
 
+#include "app/AppDelegate.hpp"
 #include "engine/base/Log.hpp"
 #include "host/jni/JniAdHost.hpp"
 #include "platform/AdHost.hpp"
@@ -18,12 +19,13 @@ std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
 
 } // namespace
 
-// Runs when the activity loads the library: keeps the VM for later calls and makes the activity
-// the game's ad host.
+// Runs when the activity loads the library: keeps the VM for later calls, makes the activity the
+// game's ad host, and runs the game's start-up hook (one line under "main", then the application
+// delegate, which the engine drives from here on).
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
-    stage::logTagged("main", "native library loaded, installing the activity as ad host");
     bridgeHost().emplace(vm);
     spotdiff::platform::AdHost::install(&*bridgeHost());
+    spotdiff::app::startup();
     return JNI_VERSION_1_6;
 }
 
