@@ -5,7 +5,9 @@
 
 namespace spotdiff::core {
 
-stage::Size LayerController::winSize() { return stage::scene::Director::getInstance().getWinSize(); }
+stage::Size LayerController::winSize() {
+    return stage::scene::Director::getInstance().getWinSize();
+}
 
 void LayerController::enter() {
     if (!m_layer) {

@@ -18,7 +18,8 @@ public:
     LayerController& operator=(const LayerController&) = delete;
     virtual ~LayerController() = default;
 
-    // Centres the layer in the window (the anchor counts again, at the layer's centre). No-op without a layer.
+    // Centres the layer in the window (the anchor counts again, at the layer's centre). No-op without a
+    // layer.
     virtual void enter();
     // Moves the layer to (3 * window width, -window height); visibility and state are kept.
     virtual void exit();

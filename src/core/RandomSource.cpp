@@ -27,8 +27,12 @@ void RandomSource::setFixedSeed(std::uint32_t seed) {
     s_counter = 0;
 }
 
-void RandomSource::clearFixedSeed() { s_fixed.reset(); }
+void RandomSource::clearFixedSeed() {
+    s_fixed.reset();
+}
 
-std::optional<std::uint32_t> RandomSource::fixedSeed() { return s_fixed; }
+std::optional<std::uint32_t> RandomSource::fixedSeed() {
+    return s_fixed;
+}
 
 } // namespace spotdiff::core
