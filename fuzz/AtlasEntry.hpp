@@ -1,0 +1,106 @@
+#pragma once
+
+#include "FuzzSupport.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/AtlasReader.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/render/TextureCache.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace spotdiff::fuzzing {
+
+// An asset root holding the fuzzed "fuzz.plist" and a "sheet.png" whose 256 x 256 texture is already
+// in the texture cache, so atlases naming it load their frames without an image decoder.
+class AtlasWorld {
+public:
+    static constexpr int kSheetSide = 256;
+    static constexpr const char* kPlist = "fuzz.plist";
+    static constexpr const char* kSheet = "sheet.png";
+
+    AtlasWorld() : m_folder("atlas") {
+        m_folder.write(kSheet, "texture kept in the cache");
+        m_sheet = stage::render::Texture::create(
+            kSheetSide, kSheetSide, std::vector<std::uint8_t>(std::size_t{kSheetSide} * kSheetSide * 4, 255),
+            kSheet);
+    }
+
+    // Points the file utility at this root and makes sure the sheet is cached.
+    void enter() {
+        stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(m_folder.path().string());
+        files.setSearchPaths({});
+        stage::render::TextureCache::getInstance().addTexture(files.fullPathForFilename(kSheet), m_sheet);
+    }
+    const TempFolder& folder() const { return m_folder; }
+    const stage::render::Texture* sheet() const { return m_sheet.get(); }
+
+private:
+    TempFolder m_folder;
+    stage::RefPtr<stage::render::Texture> m_sheet;
+};
+
+} // namespace spotdiff::fuzzing
+
+// Loads arbitrary bytes as an atlas property list, read from memory and through the sprite-frame
+// cache. The reader keeps only frames with a name and a positive rectangle at non-negative texels;
+// an atlas on the cached sheet loads, the last frame of each name that fits the sheet is the one the
+// cache holds, and removing the file's frames leaves none of them behind.
+inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
+    using namespace spotdiff::fuzzing;
+    namespace render = stage::render;
+    static AtlasWorld world;
+    world.enter();
+    render::SpriteFrameCache& cache = render::SpriteFrameCache::getInstance();
+    cache.removeSpriteFrames();
+
+    const std::string_view text = asText(data, size);
+    const std::optional<render::AtlasDocument> doc = render::AtlasReader::parse(text, AtlasWorld::kPlist);
+    std::map<std::string, std::optional<stage::Rect>> expected;
+    if (doc) {
+        require(!doc->textureName.empty(), "a parsed atlas names its texture");
+        for (const render::AtlasDocument::Frame& frame : doc->frames) {
+            require(!frame.name.empty(), "parsed frames have names");
+            require(frame.rect.size.width > 0.f && frame.rect.size.height > 0.f,
+                    "parsed frames are not empty");
+            require(frame.rect.minX() >= 0.f && frame.rect.minY() >= 0.f, "parsed frames start on the sheet");
+            const float side = static_cast<float>(AtlasWorld::kSheetSide);
+            auto& slot = expected[frame.name];
+            if (frame.rect.maxX() <= side && frame.rect.maxY() <= side) {
+                slot = frame.rect;
+            }
+        }
+    }
+
+    world.folder().write(AtlasWorld::kPlist, text);
+    const bool loaded = cache.addSpriteFramesWithFile(AtlasWorld::kPlist);
+    require(loaded == cache.isSpriteFramesWithFileLoaded(AtlasWorld::kPlist), "a loaded file is known");
+    if (!doc) {
+        require(!loaded, "a file the reader rejects does not load");
+        return 0;
+    }
+    if (doc->textureName == AtlasWorld::kSheet) {
+        require(loaded, "an atlas on an existing sheet loads");
+        for (const auto& [name, rect] : expected) {
+            const stage::RefPtr<render::SpriteFrame> frame = cache.getSpriteFrameByName(name);
+            require(static_cast<bool>(frame) == rect.has_value(),
+                    "a frame is cached when one of its name fits");
+            if (frame) {
+                require(frame->getRect() == *rect, "the last fitting frame of a name wins");
+                require(frame->getTexture() == world.sheet(), "frames show the atlas's sheet");
+            }
+        }
+        require(cache.addSpriteFramesWithFile(AtlasWorld::kPlist), "loading a file again is a no-op");
+    }
+    cache.removeSpriteFramesFromFile(AtlasWorld::kPlist);
+    require(!cache.isSpriteFramesWithFileLoaded(AtlasWorld::kPlist), "a removed file is forgotten");
+    for (const auto& [name, rect] : expected) {
+        require(!cache.getSpriteFrameByName(name), "removing a file removes its frames");
+    }
+    return 0;
+}
