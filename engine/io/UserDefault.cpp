@@ -180,8 +180,9 @@ bool UserDefault::openFile(const std::string& path) {
     }
     std::string check = "ok";
     if (rc == SQLITE_OK) {
+        // The full check: quick_check does not see an index that disagrees with its table.
         sqlite3_stmt* raw = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &raw, nullptr);
+        rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &raw, nullptr);
         Stmt stmt(raw);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt.get());
