@@ -238,20 +238,21 @@ void UserDefault::openMemory(sqlite3* seedFrom) {
     m_path.clear();
     sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_extended_result_codes(m_db, 1);
+    prepareSchema();
     if (seedFrom) {
-        // Keep what the unwritable file holds readable for this session.
-        if (sqlite3_backup* b = sqlite3_backup_init(m_db, "main", seedFrom, "main")) {
-            sqlite3_backup_step(b, -1);
-            sqlite3_backup_finish(b);
+        // Keep what the unwritable file holds readable for this session. Entries are copied, not pages,
+        // so nothing of the file's own format (such as a write version that makes it read-only) comes
+        // along into the store that takes the writes from now on.
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(seedFrom, "SELECT key, type, value FROM user_default", -1, &raw, nullptr);
+        Stmt rows(raw);
+        while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
+            StmtUse put(m_stmts->put.get());
+            for (int col = 0; col < 3; ++col) {
+                sqlite3_bind_value(put.get(), col + 1, sqlite3_column_value(rows.get(), col));
+            }
+            sqlite3_step(put.get());
         }
-        if (!prepareSchema()) {
-            sqlite3_close(m_db);
-            m_db = nullptr;
-            sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        }
-    }
-    if (!m_stmts->get) {
-        prepareSchema();
     }
 }
 

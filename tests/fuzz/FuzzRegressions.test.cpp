@@ -4,6 +4,7 @@
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
 #include "support/LogCapture.hpp"
+#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,5 +78,30 @@ INSTANTIATE_TEST_SUITE_P(Fuzzers, FuzzInputs, ::testing::ValuesIn(kFuzzers),
                          [](const ::testing::TestParamInfo<Fuzzer>& param) {
                              return std::string(param.param.name);
                          });
+
+// The store fuzzer's finding, pinned down: SQLite opens a file whose format write version it does not
+// know read-only, so the first write falls back to memory. That memory store must hold the file's
+// entries and take the writes.
+TEST(StoreOfUnwritableFormat, KeepsTheFileEntriesAndTakesWrites) {
+    spotdiff::testing::LogCapture log;
+    spotdiff::testing::TempStore temp;
+    temp.store().setIntegerForKey("user_data_level", 9);
+    const std::string path = temp.store().getStorePath();
+    temp.reopen();
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(18);
+        file.put(static_cast<char>(12));
+        ASSERT_TRUE(file);
+    }
+
+    stage::io::UserDefault& store = temp.store();
+    EXPECT_EQ(store.getIntegerForKey("user_data_level", 1), 9);
+    store.setIntegerForKey("user_data_best_score", 4);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.getIntegerForKey("user_data_best_score"), 4);
+    EXPECT_EQ(store.getIntegerForKey("user_data_level", 1), 9);
+    EXPECT_EQ(log.count("keeping values in memory"), 1);
+}
 
 } // namespace
