@@ -68,6 +68,11 @@ void MainScene::initUI() {
         *s.field = node.get();
         addChild(node.get(), s.z);
     }
+    if (!m_homeNode) {
+        // Every screen is reached from home: without it the player would face an empty window for good.
+        stage::log("cannot go on without the home screen HomeLayer.csb; stopping");
+        Director::getInstance().end();
+    }
 }
 
 void MainScene::initController() {
