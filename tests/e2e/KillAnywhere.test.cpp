@@ -107,6 +107,8 @@ public:
                 ::dup2(err, 2);
             }
             ::execv(argv[0], argv.data());
+            const char* why = std::strerror(errno);
+            (void)!::write(2, why, std::strlen(why));
             ::_exit(127);
         }
         ::close(in[0]);
@@ -249,6 +251,13 @@ int levelOfKey(const std::string& key, const std::string& prefix) {
     return std::atoi(key.c_str() + prefix.size());
 }
 
+std::string firstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
 struct Counts {
     int trials = 0;
     int killedEarly = 0; // before the find phase: loading, home, level list, level entry
@@ -312,7 +321,8 @@ public:
         } else {
             ++m_counts.ranToEnd;
             if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-                problem("the game ended with status " + std::to_string(status) + " without being killed");
+                problem("the game ended with status " + std::to_string(status) +
+                        " without being killed: " + firstLine(errPath));
             }
             const double took =
                 static_cast<double>(std::chrono::duration_cast<Ms>(Clock::now() - start).count());
@@ -343,6 +353,7 @@ private:
     void problem(const std::string& text) {
         ++m_trialProblems;
         m_problems.push_back("trial " + std::to_string(m_counts.trials) + ": " + text);
+        std::cout << m_problems.back() << std::endl;
     }
 
     // Reads one line (killing the game when the deadline passes) and follows what it says.
