@@ -450,7 +450,9 @@ public:
         std::string measured;
         std::string floor;
     };
-    explicit RatioReporter(std::vector<Pair> pairs) : m_pairs(std::move(pairs)) {}
+    // Without colour, so the ratio lines stay plain text for scripts.
+    explicit RatioReporter(std::vector<Pair> pairs)
+        : ConsoleReporter(OO_Tabular), m_pairs(std::move(pairs)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {

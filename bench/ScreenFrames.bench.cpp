@@ -5,7 +5,8 @@
 // count-down, a find and a wrong touch, so a star burst, a growing star and two floating time
 // images). The taps run outside the timing. The floor replays the quads of one such cycle, recorded
 // from the same game with a null renderer, through SDL_RenderGeometry on a software renderer of the
-// same size, with the vertices made beforehand.
+// same size, with the vertices made beforehand. Game cycles and bare cycles alternate; the ratio is
+// the median over cycles.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -17,7 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
 
 namespace {
@@ -94,74 +98,73 @@ void relayRun() {
     Game::tap(top->convertToWorldSpaceAR(missOf(positions)));
 }
 
-void runEngine(benchmark::State& state, int cycle, void (*trigger)()) {
-    std::size_t i = 0;
-    for (auto _ : state) {
-        if (i % cycle == 0) {
-            state.PauseTiming();
-            trigger();
-            state.ResumeTiming();
-        }
-        g_game->frame();
-        ++i;
-    }
-    state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
-}
+// One benchmark iteration is one cycle of the game's frames and then the same cycle replayed bare,
+// each timed on its own, so load on the machine falls on both alike. The ratio is the median of the
+// cycles' ratios; the iteration time reported is the game's cycle.
+struct Totals {
+    std::vector<double> ratios;
+    double engine = 0;
+    double bare = 0;
+    std::size_t frames = 0;
+};
+std::map<std::string, double> g_ratios;
 
-void runBare(benchmark::State& state, int cycle, const gamebench::BareReplay::Recording& recording) {
+void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
+               const gamebench::BareReplay::Recording& recording) {
+    using Clock = std::chrono::steady_clock;
     gamebench::BareReplay replay(recording);
-    std::size_t i = 0;
+    Totals t;
     for (auto _ : state) {
-        if (i % cycle == 0) {
-            // The same pause as the measured loop's, so both pay for it alike.
-            state.PauseTiming();
-            state.ResumeTiming();
+        trigger();
+        const auto e0 = Clock::now();
+        for (int i = 0; i < cycle; ++i) {
+            g_game->frame();
         }
-        replay.draw(i);
-        benchmark::DoNotOptimize(replay.surface()->pixels);
-        ++i;
+        const auto e1 = Clock::now();
+        for (int i = 0; i < cycle; ++i) {
+            replay.draw(static_cast<std::size_t>(i));
+            benchmark::DoNotOptimize(replay.surface()->pixels);
+        }
+        const auto b1 = Clock::now();
+        const double engine = std::chrono::duration<double>(e1 - e0).count();
+        const double bare = std::chrono::duration<double>(b1 - e1).count();
+        state.SetIterationTime(engine);
+        t.engine += engine;
+        t.bare += bare;
+        t.frames += static_cast<std::size_t>(cycle);
+        t.ratios.push_back(engine / bare);
     }
+    std::sort(t.ratios.begin(), t.ratios.end());
+    const double median = t.ratios.empty() ? 0 : t.ratios[t.ratios.size() / 2];
+    state.counters["game_us_per_frame"] = t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0;
+    state.counters["bare_us_per_frame"] = t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0;
+    state.counters["ratio"] = median;
     state.counters["quads"] = replay.meanQuads();
-    state.counters["draw_calls"] = replay.meanCalls();
+    state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
+    state.counters["bare_draw_calls"] = replay.meanCalls();
+    g_ratios[name] = median;
 }
-
-gamebench::BareReplay::Recording g_levelRecording;
-gamebench::BareReplay::Recording g_relayRecording;
 
 void BM_LevelScreen(benchmark::State& state) {
     levelEnter(GameMode::LEVEL);
-    runEngine(state, kLevelCycle, levelFind);
-}
-void BM_LevelScreenBare(benchmark::State& state) {
-    if (g_levelRecording.frames.empty()) {
-        levelEnter(GameMode::LEVEL);
-        g_levelRecording = gamebench::recordFrames(*g_game, kLevelCycle, [](int i) {
-            if (i == 0) {
-                levelFind();
-            }
-        });
-    }
-    runBare(state, kLevelCycle, g_levelRecording);
+    const auto recording = gamebench::recordFrames(*g_game, kLevelCycle, [](int i) {
+        if (i == 0) {
+            levelFind();
+        }
+    });
+    runPaired(state, "level_screen_frame", kLevelCycle, levelFind, recording);
 }
 void BM_RelayScreen(benchmark::State& state) {
-    runEngine(state, kRelayCycle, relayRun);
-}
-void BM_RelayScreenBare(benchmark::State& state) {
-    if (g_relayRecording.frames.empty()) {
-        g_relayRecording = gamebench::recordFrames(*g_game, kRelayCycle, [](int i) {
-            if (i == 0) {
-                relayRun();
-            }
-        });
-    }
-    runBare(state, kRelayCycle, g_relayRecording);
+    const auto recording = gamebench::recordFrames(*g_game, kRelayCycle, [](int i) {
+        if (i == 0) {
+            relayRun();
+        }
+    });
+    runPaired(state, "relay_screen_frame", kRelayCycle, relayRun, recording);
 }
 
-// Whole cycles, so every effect stage counts as often in both.
-BENCHMARK(BM_LevelScreen)->Unit(benchmark::kMicrosecond)->Iterations(kLevelCycle * 20);
-BENCHMARK(BM_LevelScreenBare)->Unit(benchmark::kMicrosecond)->Iterations(kLevelCycle * 20);
-BENCHMARK(BM_RelayScreen)->Unit(benchmark::kMicrosecond)->Iterations(kRelayCycle * 16);
-BENCHMARK(BM_RelayScreenBare)->Unit(benchmark::kMicrosecond)->Iterations(kRelayCycle * 16);
+BENCHMARK(BM_LevelScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
+BENCHMARK(BM_RelayScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(24);
 
 } // namespace
 
@@ -173,12 +176,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the game did not reach its main scene\n");
         return 1;
     }
-    gamebench::RatioReporter reporter({{"level_screen_frame", "BM_LevelScreen", "BM_LevelScreenBare"},
-                                       {"relay_screen_frame", "BM_RelayScreen", "BM_RelayScreenBare"}});
+    gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, ratio] : g_ratios) {
+        std::printf("ratio %s: %.3f\n", name.c_str(), ratio);
+    }
     benchmark::Shutdown();
-    g_levelRecording = {};
-    g_relayRecording = {};
     g_game.reset();
     return 0;
 }
