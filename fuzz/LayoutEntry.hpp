@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/LayoutReader.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
