@@ -210,10 +210,15 @@ namespace spotdiff::desktop {
 
 int DesktopHost::runScript() {
     HeadlessLoop loop(Director::getInstance(), *m_clock);
+    // Scripts look at the tree, not the pixels: frames are drawn only when a screenshot asks.
+    Director::getInstance().setRenderer(nullptr);
     ScriptDriver::Hooks hooks;
     hooks.frame = [&loop] { loop.runFrame(); };
     hooks.screenshot = [this](const std::string& path) {
-        Director::getInstance().drawScene();
+        Director& director = Director::getInstance();
+        director.setRenderer(m_software.get());
+        director.drawScene();
+        director.setRenderer(nullptr);
         return m_software->writePng(path);
     };
     ScriptDriver driver(*m_json, *m_automationHost, std::move(hooks));
