@@ -151,6 +151,7 @@ int DesktopHost::run(const std::function<void()>& startup) {
         if (!m_window) {
             std::fprintf(stderr, "spotdiff: %s; running headless instead\n", error.c_str());
             m_options.headless = true;
+            m_tour = !m_options.frames && m_options.screenshot.empty();
         }
     }
     installServices();
@@ -197,6 +198,9 @@ int DesktopHost::runWindow() {
 
 int DesktopHost::runHeadless() {
     HeadlessLoop loop(Director::getInstance(), *m_clock);
+    if (m_tour) {
+        return runTour(loop);
+    }
     loop.runFrames(m_options.frames.value_or(Options::kDefaultHeadlessFrames));
     if (!m_options.screenshot.empty() && !m_software->writePng(m_options.screenshot)) {
         return 1;
@@ -207,6 +211,28 @@ int DesktopHost::runHeadless() {
 } // namespace spotdiff::desktop
 
 namespace spotdiff::desktop {
+
+int DesktopHost::runTour(HeadlessLoop& loop) {
+    // A player without a display still gets to see the game: the loading and home screens as PNGs.
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "spotdiff-tour";
+    std::filesystem::create_directories(dir, ec);
+    struct Stop {
+        int frames;
+        const char* file;
+    };
+    bool ok = true;
+    for (const Stop& stop : {Stop{90, "loading.png"}, Stop{180, "home.png"}}) {
+        loop.runFrames(stop.frames);
+        const std::string path = (dir / stop.file).string();
+        if (m_software->writePng(path)) {
+            std::printf("spotdiff: wrote %s\n", path.c_str());
+        } else {
+            ok = false;
+        }
+    }
+    return ok ? 0 : 1;
+}
 
 int DesktopHost::runScript() {
     HeadlessLoop loop(Director::getInstance(), *m_clock);

@@ -21,6 +21,7 @@ class AdHost;
 namespace spotdiff::desktop {
 
 class AutomationAdHost;
+class HeadlessLoop;
 class JsonLines;
 
 // The desktop host: the one place that picks backends. It installs the engine's services (asset
@@ -47,6 +48,8 @@ private:
     int runWindow();
     int runHeadless();
     int runScript();
+    // Without a display and without --frames or --screenshot: screenshots of loading and home.
+    int runTour(HeadlessLoop& loop);
     void installAdHost();
 
     Options m_options;
@@ -57,6 +60,7 @@ private:
     std::unique_ptr<JsonLines> m_json;
     std::unique_ptr<platform::AdHost> m_adHost;
     AutomationAdHost* m_automationHost = nullptr;
+    bool m_tour = false;
 };
 
 } // namespace spotdiff::desktop
