@@ -409,8 +409,8 @@ TEST(LevelMode, DeviceClassesMoveTheBoxesAndTheTouchesFollow) {
         float shift;
         bool edgeInPicture;
     };
-    for (const Case c :
-         {Case{"", 0.f, true}, Case{"768x1024", 135.f, false}, Case{"1000x1500", 70.f, false}}) {
+    for (const Case c : {Case{"", 0.f, true}, Case{"768x1024", 135.f, false}, Case{"1000x1500", 70.f, false},
+                         Case{"750x1624", 0.f, true}}) {
         const Geometry g = probe(c.frame);
         TempDir data;
         const auto r = runGame(
@@ -431,6 +431,26 @@ TEST(LevelMode, DeviceClassesMoveTheBoxesAndTheTouchesFollow) {
         EXPECT_EQ(Span::between(r, "log", "点错了", 0), 1) << c.frame;
         const auto* panel = e2e::dumpPath(r.nth("dump", 2), "panel_over");
         EXPECT_FLOAT_EQ((*panel)["pos"][0].GetFloat(), g.winWidth * 0.5f - c.shift) << c.frame;
+    }
+}
+
+TEST(LevelMode, TipsFindADifferenceOnEveryWindowShape) {
+    // The tip touches where the difference is shown, wherever the centred layer puts the pictures.
+    for (const char* frame : {"768x1024", "1000x1500", "750x1624"}) {
+        const Geometry g = probe(frame);
+        TempDir data;
+        // The video reward is the quickest way to a tip.
+        const auto r = runGame(
+            kToLevels + startLevel(g, 1) +
+                "click GameLayer/model_level/btn_show\nwait 0.2\nclick VideoLayer/Panel_video/btn_video\n"
+                "wait 0.2\nvideo closed\nwait 0.2\nclick VideoLayer/Panel_chaozhao/btn_cz\nwait 2.5\n"
+                "dump GameLayer\nuserdata\n",
+            data.str(), frameArgs(frame) + " --video on");
+        ASSERT_EQ(r.exitCode, 0) << frame;
+        EXPECT_EQ(r.countString("log", "Use Tip"), 1u) << frame;
+        EXPECT_EQ(r.countString("log", "点错了"), 0u) << frame;
+        EXPECT_EQ(userInt(r, "user_data_level_stars_1", 0, 0), 1) << frame;
+        EXPECT_EQ(countImage(starBar(r.nth("dump")), "pic/star.png"), 1) << frame;
     }
 }
 
