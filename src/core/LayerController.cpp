@@ -2,6 +2,8 @@
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/ui/Button.hpp"
+#include "platform/SoundManager.hpp"
 
 namespace spotdiff::core {
 
@@ -32,6 +34,41 @@ void LayerController::exit() {
 void LayerController::regLayer(stage::scene::Node* layer) {
     m_layer = layer;
     initial();
+}
+
+stage::ui::Button* LayerController::bindButton(stage::scene::Node* parent, const char* name,
+                                               std::function<void()> handler) {
+    auto* button = parent ? parent->getChildByName<stage::ui::Button>(name) : nullptr;
+    if (button) {
+        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
+    }
+    return button;
+}
+
+stage::ui::Button* LayerController::bindClick(stage::scene::Node* parent, const char* name,
+                                              std::function<void()> handler) {
+    return bindButton(parent, name, [handler = std::move(handler)] {
+        platform::SoundManager::getInstance()->playBtn();
+        handler();
+    });
+}
+
+void LayerController::moveX(stage::scene::Node* node, float dx) {
+    if (node) {
+        node->setPositionX(node->getPositionX() + dx);
+    }
+}
+
+void LayerController::moveY(stage::scene::Node* node, float dy) {
+    if (node) {
+        node->setPositionY(node->getPositionY() + dy);
+    }
+}
+
+void LayerController::setShown(stage::scene::Node* node, bool visible) {
+    if (node) {
+        node->setVisible(visible);
+    }
 }
 
 } // namespace spotdiff::core

@@ -2,8 +2,13 @@
 
 #include "engine/base/Math.hpp"
 
+#include <functional>
+
 namespace stage::scene {
 class Node;
+}
+namespace stage::ui {
+class Button;
 }
 
 namespace spotdiff::core {
@@ -39,6 +44,18 @@ public:
     static stage::Size winSize();
 
 protected:
+    // Binds `handler` to the button `name`, a direct child of `parent`. Returns the button, or null
+    // when either is missing (nothing is bound then).
+    static stage::ui::Button* bindButton(stage::scene::Node* parent, const char* name,
+                                         std::function<void()> handler);
+    // The same, with the button sound played before `handler`.
+    static stage::ui::Button* bindClick(stage::scene::Node* parent, const char* name,
+                                        std::function<void()> handler);
+    // Null-safe small moves of a looked-up node.
+    static void moveX(stage::scene::Node* node, float dx);
+    static void moveY(stage::scene::Node* node, float dy);
+    static void setShown(stage::scene::Node* node, bool visible);
+
     bool m_isShown = false;
     stage::scene::Node* m_layer = nullptr;
 };

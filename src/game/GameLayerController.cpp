@@ -34,28 +34,6 @@ using stage::ui::TextAtlas;
 
 constexpr int kStarBarZ = 10;
 
-// Binds `handler` to the button `name` under `parent`; returns the button, or null when either is
-// missing (the handler is then simply not bound).
-Button* bindButton(Node* parent, const char* name, std::function<void()> handler) {
-    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
-    if (button) {
-        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
-    }
-    return button;
-}
-
-void moveX(Node* node, float dx) {
-    if (node) {
-        node->setPositionX(node->getPositionX() + dx);
-    }
-}
-
-void setShown(Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
 int currentLevel() {
     return data::GameData::getInstance()->getLevel();
 }

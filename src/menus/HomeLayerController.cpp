@@ -22,18 +22,6 @@ using platform::SoundManager;
 
 namespace {
 
-void bind(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
-    auto* button = parent ? parent->getChildByName<stage::ui::Button>(name) : nullptr;
-    if (!button) {
-        stage::log("HomeLayer: no button \"%s\"", name);
-        return;
-    }
-    button->addClickEventListener([handler = std::move(handler)](stage::Ref*) {
-        SoundManager::getInstance()->playBtn();
-        handler();
-    });
-}
-
 // Where a panel sits for the screen class: centred on a phone, shifted left on the others.
 float panelX() {
     const float half = core::LayerController::winSize().width * 0.5f;
@@ -59,12 +47,12 @@ void HomeLayerController::initial() {
     m_panelHome = m_layer->getChildByName<stage::ui::Panel>("panel_home");
     m_panelRelay = m_layer->getChildByName<stage::ui::Panel>("panel_relay");
     hideRelayPanel();
-    bind(m_panelHome, "btn_level", [this] { onLevel(); });
-    bind(m_panelHome, "btn_relay", [this] { onRelay(); });
-    bind(m_panelHome, "btn_music_on", [this] { onMusicOn(); });
-    bind(m_panelHome, "btn_music_off", [this] { onMusicOff(); });
-    bind(m_panelRelay, "btn_challenge", [this] { onChallenge(); });
-    bind(m_panelRelay, "btn_exit", [this] { onExitRelay(); });
+    bindClick(m_panelHome, "btn_level", [this] { onLevel(); });
+    bindClick(m_panelHome, "btn_relay", [this] { onRelay(); });
+    bindClick(m_panelHome, "btn_music_on", [this] { onMusicOn(); });
+    bindClick(m_panelHome, "btn_music_off", [this] { onMusicOff(); });
+    bindClick(m_panelRelay, "btn_challenge", [this] { onChallenge(); });
+    bindClick(m_panelRelay, "btn_exit", [this] { onExitRelay(); });
     if (m_panelHome) {
         m_btnMusicOn = m_panelHome->getChildByName<stage::ui::Button>("btn_music_on");
         m_btnMusicOff = m_panelHome->getChildByName<stage::ui::Button>("btn_music_off");

@@ -36,26 +36,6 @@ constexpr int kItemStarsTag = 101;
 constexpr int kDetailStarsTag = 102;
 constexpr int kStarsZ = 10;
 
-Button* bindButton(Node* parent, const char* name, std::function<void()> handler) {
-    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
-    if (button) {
-        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
-    }
-    return button;
-}
-
-void moveX(Node* node, float dx) {
-    if (node) {
-        node->setPositionX(node->getPositionX() + dx);
-    }
-}
-
-void setShown(Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
 } // namespace
 
 float LevelLayerController::starRowX(float width, int count) {

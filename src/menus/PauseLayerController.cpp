@@ -12,48 +12,31 @@ namespace {
 
 using stage::ui::Button;
 
-Button* bindButton(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
-    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
-    if (button) {
-        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) {
-            platform::SoundManager::getInstance()->playBtn();
-            handler();
-        });
-    }
-    return button;
-}
-
-void setShown(stage::scene::Node* node, bool visible) {
-    if (node) {
-        node->setVisible(visible);
-    }
-}
-
 } // namespace
 
 void PauseLayerController::initial() {
     if (!m_layer) {
         return;
     }
-    bindButton(m_layer, "btn_resume", [this] {
+    bindClick(m_layer, "btn_resume", [this] {
         core::GameManager::getInstance()->resume();
         exit();
     });
-    bindButton(m_layer, "btn_home", [this] {
+    bindClick(m_layer, "btn_home", [this] {
         core::GameManager::getInstance()->backHome();
         exit();
     });
-    m_btnMusicOn = bindButton(m_layer, "btn_music_on", [this] {
+    m_btnMusicOn = bindClick(m_layer, "btn_music_on", [this] {
         setShown(m_btnMusicOff, true);
         setShown(m_btnMusicOn, false);
         platform::SoundManager::getInstance()->setSoundSwitch(true, m_mode == core::GameMode::RELAY ? 2 : 1);
     });
-    m_btnMusicOff = bindButton(m_layer, "btn_music_off", [this] {
+    m_btnMusicOff = bindClick(m_layer, "btn_music_off", [this] {
         setShown(m_btnMusicOff, false);
         setShown(m_btnMusicOn, true);
         platform::SoundManager::getInstance()->setSoundSwitch(false, 1);
     });
-    setShown(bindButton(m_layer, "btn_fb", [] {}), false);
+    setShown(bindClick(m_layer, "btn_fb", [] {}), false);
 }
 
 void PauseLayerController::enter(core::GameMode mode) {

@@ -17,13 +17,6 @@ namespace {
 
 using stage::ui::Button;
 
-void bindButton(stage::scene::Node* parent, const char* name, std::function<void()> handler) {
-    Button* button = parent ? parent->getChildByName<Button>(name) : nullptr;
-    if (button) {
-        button->addClickEventListener([handler = std::move(handler)](stage::Ref*) { handler(); });
-    }
-}
-
 float shownX() {
     const float half = core::LayerController::winSize().width * 0.5f;
     if (game::GameUtil::isPhone()) {
