@@ -1,0 +1,41 @@
+// The functions the page calls into the module (through ccall): the back gesture, and the state the
+// browser test reads.
+
+#include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "host/desktop/TreeDump.hpp"
+#include "host/web/WebHost.hpp"
+
+#include <emscripten.h>
+
+#include <string>
+
+extern "C" {
+
+// The browser's back gesture.
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_back() {
+    spotdiff::web::WebHost::pressBack();
+}
+
+// The running scene's node tree as the desktop automation driver dumps it; "null" before the first
+// scene. The text stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* spotdiff_web_tree() {
+    static std::string text;
+    const auto* scene = stage::scene::Director::getInstance().getRunningScene();
+    text = scene ? spotdiff::desktop::TreeDump::toJson(*scene) : "null";
+    return text.c_str();
+}
+
+// {"frame": [w, h], "design": [w, h], "frames": n}: the frame in pixels, the design size in points
+// and the number of steps run so far.
+EMSCRIPTEN_KEEPALIVE const char* spotdiff_web_view() {
+    static std::string text;
+    const auto& d = stage::scene::Director::getInstance();
+    const auto f = d.getFrameSize();
+    const auto s = d.getWinSize();
+    text = "{\"frame\":[" + std::to_string(f.width) + "," + std::to_string(f.height) + "],\"design\":[" +
+           std::to_string(s.width) + "," + std::to_string(s.height) +
+           "],\"frames\":" + std::to_string(d.getFrameCount()) + "}";
+    return text.c_str();
+}
+}

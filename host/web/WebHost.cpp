@@ -1,0 +1,146 @@
+#include "host/web/WebHost.hpp"
+
+#include "core/RandomSource.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/headless/RecordingAudio.hpp"
+#include "engine/backend/sdl/MixerAudio.hpp"
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
+#include "engine/backend/sdl/SdlRenderer.hpp"
+#include "engine/backend/sdl/SdlWindow.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/events/EventDispatcher.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/io/UserDefault.hpp"
+#include "engine/scene/Application.hpp"
+#include "engine/scene/Director.hpp"
+#include "host/desktop/OverlayAdHost.hpp"
+#include "platform/AdHost.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <string>
+
+namespace spotdiff::web {
+namespace {
+
+using stage::scene::Application;
+using stage::scene::Director;
+
+constexpr const char* kTitle = "spotdiff";
+// A step is skipped when the animation frame comes sooner than this share of the director's
+// interval after the last one, so a 120 Hz display still runs the game at its own rate.
+constexpr double kEarlyShare = 0.75;
+
+} // namespace
+
+WebHost::WebHost(desktop::Options options)
+    : m_options(std::move(options)), m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
+}
+
+WebHost::~WebHost() {
+    platform::AdHost::install(nullptr);
+    stage::audio::AudioEngine::setInstance(nullptr);
+}
+
+bool WebHost::start(const std::function<void()>& startup) {
+    Director& director = Director::getInstance();
+    director.setFrameSize(m_options.frame);
+    std::string error;
+    m_window = stage::backend::sdl::SdlWindow::open(director, kTitle, error);
+    if (!m_window) {
+        stage::log("cannot open the canvas: %s", error.c_str());
+        return false;
+    }
+    followCanvas();
+
+    stage::io::FileUtils::getInstance().setAssetRoot(kAssetRoot);
+    stage::backend::sdl::SdlImageDecoder::install();
+    stage::io::UserDefault::setStoreDirectory(kStoreFolder);
+    if (m_options.seed) {
+        core::RandomSource::setFixedSeed(*m_options.seed);
+    }
+    std::unique_ptr<stage::audio::AudioEngine> audio = stage::backend::sdl::MixerAudio::open();
+    if (!audio) {
+        stage::log("no audio device: running silent");
+        audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+    }
+    stage::audio::AudioEngine::setInstance(std::move(audio));
+    m_adHost = std::make_unique<desktop::OverlayAdHost>(m_options.video, m_options.selfAd);
+    platform::AdHost::install(m_adHost.get());
+
+    director.setRenderer(&m_window->renderer());
+    director.setViewFactory([](const std::string& title) {
+        EM_ASM({ document.title = UTF8ToString($0); }, title.c_str());
+        return true;
+    });
+    m_window->setLifecycle({[] {
+                                if (auto* app = Application::getInstance()) {
+                                    app->applicationDidEnterBackground();
+                                }
+                            },
+                            [] {
+                                if (auto* app = Application::getInstance()) {
+                                    app->applicationWillEnterForeground();
+                                }
+                            }});
+
+    startup();
+    Application* app = Application::getInstance();
+    if (!app) {
+        stage::log("the start-up hook registered no application");
+        return false;
+    }
+    if (!app->applicationDidFinishLaunching()) {
+        stage::log("the application failed to launch");
+        return false;
+    }
+    // 0: the browser's animation frame; the loop outlives main().
+    emscripten_set_main_loop_arg(&WebHost::frameThunk, this, 0, 0);
+    return true;
+}
+
+void WebHost::frameThunk(void* self) {
+    static_cast<WebHost*>(self)->frame();
+}
+
+void WebHost::frame() {
+    Director& director = Director::getInstance();
+    followCanvas();
+    if (!m_window->pumpEvents() || director.isEnded()) {
+        emscripten_cancel_main_loop();
+        m_store.afterFrame();
+        EM_ASM({ Module.spotdiffEnded(); });
+        return;
+    }
+    const double now = emscripten_get_now() / 1000.0;
+    if (m_lastStep >= 0 && now - m_lastStep < kEarlyShare * director.getAnimationInterval()) {
+        return;
+    }
+    m_lastStep = now;
+    director.mainLoop();
+    m_window->renderer().present();
+    m_store.afterFrame();
+    if (director.getFrameCount() == 1) {
+        EM_ASM({ Module.spotdiffFirstFrame(); });
+    }
+}
+
+void WebHost::followCanvas() {
+    const int w = EM_ASM_INT({ return Module.spotdiffBox.width; });
+    const int h = EM_ASM_INT({ return Module.spotdiffBox.height; });
+    int cw = 0;
+    int ch = 0;
+    SDL_GetWindowSize(m_window->handle(), &cw, &ch);
+    if (w > 0 && h > 0 && (w != cw || h != ch)) {
+        SDL_SetWindowSize(m_window->handle(), w, h);
+    }
+}
+
+void WebHost::pressBack() {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.keyPressed(stage::events::KeyCode::Back);
+    dispatcher.keyReleased(stage::events::KeyCode::Back);
+}
+
+} // namespace spotdiff::web

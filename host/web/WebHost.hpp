@@ -1,0 +1,56 @@
+#pragma once
+
+#include "host/desktop/Options.hpp"
+#include "host/web/StoreSync.hpp"
+
+#include <functional>
+#include <memory>
+
+namespace stage::backend::sdl {
+class SdlWindow;
+}
+namespace spotdiff::platform {
+class AdHost;
+}
+
+namespace spotdiff::web {
+
+// The browser host: the one place of the page that picks backends. The window is the page's canvas
+// (SDL's Emscripten video), images come through SDL2_image, sound through SDL2_mixer, the store lives
+// in an IDBFS mount under kStoreFolder, and advertisements are the desktop host's in-game overlays.
+// Frames run on the browser's animation frame.
+//
+// The frame size is fixed at start (the page computes it from its window; see page/page.js). When
+// the window changes later, the page refits the canvas and the host follows it: the frame is then
+// scaled uniformly into the canvas, as a desktop window does.
+class WebHost {
+public:
+    explicit WebHost(desktop::Options options);
+    WebHost(const WebHost&) = delete;
+    WebHost& operator=(const WebHost&) = delete;
+    ~WebHost();
+
+    // Installs the services, opens the canvas, calls `startup` (which must register the application),
+    // launches it and hands the frame loop to the browser. False, with a log line, when the canvas
+    // cannot be opened or launching fails; otherwise the frames run after main() returns.
+    bool start(const std::function<void()>& startup);
+
+    // The back key, as the page's history gesture delivers it: pressed and released.
+    static void pressBack();
+
+    static constexpr const char* kAssetRoot = "/assets";
+    static constexpr const char* kStoreFolder = "/data";
+
+private:
+    static void frameThunk(void* self);
+    void frame();
+    void followCanvas();
+
+    desktop::Options m_options;
+    std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
+    std::unique_ptr<platform::AdHost> m_adHost;
+    StoreSync m_store;
+    double m_lastStep = -1.0;
+};
+
+} // namespace spotdiff::web

@@ -1,0 +1,21 @@
+#include "app/AppDelegate.hpp"
+#include "host/desktop/Options.hpp"
+#include "host/web/WebHost.hpp"
+
+#include <cstdio>
+#include <span>
+
+// The page passes its settings as arguments (page/page.js): the frame it computed from its window,
+// and the URL parameters video, selfad and seed as the desktop options of the same names.
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options =
+        spotdiff::desktop::Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "spotdiff: %s\n", error.c_str());
+        return 2;
+    }
+    // Lives as long as the page: the browser runs its frames after main() returns.
+    auto* host = new spotdiff::web::WebHost(*options);
+    return host->start(spotdiff::app::startup) ? 0 : 1;
+}
