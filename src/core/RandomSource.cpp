@@ -18,7 +18,12 @@ std::uint32_t RandomSource::deviceSeed() {
         seq.generate(&out, &out + 1);
         return out;
     }
+#ifdef __EMSCRIPTEN__
+    // The browser's standard library accepts no token; its default device is the platform's.
+    std::random_device device;
+#else
     std::random_device device("default");
+#endif
     return device();
 }
 

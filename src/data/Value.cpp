@@ -1,8 +1,11 @@
 #include "data/Value.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 
@@ -57,9 +60,13 @@ float textToFloat(std::string_view s) {
     if (!s.empty() && s.front() == '+') {
         s.remove_prefix(1);
     }
-    float out = 0.f;
-    const auto res = std::from_chars(s.data(), s.data() + s.size(), out);
-    return res.ec == std::errc() ? out : 0.f;
+    // strtof rather than from_chars: some standard libraries the game is built with lack the float
+    // overloads. The game never changes the C locale, so the decimal point is ".".
+    const std::string text(s);
+    errno = 0;
+    char* end = nullptr;
+    const float out = std::strtof(text.c_str(), &end);
+    return end == text.c_str() || errno == ERANGE ? 0.f : out;
 }
 
 } // namespace
@@ -71,9 +78,10 @@ std::string Value::asString() const {
     case Type::Float: {
         // Fixed notation of a float can need 39 integer digits plus sign, point and seven decimals.
         char buf[64];
-        const auto res =
-            std::to_chars(buf, buf + sizeof buf, std::get<float>(m_value), std::chars_format::fixed, 7);
-        return std::string(buf, res.ptr);
+        const int n = std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(std::get<float>(m_value)));
+        return n > 0 && static_cast<std::size_t>(n) < sizeof buf
+                   ? std::string(buf, static_cast<std::size_t>(n))
+                   : std::string();
     }
     case Type::Boolean:
         return std::get<bool>(m_value) ? "true" : "false";
