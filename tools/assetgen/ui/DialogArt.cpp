@@ -13,6 +13,8 @@ void DialogArt::exitTip(Canvas& canvas) {
     const UiPainter p(canvas.cr());
     const double w = canvas.width();
     const double h = canvas.height();
+    // The game puts the OK/Cancel pair 130 points below the card's centre, 370 apart: the card is
+    // sized so the pair sits inside its lower part.
     p.card(0, 0, w, h, 34, 6);
     TextStyle title;
     title.size = 46;
@@ -98,7 +100,7 @@ void DialogArt::rewardedVideo(Canvas& canvas) {
 }
 
 void DialogArt::paint(ImageSet& files) const {
-    exitTip(files.add("exitTip.png", 520, 300));
+    exitTip(files.add("exitTip.png", 600, 400));
     crossPromotion(files.add("ad/ad_interstitial.png", 600, 900));
     rewardedVideo(files.add("ad/ad_video.png", 600, 900));
 }
