@@ -30,17 +30,32 @@ std::optional<render::DecodedImage> SdlImageDecoder::decode(std::span<const std:
         error = IMG_GetError();
         return std::nullopt;
     }
+    render::DecodedImage image;
+    image.width = loaded->w;
+    image.height = loaded->h;
+    const int pitch = loaded->w * 4;
+    image.pixels.resize(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(loaded->h));
     // RGBA32 is R, G, B, A in memory order whatever the machine's byte order, which is our layout.
+    // Direct formats convert straight into the image; palettes need SDL's surface conversion first.
+    if (!SDL_ISPIXELFORMAT_INDEXED(loaded->format->format)) {
+        if (SDL_MUSTLOCK(loaded.get())) {
+            SDL_LockSurface(loaded.get());
+        }
+        const int rc = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels,
+                                         loaded->pitch, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), pitch);
+        if (SDL_MUSTLOCK(loaded.get())) {
+            SDL_UnlockSurface(loaded.get());
+        }
+        if (rc == 0) {
+            return image;
+        }
+    }
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    render::DecodedImage image;
-    image.width = rgba->w;
-    image.height = rgba->h;
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4u;
-    image.pixels.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+    const std::size_t rowBytes = static_cast<std::size_t>(pitch);
     if (SDL_MUSTLOCK(rgba.get())) {
         SDL_LockSurface(rgba.get());
     }
