@@ -3,6 +3,7 @@
 // software renderer drawing it, against the bare floor of the same quads sent straight to an SDL
 // software renderer of the same size with SDL_RenderGeometry, the same calls, the vertices made once.
 // Prints the ratio of the two.
+#include "RatioReporter.hpp"
 #include "engine/actions/MoveBy.hpp"
 #include "engine/actions/RepeatForever.hpp"
 #include "engine/actions/Sequence.hpp"
@@ -191,33 +192,11 @@ void BM_BareSdlFrame(benchmark::State& state) {
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table, then the engine's frame time as a multiple of the bare floor's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double engine = m_times["BM_EngineFrame"];
-        const double bare = m_times["BM_BareSdlFrame"];
-        if (engine > 0 && bare > 0) {
-            std::printf("engine/bare frame ratio: %.3f\n", engine / bare);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    gamebench::RatioReporter reporter({{"FrameCost", "BM_EngineFrame", "BM_BareSdlFrame"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

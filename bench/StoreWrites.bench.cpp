@@ -1,6 +1,7 @@
 // The three store writes of one find (the level's star number and its two found-position lists, in one
 // batch) through UserData and DataCenter, against the same three upserts made on a bare SQLite
 // connection with the same settings. Prints the ratio of the two.
+#include "RatioReporter.hpp"
 #include "data/DataCenter.hpp"
 #include "data/UserData.hpp"
 #include "engine/io/UserDefault.hpp"
@@ -90,33 +91,11 @@ void BM_BareUpserts(benchmark::State& state) {
 BENCHMARK(BM_FindThroughStore);
 BENCHMARK(BM_BareUpserts);
 
-// Prints the usual table, then the store's time per find as a multiple of the bare floor's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double store = m_times["BM_FindThroughStore"];
-        const double bare = m_times["BM_BareUpserts"];
-        if (store > 0 && bare > 0) {
-            std::printf("store/bare ratio: %.3f\n", store / bare);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    gamebench::RatioReporter reporter({{"StoreWrites", "BM_FindThroughStore", "BM_BareUpserts"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::error_code ec;
