@@ -151,15 +151,34 @@ class Game {
 const pictureIn = (box) => (box.children || []).find((c) => (c.image || '').endsWith('.jpg'));
 const marks = (picture) => (picture.children || []).filter((c) => c.image === 'pic/image_yes.png').length;
 
-async function openLevelOne(game) {
+// The host's interstitial: a panel straight under the scene, above every layer, showing the ad picture.
+const adOverlay = (tree) =>
+  (tree.children || []).find((c) => c.kind === 'panel' && (c.children || []).some((g) => g.image === 'ad_interstitial.png'));
+
+// Closes the interstitial with a tap on it, as a player does, when one is up.
+async function dismissAd(game, t) {
+  const ad = adOverlay(await game.tree());
+  if (!ad) {
+    return;
+  }
+  t.diagnostic('closing an interstitial');
+  const c = centre(ad);
+  await game.clickAt(c.x, c.y);
+  await game.until('the interstitial closed', (tree) => !adOverlay(tree));
+}
+
+async function openLevelOne(game, t) {
   await game.click('HomeLayer/panel_home/btn_level');
   // Page -> inner node -> first page panel -> first item -> its "level" button.
   const page = await game.shown('LevelLayer/Page');
+  // The first visit to the list in a session is paced for an interstitial, which takes the next tap.
+  await dismissAd(game, t);
   const first = find(page.children[0].children[0].children[0], ['level']);
   const c = centre(first);
   await game.clickAt(c.x, c.y);
   await game.click('LevelLayer/finish_panel/bg_go/btn_start');
   await game.shown('GameLayer/box_top');
+  await dismissAd(game, t);
 }
 
 test('a find in level 1 is marked and survives a reload', async (t) => {
@@ -212,7 +231,7 @@ async function play(page, game, url, t) {
   const one = table.find((r) => r.level === 1);
   const pos = { x: one.pos1_x, y: one.pos1_y };
 
-  await openLevelOne(game);
+  await openLevelOne(game, t);
   let box = await game.shown('GameLayer/box_top');
   let picture = pictureIn(box);
   assert.equal(marks(picture), 0, 'a fresh level starts without marks');
@@ -237,13 +256,13 @@ async function play(page, game, url, t) {
 
   await page.reload();
   await game.shown('HomeLayer/panel_home/btn_level');
-  await openLevelOne(game);
+  await openLevelOne(game, t);
   box = await game.shown('GameLayer/box_top');
   assert.equal(marks(pictureIn(box)), 1, 'the find is marked again after the reload');
   assert.equal(marks(pictureIn(find(await game.tree(), ['GameLayer', 'box_bottom']))), 1);
 
   fs.mkdirSync(outDir, { recursive: true });
   const shot = path.join(outDir, 'level1-after-reload.png');
-  await page.screenshot({ path: shot });
+  await page.screenshot({ path: shot, scale: 'css' });
   assert.ok(fs.statSync(shot).size > 10000, 'the screenshot shows something');
 }
