@@ -161,7 +161,7 @@ void RelayLayerController::playStarsEffect(stage::Vec2 e) {
     // The sheet is optional decoration: without it only the star below is shown.
     if (stage::RefPtr<stage::render::Texture> sheet =
             stage::render::TextureCache::getInstance().addImage("ani_stars.png")) {
-        const float fw = static_cast<float>(sheet->width() / kStarFrames);
+        const float fw = static_cast<float>(sheet->width()) / kStarFrames;
         const float fh = static_cast<float>(sheet->height());
         std::vector<stage::RefPtr<stage::render::SpriteFrame>> frames;
         for (int i = 0; i < kStarFrames; ++i) {

@@ -2,11 +2,17 @@
 
 #include "RelayFixture.hpp"
 #include "data/UserData.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/ui/TextAtlas.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace relaytest {
 namespace {
@@ -107,6 +113,35 @@ TEST_F(RelayJudge, StarEffectsSitAtTheFramePlusTheDifferenceAndRemoveThemselves)
         EXPECT_TRUE(rootSprites("pic/star3.png").empty());
         EXPECT_TRUE(rootSprites("ani_stars.png").empty());
     }
+}
+
+TEST_F(RelayJudge, TheBurstCutsItsSheetIntoTenEqualFramesWhateverItsWidth) {
+    // A sheet whose width is not a multiple of ten: each frame is a tenth of it, fractions kept.
+    auto& cache = stage::render::TextureCache::getInstance();
+    const std::string path = stage::io::FileUtils::getInstance().fullPathForFilename("ani_stars.png");
+    ASSERT_FALSE(path.empty());
+    if (auto packaged = cache.getTextureForKey(path)) {
+        cache.removeTexture(packaged.get());
+    }
+    constexpr int kWidth = 1005;
+    constexpr int kHeight = 4;
+    auto sheet = stage::render::Texture::create(
+        kWidth, kHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(kWidth * kHeight * 4), 255),
+        "ani_stars.png", path);
+    ASSERT_TRUE(sheet);
+    cache.addTexture(path, sheet);
+
+    startRunAndWait();
+    m_relay.onTouch(touchAt({0, 0}));
+    const auto bursts = rootSprites("ani_stars.png");
+    ASSERT_EQ(bursts.size(), 1u);
+    const float frame = kWidth / 10.f;
+    EXPECT_FLOAT_EQ(bursts[0]->getTextureRect().size.width, frame);
+    EXPECT_FLOAT_EQ(bursts[0]->getTextureRect().size.height, static_cast<float>(kHeight));
+    run(0.35);
+    EXPECT_FLOAT_EQ(bursts[0]->getTextureRect().origin.x, 3.f * frame);
+    EXPECT_FLOAT_EQ(bursts[0]->getTextureRect().size.width, frame);
+    cache.removeTexture(sheet.get());
 }
 
 TEST_F(RelayJudge, ATouchOnAFoundDifferenceIsARepeatOnlyWhileSomethingIsLeft) {
