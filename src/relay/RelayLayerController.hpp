@@ -35,8 +35,9 @@ class OverLayerController;
 //
 // Positions in m_remaining and m_found are level-table positions (picture pixels from the picture
 // centre, y up). Touch points are window coordinates; while the layer is on screen they are compared
-// with the frames' layer positions as they stand, shifted by the device-class offset (120 on a pad,
-// 70 on other screens). A layout that lacks a node leaves the parts that need it inert; nothing here
+// with the frames' layer positions, shifted by the device-class offset (120 on a pad, 70 on other
+// screens) and, on windows taller than the layout, lowered by the layer's offset from the window's
+// bottom. A layout that lacks a node leaves the parts that need it inert; nothing here
 // crashes on a missing node.
 class RelayLayerController : public core::LayerController {
 public:
@@ -119,6 +120,9 @@ public:
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
 
 private:
+    // A window point with the layer's vertical offset in the window taken off (nonzero only on
+    // windows taller than the layout).
+    stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
     // positions into m_remaining; falls back to the first record, or to no positions at all.
     void drawPicture();

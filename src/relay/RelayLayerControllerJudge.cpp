@@ -48,10 +48,21 @@ enum class Hit { Wrong, Found, Repeat };
 
 } // namespace
 
-bool RelayLayerController::isTouchInPic(stage::Vec2 t) const {
+stage::Vec2 RelayLayerController::layerTouch(stage::Vec2 t) const {
+    // A window taller than the layout (a tall phone) centres the layer above the window's bottom, so
+    // a window y is lowered into the layer's. Every window 1334 high has the layer's bottom at 0 and
+    // leaves the point as it is; x keeps the device-class shift of the hit test.
+    if (m_layer) {
+        t.y -= m_layer->convertToWorldSpace({0.f, 0.f}).y;
+    }
+    return t;
+}
+
+bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
     if (!m_boxTop || !m_boxBottom) {
         return false;
     }
+    const stage::Vec2 t = layerTouch(window);
     const float shift = deviceShift();
     stage::Vec2 top = m_boxTop->getPosition();
     stage::Vec2 bottom = m_boxBottom->getPosition();
@@ -67,16 +78,18 @@ bool RelayLayerController::isTouchInPic(stage::Vec2 t) const {
     return inTop || inBottom;
 }
 
-void RelayLayerController::onTouch(stage::Vec2 t) {
-    if (!isTouchInPic(t) || !core::GameManager::getInstance()->isStarted() || !onEnter()) {
+void RelayLayerController::onTouch(stage::Vec2 window) {
+    if (!isTouchInPic(window) || !core::GameManager::getInstance()->isStarted() || !onEnter()) {
         return;
     }
     if (!m_picTop || !m_picBottom) {
         return;
     }
+    // The touch as the layer sees it: where the picture is chosen and the time image rises.
+    const stage::Vec2 t = layerTouch(window);
     const bool onTop = t.y > m_boxBottom->getPositionY();
     const LevelSprite* picture = onTop ? m_picTop : m_picBottom;
-    const stage::Vec2 q = picture->convertToNodeSpaceAR(t);
+    const stage::Vec2 q = picture->convertToNodeSpaceAR(window);
 
     // A position still open wins; otherwise the touch is a repeat when it lies on a found position,
     // but only while something is left to find: a completed pair judges every touch wrong.

@@ -479,22 +479,32 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
     }
 }
 
-TEST(RelayDevice, FindsLandOnOtherScreensWithTheFramesLiftedAndSqueezed) {
-    const std::string extra = args("off", "1000x1500");
-    const Shown top = learnPair(kStartRunAndCountDown, extra, true);
-    const Shown bottom = learnPair(kStartRunAndCountDown, extra, false);
-    ASSERT_EQ(top.picId, bottom.picId);
-    EXPECT_FLOAT_EQ(top.scaleY, 0.98f);
-    const std::vector<Pt>& diffs = table().at(top.picId);
-    ASSERT_GE(diffs.size(), 2u);
-
-    TempDir data;
-    const RunResult r = e2e::runGame(kStartRunAndCountDown + top.tap(diffs[0]) + bottom.tap(diffs[1]) +
-                                         "dump GameLayer2/score\n",
-                                     data.str(), extra);
-    ASSERT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.countString("log", "点错了"), 0u);
-    EXPECT_EQ(text(r.nth("dump")), "2");
+TEST(RelayDevice, EveryDifferenceIsFoundOnEitherPictureOnEveryWindowShape) {
+    // The other class lifts and squeezes the frames; a tall phone centres the layer above the
+    // window's bottom, so the pictures' upper parts lie where a 1334-high window has none.
+    const struct {
+        const char* frame;
+        float scaleY;
+    } cases[] = {{"1000x1500", 0.98f}, {"750x1624", 1.f}};
+    for (const auto& c : cases) {
+        for (const bool top : {true, false}) {
+            SCOPED_TRACE(std::string(c.frame) + (top ? " top" : " bottom"));
+            const std::string extra = args("off", c.frame);
+            const Shown pair = learnPair(kStartRunAndCountDown, extra, top);
+            EXPECT_FLOAT_EQ(pair.scaleY, c.scaleY);
+            const std::vector<Pt>& diffs = table().at(pair.picId);
+            std::string taps;
+            for (const Pt& d : diffs) {
+                taps += pair.tap(d);
+            }
+            TempDir data;
+            const RunResult r =
+                e2e::runGame(kStartRunAndCountDown + taps + "dump GameLayer2/score\n", data.str(), extra);
+            ASSERT_EQ(r.exitCode, 0);
+            EXPECT_EQ(r.countString("log", "点错了"), 0u);
+            EXPECT_EQ(text(r.nth("dump")), std::to_string(diffs.size()));
+        }
+    }
 }
 
 } // namespace
