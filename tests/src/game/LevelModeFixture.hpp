@@ -80,13 +80,13 @@ struct LevelSpec {
 inline std::string tableJson(const std::vector<LevelSpec>& levels) {
     std::string json = "[";
     for (std::size_t n = 0; n < levels.size(); ++n) {
-        const LevelSpec& spec = levels[n];
+        const LevelSpec& record = levels[n];
         json += n == 0 ? "{" : ",{";
-        json += "\"level\":" + std::to_string(spec.level) + ",\"pic_id\":" + std::to_string(spec.picId);
+        json += "\"level\":" + std::to_string(record.level) + ",\"pic_id\":" + std::to_string(record.picId);
         for (std::size_t i = 0; i < 8; ++i) {
-            const bool used = i < spec.positions.size();
-            const int x = used ? static_cast<int>(spec.positions[i].x) : 1000;
-            const int y = used ? static_cast<int>(spec.positions[i].y) : 1000;
+            const bool used = i < record.positions.size();
+            const int x = used ? static_cast<int>(record.positions[i].x) : 1000;
+            const int y = used ? static_cast<int>(record.positions[i].y) : 1000;
             json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
             json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
         }

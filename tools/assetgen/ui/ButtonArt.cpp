@@ -6,32 +6,32 @@ namespace assetgen {
 
 namespace pal = palette;
 
-void ButtonArt::paintButton(Canvas& canvas, const ButtonSpec& spec) {
+void ButtonArt::paintButton(Canvas& canvas, const ButtonSpec& button) {
     const UiPainter p(canvas.cr());
     const IconPainter icons(p);
-    const double w = spec.width;
-    const double h = spec.height;
+    const double w = button.width;
+    const double h = button.height;
     // The bottom lip takes a few pixels; content is centred on the face above it.
     const double faceCy = (h - h * 0.09) / 2 + 1;
-    if (spec.label.empty()) {
-        p.disc(w / 2, h / 2, w / 2 - 1, spec.skin, 5);
-        if (spec.icon) {
-            icons.draw(*spec.icon, w / 2, faceCy, w * 0.62);
+    if (button.label.empty()) {
+        p.disc(w / 2, h / 2, w / 2 - 1, button.skin, 5);
+        if (button.icon) {
+            icons.draw(*button.icon, w / 2, faceCy, w * 0.62);
         }
         return;
     }
-    p.capsule(1, 1, w - 2, h - 2, h * 0.36, spec.skin, 5);
+    p.capsule(1, 1, w - 2, h - 2, h * 0.36, button.skin, 5);
     double textLeft = h * 0.3;
-    if (spec.icon) {
+    if (button.icon) {
         const double iconSize = h * 0.62;
-        icons.draw(*spec.icon, h * 0.22 + iconSize / 2, faceCy, iconSize);
+        icons.draw(*button.icon, h * 0.22 + iconSize / 2, faceCy, iconSize);
         textLeft = h * 0.22 + iconSize + 4;
     }
     const double textRight = w - h * 0.3;
     TextStyle style;
     style.size = h * 0.4;
     style.outlineWidth = h * 0.055;
-    p.fittedText(spec.label, (textLeft + textRight) / 2, faceCy, textRight - textLeft, style);
+    p.fittedText(button.label, (textLeft + textRight) / 2, faceCy, textRight - textLeft, style);
 }
 
 void ButtonArt::paint(ImageSet& frames, ImageSet& files) const {
@@ -70,15 +70,15 @@ void ButtonArt::paint(ImageSet& frames, ImageSet& files) const {
         {"ui/btn_video.png", 320, 104, amber, Icon::Video, "Watch"},
         {"ui/btn_cz.png", 320, 104, green, Icon::Gift, "Claim tip"},
     };
-    for (const auto& spec : atlas) {
-        paintButton(frames.add(spec.name, spec.width, spec.height), spec);
+    for (const auto& button : atlas) {
+        paintButton(frames.add(button.name, button.width, button.height), button);
     }
     const std::vector<ButtonSpec> dialog = {
         {"ok.png", 170, 80, green, Icon::Check, "OK"},
         {"cancel.png", 170, 80, rose, std::nullopt, "Cancel"},
     };
-    for (const auto& spec : dialog) {
-        paintButton(files.add(spec.name, spec.width, spec.height), spec);
+    for (const auto& button : dialog) {
+        paintButton(files.add(button.name, button.width, button.height), button);
     }
 }
 

@@ -24,7 +24,7 @@ struct ButtonSpec {
 class ButtonArt {
 public:
     void paint(ImageSet& frames, ImageSet& files) const;
-    static void paintButton(Canvas& canvas, const ButtonSpec& spec);
+    static void paintButton(Canvas& canvas, const ButtonSpec& button);
 };
 
 } // namespace assetgen
