@@ -13,6 +13,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(scene::Director& director, const std:
         error = stage::format("no display: %s", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL falls back to its invisible drivers; a window there would run unseen
+    // forever. They count only when asked for by name (tests use the offscreen one).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(requested && SDL_strcasecmp(requested, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = stage::format("no display (only SDL's %s video driver is available)", driver);
+        return nullptr;
+    }
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
         SDL_DisplayMode mode{};

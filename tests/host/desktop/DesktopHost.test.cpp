@@ -108,6 +108,20 @@ TEST_F(DesktopHostRun, WithoutADisplayItSaysSoAndRunsHeadless) {
     EXPECT_EQ(s.h, 1334);
 }
 
+TEST_F(DesktopHostRun, WithNoDisplayAtAllItShowsTheLoadingAndHomeScreensAsPictures) {
+    // No display and no driver named: SDL would fall back to an invisible window that runs forever.
+    const Outcome r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TMPDIR=" + dir.string() +
+                          " " + kExe + " --data " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("running headless instead"), std::string::npos) << r.output;
+    for (const char* name : {"loading.png", "home.png"}) {
+        const fs::path file = dir / "spotdiff-tour" / name;
+        EXPECT_NE(r.output.find("wrote " + file.string()), std::string::npos) << r.output;
+        const Shot s(file);
+        EXPECT_TRUE(s.surface) << file;
+    }
+}
+
 TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
     if (run("command -v xvfb-run").code != 0) {
         GTEST_SKIP() << "xvfb-run is not installed";
