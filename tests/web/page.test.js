@@ -181,7 +181,7 @@ async function openLevelOne(game, t) {
   await dismissAd(game, t);
 }
 
-test('a find in level 1 is marked and survives a reload', async (t) => {
+test('a find in level 1 is marked, survives a reload, and the level is solved', async (t) => {
   assert.ok(fs.existsSync(path.join(pageDir, 'spotdiff.wasm')), 'no web build in ' + pageDir + ' (run scripts/web --build-only)');
   const server = await serve(pageDir);
   t.after(() => server.close());
@@ -261,8 +261,24 @@ async function play(page, game, url, t) {
   assert.equal(marks(pictureIn(box)), 1, 'the find is marked again after the reload');
   assert.equal(marks(pictureIn(find(await game.tree(), ['GameLayer', 'box_bottom']))), 1);
 
+  // The rest of level 1's differences: the level is solved and its result panel comes up.
+  const rest = [];
+  for (let i = 2; i <= 8; ++i) {
+    if (one['pos' + i + '_x'] !== 1000) {
+      rest.push({ x: one['pos' + i + '_x'], y: one['pos' + i + '_y'] });
+    }
+  }
+  for (const [i, p] of rest.entries()) {
+    const w = pictureIn(await game.shown('GameLayer/box_top')).world;
+    await game.touch(w[0] + ((p.x + 295) * w[2]) / 590, w[1] + ((p.y + 275) * w[3]) / 550);
+    await game.until('mark ' + (i + 2), (tree) => marks(pictureIn(find(tree, ['GameLayer', 'box_top']))) === i + 2);
+  }
+  const result = await game.shown('GameLayer/panel_over/bg_over');
+  const levelNum = find(result, ['level_num']);
+  assert.equal(levelNum && levelNum.text, '1', 'the result panel shows the solved level');
+
   fs.mkdirSync(outDir, { recursive: true });
-  const shot = path.join(outDir, 'level1-after-reload.png');
+  const shot = path.join(outDir, 'level1-solved.png');
   await page.screenshot({ path: shot, scale: 'css' });
   assert.ok(fs.statSync(shot).size > 10000, 'the screenshot shows something');
 }
