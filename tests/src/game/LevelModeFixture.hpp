@@ -36,6 +36,8 @@
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
+#include "support/GameTables.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +46,10 @@
 #include <vector>
 
 namespace leveltest {
+
+using testsupport::LevelRecord;
+using testsupport::tableJson;
+using testsupport::TestHost;
 
 using spotdiff::core::GameMode;
 using spotdiff::data::UserData;
@@ -57,47 +63,9 @@ using stage::scene::Node;
 using stage::scene::Sprite;
 using Op = stage::backend::headless::RecordingAudio::Op;
 
-// The host activity's side: counts requests and offers a video when told to.
-class TestHost final : public spotdiff::platform::AdHost {
-public:
-    void showInterAd() override { ++interstitials; }
-    bool isShowSelfAd() override { return false; }
-    bool hasVideoAd() override { return videoReady; }
-    void playVideoAd() override { ++videosStarted; }
-
-    int interstitials = 0;
-    int videosStarted = 0;
-    bool videoReady = false;
-};
-
-struct LevelSpec {
-    int level = 1;
-    int picId = 1;
-    std::vector<Vec2> positions;
-};
-
-// A level table in the packaged format.
-inline std::string tableJson(const std::vector<LevelSpec>& levels) {
-    std::string json = "[";
-    for (std::size_t n = 0; n < levels.size(); ++n) {
-        const LevelSpec& record = levels[n];
-        json += n == 0 ? "{" : ",{";
-        json += "\"level\":" + std::to_string(record.level) + ",\"pic_id\":" + std::to_string(record.picId);
-        for (std::size_t i = 0; i < 8; ++i) {
-            const bool used = i < record.positions.size();
-            const int x = used ? static_cast<int>(record.positions[i].x) : 1000;
-            const int y = used ? static_cast<int>(record.positions[i].y) : 1000;
-            json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
-            json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
-        }
-        json += "}";
-    }
-    return json + "]";
-}
-
 // Sixty levels, level n showing picture n, every one with the same differences.
 inline std::string uniformTable(const std::vector<Vec2>& positions) {
-    std::vector<LevelSpec> levels;
+    std::vector<LevelRecord> levels;
     for (int level = 1; level <= 60; ++level) {
         levels.push_back({level, level, positions});
     }

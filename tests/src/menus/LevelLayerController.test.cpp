@@ -70,7 +70,7 @@ TEST_F(LevelSelectTest, SixtyItemsOnEightPagesInLevelOrder) {
 
 TEST_F(LevelSelectTest, StarRowsAndFinishedMarksFollowTheStoredStars) {
     const std::vector<Vec2> five = {{-200.f, 0.f}, {-100.f, 0.f}, {0.f, 0.f}, {100.f, 0.f}, {200.f, 0.f}};
-    std::vector<LevelSpec> table = {{1, 1, five}, {2, 2, kFour}};
+    std::vector<LevelRecord> table = {{1, 1, five}, {2, 2, kFour}};
     for (int n = 3; n <= 60; ++n) {
         if (n != 5) {
             table.push_back({n, n, kFour});

@@ -28,6 +28,8 @@
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
+#include "support/GameTables.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +38,8 @@
 
 namespace relaytest {
 
+using testsupport::TestHost;
+
 using spotdiff::relay::OverLayerController;
 using spotdiff::relay::RelayLayerController;
 using stage::Vec2;
@@ -43,36 +47,14 @@ using stage::scene::Node;
 using stage::scene::Sprite;
 using Op = stage::backend::headless::RecordingAudio::Op;
 
-// The host activity's side: counts requests and offers a video when told to.
-class TestHost final : public spotdiff::platform::AdHost {
-public:
-    void showInterAd() override { ++interstitials; }
-    bool isShowSelfAd() override { return false; }
-    bool hasVideoAd() override { return videoReady; }
-    void playVideoAd() override { ++videosStarted; }
-
-    int interstitials = 0;
-    int videosStarted = 0;
-    bool videoReady = false;
-};
-
 // A level table in the packaged format where every picture id from `firstId` to `lastId` has the
 // same differences.
 inline std::string tableJson(const std::vector<Vec2>& positions, int firstId = 1, int lastId = 60) {
-    std::string json = "[";
+    std::vector<testsupport::LevelRecord> records;
     for (int id = firstId; id <= lastId; ++id) {
-        json += id == firstId ? "{" : ",{";
-        json += "\"level\":" + std::to_string(id) + ",\"pic_id\":" + std::to_string(id);
-        for (std::size_t i = 0; i < 8; ++i) {
-            const bool used = i < positions.size();
-            const int x = used ? static_cast<int>(positions[i].x) : 1000;
-            const int y = used ? static_cast<int>(positions[i].y) : 1000;
-            json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
-            json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
-        }
-        json += "}";
+        records.push_back({id, id, positions});
     }
-    return json + "]";
+    return testsupport::tableJson(records);
 }
 
 class RelayFixture : public ::testing::Test {
