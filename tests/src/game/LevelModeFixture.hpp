@@ -36,7 +36,7 @@
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
-#include "support/GameTables.hpp"
+#include "support/GameServicesTest.hpp"
 
 #include <gtest/gtest.h>
 
@@ -75,53 +75,17 @@ inline std::string uniformTable(const std::vector<Vec2>& positions) {
 // Four differences well apart on every level.
 inline const std::vector<Vec2> kFour = {{-150.f, 120.f}, {120.f, 150.f}, {-100.f, -140.f}, {150.f, -100.f}};
 
-class LevelModeFixture : public ::testing::Test {
+class LevelModeFixture : public testsupport::GameServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        stage::backend::sdl::SdlImageDecoder::install();
-        auto& files = stage::io::FileUtils::getInstance();
-        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
-        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
-        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
-    }
-
     void SetUp() override {
-        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
-        m_audio = audio.get();
-        stage::audio::AudioEngine::setInstance(std::move(audio));
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        spotdiff::platform::AdHost::install(&m_host);
+        GameServicesTest::SetUp();
         spotdiff::platform::m_currentTime = 0;
-        stage::setClock(&m_clock);
-        spotdiff::core::RandomSource::setFixedSeed(777);
-        stage::scene::Director::destroyInstance();
         // Not started: the state machine is a process singleton shared by the cases.
         spotdiff::core::GameManager::getInstance()->backHome();
         useTable(uniformTable(kFour));
     }
 
-    void TearDown() override {
-        stage::scene::Director::destroyInstance();
-        spotdiff::core::RandomSource::clearFixedSeed();
-        spotdiff::data::LevelData::getInstance()->clear();
-        stage::setClock(nullptr);
-        spotdiff::platform::AdHost::install(nullptr);
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        stage::audio::AudioEngine::setInstance(nullptr);
-    }
-
-    // Replaces the level table; empty text loads the packaged one. Takes effect at build().
-    static void useTable(const std::string& json) {
-        auto* table = spotdiff::data::LevelData::getInstance();
-        table->clear();
-        if (json.empty()) {
-            table->parseJsonFile();
-        } else {
-            table->parseJsonString(json);
-        }
-    }
+    std::uint32_t seed() const override { return 777; }
 
     // Loads the four layouts into a running scene and wires the controllers as the main scene does;
     // every layer ends up out of the window. `gameLayout` replaces "GameLayer.csb" when given.
@@ -246,14 +210,6 @@ protected:
         return static_cast<int>(spritesShowing(game().getStars(), "pic/star.png").size());
     }
 
-    int effectCount(const std::string& file) const {
-        int n = 0;
-        for (const auto& name : m_audio->namesOf(Op::PlayEffect)) {
-            n += name == file ? 1 : 0;
-        }
-        return n;
-    }
-
     static std::vector<std::string> storedList(const std::string& key) {
         std::vector<std::string> out;
         for (const auto& value : spotdiff::data::DataCenter::getInstance()->getValueVectorForKey(key)) {
@@ -272,11 +228,6 @@ protected:
         return panel && std::fabs(panel->getPositionX() - 375.f) < 0.01f;
     }
 
-    spotdiff::testing::TempStore m_store;
-    spotdiff::testing::LogCapture m_log;
-    stage::backend::headless::VirtualClock m_clock;
-    stage::backend::headless::RecordingAudio* m_audio = nullptr;
-    TestHost m_host;
     stage::RefPtr<stage::scene::Scene> m_scene;
     stage::RefPtr<Node> m_levelNode;
     stage::RefPtr<Node> m_gameNode;

@@ -28,7 +28,7 @@
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
-#include "support/GameTables.hpp"
+#include "support/GameServicesTest.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,53 +57,15 @@ inline std::string tableJson(const std::vector<Vec2>& positions, int firstId = 1
     return testsupport::tableJson(records);
 }
 
-class RelayFixture : public ::testing::Test {
+class RelayFixture : public testsupport::GameServicesTest {
 protected:
-    static void SetUpTestSuite() {
-        stage::backend::sdl::SdlImageDecoder::install();
-        auto& files = stage::io::FileUtils::getInstance();
-        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
-        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
-        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
-    }
-
     // The packaged level table; tests that need particular differences call useTable first.
     void SetUp() override {
-        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
-        m_audio = audio.get();
-        stage::audio::AudioEngine::setInstance(std::move(audio));
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        spotdiff::platform::AdHost::install(&m_host);
-        stage::setClock(&m_clock);
-        spotdiff::core::RandomSource::setFixedSeed(seed());
-        stage::scene::Director::destroyInstance();
+        GameServicesTest::SetUp();
         useTable({});
     }
 
-    void TearDown() override {
-        stage::scene::Director::destroyInstance();
-        spotdiff::core::RandomSource::clearFixedSeed();
-        spotdiff::data::LevelData::getInstance()->clear();
-        stage::setClock(nullptr);
-        spotdiff::platform::AdHost::install(nullptr);
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        stage::audio::AudioEngine::setInstance(nullptr);
-    }
-
-    virtual std::uint32_t seed() const { return 4242; }
-
-    // Replaces the level table; empty text loads the packaged one. Takes effect at build().
-    void useTable(const std::string& json) {
-        auto* table = spotdiff::data::LevelData::getInstance();
-        table->clear();
-        if (json.empty()) {
-            table->parseJsonFile();
-        } else {
-            table->parseJsonString(json);
-        }
-    }
+    std::uint32_t seed() const override { return 4242; }
 
     // Loads both layouts into a running scene and wires the controllers as the main scene does; both
     // layers end up out of the window.
@@ -207,19 +169,6 @@ protected:
         return out;
     }
 
-    int effectCount(const std::string& file) const {
-        int n = 0;
-        for (const auto& name : m_audio->namesOf(Op::PlayEffect)) {
-            n += name == file ? 1 : 0;
-        }
-        return n;
-    }
-
-    spotdiff::testing::TempStore m_store;
-    spotdiff::testing::LogCapture m_log;
-    stage::backend::headless::VirtualClock m_clock;
-    stage::backend::headless::RecordingAudio* m_audio = nullptr;
-    TestHost m_host;
     stage::RefPtr<stage::scene::Scene> m_scene;
     stage::RefPtr<Node> m_relayNode;
     stage::RefPtr<Node> m_overNode;

@@ -1,0 +1,95 @@
+#pragma once
+
+// The engine and game services a controller test runs on: the real image decoder and packaged assets,
+// a virtual clock, recording audio, a counting host, a temporary store, captured logs and a fresh
+// director per case. Fixtures that build screens derive from it.
+
+#include "core/RandomSource.hpp"
+#include "data/GameData.hpp"
+#include "data/LevelData.hpp"
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/headless/RecordingAudio.hpp"
+#include "engine/backend/headless/VirtualClock.hpp"
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
+#include "engine/base/Clock.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
+#include "engine/scene/Director.hpp"
+#include "platform/AdHost.hpp"
+#include "platform/SoundManager.hpp"
+#include "support/GameTables.hpp"
+#include "support/LogCapture.hpp"
+#include "support/TempStore.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+class GameServicesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        stage::backend::sdl::SdlImageDecoder::install();
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
+        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
+    }
+
+    void SetUp() override {
+        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+        m_audio = audio.get();
+        stage::audio::AudioEngine::setInstance(std::move(audio));
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        spotdiff::platform::AdHost::install(&m_host);
+        stage::setClock(&m_clock);
+        spotdiff::core::RandomSource::setFixedSeed(seed());
+        stage::scene::Director::destroyInstance();
+    }
+
+    void TearDown() override {
+        stage::scene::Director::destroyInstance();
+        spotdiff::core::RandomSource::clearFixedSeed();
+        spotdiff::data::LevelData::getInstance()->clear();
+        stage::setClock(nullptr);
+        spotdiff::platform::AdHost::install(nullptr);
+        spotdiff::platform::SoundManager::destroyInstance();
+        spotdiff::data::GameData::destroyInstance();
+        stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    // The base seed of the game's random draws in each case.
+    virtual std::uint32_t seed() const = 0;
+
+    // Replaces the level table; empty text loads the packaged one. Screens read it when built.
+    static void useTable(const std::string& json) {
+        auto* table = spotdiff::data::LevelData::getInstance();
+        table->clear();
+        if (json.empty()) {
+            table->parseJsonFile();
+        } else {
+            table->parseJsonString(json);
+        }
+    }
+
+    // How often `file` was played as an effect.
+    int effectCount(const std::string& file) const {
+        int n = 0;
+        for (const auto& name : m_audio->namesOf(stage::backend::headless::RecordingAudio::Op::PlayEffect)) {
+            n += name == file ? 1 : 0;
+        }
+        return n;
+    }
+
+    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::LogCapture m_log;
+    stage::backend::headless::VirtualClock m_clock;
+    stage::backend::headless::RecordingAudio* m_audio = nullptr;
+    TestHost m_host;
+};
+
+} // namespace testsupport
