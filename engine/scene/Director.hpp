@@ -5,6 +5,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/scene/Scheduler.hpp"
+#include "engine/scene/WindowPlacement.hpp"
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,14 @@ public:
     // Converts a frame pixel (origin top-left) to design points (origin bottom-left).
     Vec2 convertFrameToDesign(Vec2 framePixel) const;
 
+    // What the display reserves at the frame's top and bottom, in frame pixels (negative counts as
+    // 0, more than the frame is cut to it); default none. Read back in design points.
+    void setSafeAreaInsets(SafeAreaInsets framePixels);
+    SafeAreaInsets getSafeAreaInsets() const;
+    // Grows whenever the visible size or the safe area changes; nodes placed against the window
+    // (Node::setWindowFit) remake their transforms when it moves.
+    std::uint64_t getPlacementGeneration() const { return m_placementGeneration; }
+
     // Seconds between frames; default 1/60.
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
@@ -107,6 +116,8 @@ private:
 
     Size m_frameSize{750.f, 1334.f};
     Size m_designSize{750.f, 1334.f};
+    SafeAreaInsets m_safeArea;
+    std::uint64_t m_placementGeneration = 1;
     double m_animationInterval = 1.0 / 60.0;
     bool m_displayStats = false;
     bool m_animating = true;

@@ -60,6 +60,19 @@ void applyCommonFields(scene::Node& node, LayoutFields& fields, bool sizeApplies
     if (auto color = fields.color3("color")) {
         node.setColor(*color);
     }
+    if (auto window = fields.string("window")) {
+        if (*window == "cover") {
+            node.setWindowFit(scene::WindowFit::Cover);
+        } else if (*window == "top") {
+            node.setWindowFit(scene::WindowFit::Top);
+        } else if (*window == "bottom") {
+            node.setWindowFit(scene::WindowFit::Bottom);
+        } else {
+            log("layout %.*s: node %s: \"window\" is \"%s\", not cover, top or bottom; skipped",
+                static_cast<int>(fields.fileName().size()), fields.fileName().data(), fields.label().c_str(),
+                window->c_str());
+        }
+    }
 }
 
 class TreeBuilder {
@@ -143,6 +156,10 @@ RefPtr<scene::Node> LayoutReader::createNodeFromText(std::string_view json, std:
     RefPtr<scene::Node> tree = TreeBuilder(fileName).build(root->value, "", 0);
     if (tree && tree->getName().empty()) {
         tree->setName(baseName(fileName));
+    }
+    if (tree) {
+        // The root's rectangle is the band its edge nodes measure from.
+        tree->setWindowFit(scene::WindowFit::Band);
     }
     return tree;
 }

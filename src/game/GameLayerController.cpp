@@ -264,6 +264,7 @@ void GameLayerController::createLevel() {
     if (stage::RefPtr<GameStars> bar = GameStars::create(m_diffCount, lit); bar && m_layer) {
         bar->setPosition(starBarX(winSize().width, m_diffCount, classShift(135.f, 70.f)),
                          layerHeight() - 40.f);
+        bar->setWindowFit(stage::scene::WindowFit::Top);
         m_layer->addChild(bar.get(), kStarBarZ);
         m_stars = bar.get();
     }

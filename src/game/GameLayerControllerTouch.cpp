@@ -192,7 +192,9 @@ void GameLayerController::playStarFlyEffect(Vec2 layerPoint) {
     const int level = currentLevel();
     const int stars = data::UserData::getStarNum(level);
     stage::log("stars-->%d", stars);
-    const Vec2 barPosition = m_stars ? m_stars->getPosition() : layerPoint;
+    // Where the bar is drawn: it follows the window's top edge, past its position in the band.
+    const Vec2 barPosition =
+        m_stars && m_layer ? m_layer->convertToNodeSpace(m_stars->convertToWorldSpaceAR({})) : layerPoint;
     const Vec2 target = barPosition + Vec2{static_cast<float>(stars) * GameStars::kSpacing, 0.f};
     const float flight = layerPoint.distance(target) / kStarSpeed;
     data::UserData::setStarNum(level, stars + 1);
