@@ -56,6 +56,8 @@ bool HelloWorld::init() {
         addChild(bar.get(), 2);
         bar->setPosition(centre);
         bar->setRotation(-90.f);
+        // The bar's images are upright; turned, their top end is the screen's left.
+        bar->setDirection(stage::ui::LoadingBar::Direction::Top);
         bar->setPercent(0.f);
         m_loadingBar = bar.get();
     }

@@ -94,8 +94,8 @@ public:
         n.text = optString(v, "text", where);
         n.start = optString(v, "start", where);
         n.direction = v.HasMember("direction") ? string(v["direction"], where, "direction") : "left";
-        if (n.direction != "left" && n.direction != "right") {
-            fail(where, "direction must be \"left\" or \"right\"");
+        if (n.direction != "left" && n.direction != "right" && n.direction != "top") {
+            fail(where, "direction must be \"left\", \"right\" or \"top\"");
         }
         n.window = optString(v, "window", where);
         if (!n.window.empty() && n.window != "cover" && n.window != "top" && n.window != "bottom") {
