@@ -144,6 +144,7 @@ bool DesktopHost::setUpHeadless() {
 int DesktopHost::run(const std::function<void()>& startup) {
     Director& director = Director::getInstance();
     director.setFrameSize(m_options.frame);
+    director.setSafeAreaInsets(m_options.safeArea);
 
     if (!m_options.headless) {
         std::string error;
