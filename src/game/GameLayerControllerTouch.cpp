@@ -256,7 +256,7 @@ void GameLayerController::judgeGameOver() {
         m_levelNum->setString(stage::format("%d", level));
     }
     if (m_panelOver) {
-        m_panelOver->setPositionX(winSize().width * 0.5f - classShift(135.f, 70.f));
+        m_panelOver->setPositionX(centreX());
     }
     platform::SoundManager::getInstance()->playLevelUp();
     if (bgOver) {

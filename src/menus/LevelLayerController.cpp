@@ -70,9 +70,11 @@ void LevelLayerController::initial() {
         moveX(m_pageView, 50.f);
     } else if (game::GameUtil::isPad()) {
         if (m_pageView) {
+            // Wider pages on a pad, grown evenly on both sides so the column stays centred.
+            const float wider = 865.f - m_pageView->getContentSize().width;
             m_pageView->setContentSize({865.f, m_pageView->getContentSize().height});
+            moveX(m_pageView, 50.f - wider * 0.5f);
         }
-        moveX(m_pageView, 50.f);
     } else {
         moveX(m_pageView, 50.f);
         moveX(m_finishPanel, -100.f);
@@ -192,11 +194,7 @@ void LevelLayerController::levelDetail(int level) {
     m_selectedLevel = level;
 
     if (m_finishPanel) {
-        float shift = 0.f;
-        if (!game::GameUtil::isPhone()) {
-            shift = game::GameUtil::isPad() ? 135.f : 70.f;
-        }
-        m_finishPanel->setPositionX(winSize().width * 0.5f - shift);
+        m_finishPanel->setPositionX(centreX());
     }
     if (!m_detailBg) {
         return;

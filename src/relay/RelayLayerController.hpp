@@ -120,8 +120,7 @@ public:
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
 
 private:
-    // A window point with the layer's vertical offset in the window taken off (nonzero only on
-    // windows taller than the layout).
+    // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
     // positions into m_remaining; falls back to the first record, or to no positions at all.

@@ -111,11 +111,7 @@ void RelayLayerController::timeUp() {
     core::GameManager::getInstance()->pause();
     if (platform::Advertisement::hasAwardRedeo()) {
         if (m_panelOver) {
-            float x = winSize().width * 0.5f;
-            if (!game::GameUtil::isPhone() && !game::GameUtil::isPad()) {
-                x -= 70.f;
-            }
-            m_panelOver->setPositionX(x);
+            m_panelOver->setPositionX(centreX());
         }
         return;
     }

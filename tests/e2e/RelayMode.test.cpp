@@ -438,13 +438,9 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
     const auto layout = laidOut();
     const struct {
         const char* frame;
-        float halfWidth;
-        float panelShift;
         std::map<std::string, std::pair<float, float>> moved;
     } cases[] = {
         {"768x1024",
-         1334.f * 768 / 1024 / 2,
-         0,
          {{"image_score_3", {-80, 0}},
           {"score", {-80, 0}},
           {"btn_pause", {80, 0}},
@@ -452,8 +448,6 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
           {"box_top", {0, 0}},
           {"box_bottom", {0, 0}}}},
         {"1000x1500",
-         1334.f * 1000 / 1500 / 2,
-         -70,
          {{"image_score_3", {0, 0}},
           {"score", {0, 0}},
           {"btn_pause", {0, 0}},
@@ -475,7 +469,8 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
             EXPECT_FLOAT_EQ(at.second, layout.at(name).second + delta.second) << name;
         }
         ASSERT_GE(countBetween(r, "effect", "snd_timeup.mp3", 0), 1u);
-        EXPECT_NEAR(pos(r.nth("dump", 1)).first, c.halfWidth + c.panelShift, 0.5);
+        // Centred on every class: the middle of the centred layer.
+        EXPECT_NEAR(pos(r.nth("dump", 1)).first, 375.f, 0.01);
     }
 }
 
