@@ -31,6 +31,10 @@ void GameLayerController::resetFreeTip() {
     if (m_imageTip) {
         m_imageTip->setVisible(true);
     }
+    // The badge shows the new count at once, not the old one until the next tick.
+    if (m_tipNum) {
+        m_tipNum->setString(stage::format("%d/", m_freeTipTime));
+    }
 }
 
 void GameLayerController::setFreeTip() {

@@ -7,8 +7,10 @@
 #include "data/UserData.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/CallFunc.hpp"
+#include "engine/actions/DelayTime.hpp"
 #include "engine/actions/EaseBackOut.hpp"
 #include "engine/actions/EaseSineIn.hpp"
+#include "engine/actions/FadeTo.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/RemoveSelf.hpp"
 #include "engine/actions/ScaleTo.hpp"
@@ -40,6 +42,9 @@ constexpr int kResultRowTag = 103;
 constexpr int kBurstFrames = 10;
 constexpr float kBurstFrameSeconds = 0.1f;
 constexpr float kStarSpeed = 1000.f;
+constexpr const char* kWrongMark = "pic/image_no.png";
+// Above the found marks of the picture.
+constexpr int kWrongMarkZ = 5;
 
 constexpr Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
 
@@ -156,9 +161,19 @@ void GameLayerController::onTouchNice(Vec2 picturePoint) {
     platform::SoundManager::getInstance()->playFind();
 }
 
-void GameLayerController::onTouchError(Vec2 /*picturePoint*/, LevelSprite::Location /*location*/) {
+void GameLayerController::onTouchError(Vec2 picturePoint, LevelSprite::Location location) {
     if (m_gameType != core::GameMode::REVIEW) {
         platform::SoundManager::getInstance()->playWrong();
+    }
+    // A brief cross where the touch missed, on the picture touched: a cross, not a ring, so it is
+    // never taken for a find.
+    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+    if (stage::RefPtr<Sprite> cross = Sprite::createWithSpriteFrameName(kWrongMark); cross && picture) {
+        cross->setPosition(picturePoint);
+        picture->addChild(cross.get(), kWrongMarkZ);
+        cross->runAction(stage::actions::Sequence::create({stage::actions::DelayTime::create(0.15f),
+                                                           stage::actions::FadeTo::create(0.3f, 0),
+                                                           stage::actions::RemoveSelf::create()}));
     }
     stage::log("点错了");
 }

@@ -232,14 +232,11 @@ void RelayLayerController::nextPic() {
 }
 
 void RelayLayerController::enter() {
-    if (m_timeBar) {
-        const stage::Rect& full = fullBarRect();
-        m_timeBar->setTextureRect({0.f, 0.f, full.size.width, full.size.height});
-        m_timeBar->setColor({0, 255, 0});
-    }
+    showTimeShare(1.f);
     core::LayerController::enter();
     createLevel();
     m_score = 0;
+    m_bestBefore = data::UserData::getBestScore();
     onScoreChange();
     m_time = kFullTime;
     stage::render::TextureCache::getInstance().removeUnusedTextures();

@@ -107,7 +107,12 @@ int secondsLeft(const RunResult& r, std::size_t n, float fullWidth = 420) {
         ADD_FAILURE() << "dump " << n << " missing";
         return -1;
     }
-    return static_cast<int>(std::lround((*bar)["world"][2].GetFloat() / fullWidth * 90));
+    // The bar's body and its round end drawn after it.
+    float shown = (*bar)["world"][2].GetFloat();
+    for (const auto& end : (*bar)["children"].GetArray()) {
+        shown += end["world"][2].GetFloat();
+    }
+    return static_cast<int>(std::lround(shown / fullWidth * 90));
 }
 
 // Index in r.objects of the n-th object holding `key`.
@@ -404,8 +409,7 @@ TEST(RelayRun, ARelivePicksUpAtNineteenSeconds) {
     const rapidjson::Value* u = r.nth("userdata");
     ASSERT_NE(u, nullptr);
     EXPECT_EQ((*u)["user_data_video_type"].GetInt(), 2);
-    const rapidjson::Value* bar = r.nth("dump", 2);
-    EXPECT_FLOAT_EQ((*bar)["world"][2].GetFloat(), 19.f / 90.f * 420.f);
+    EXPECT_EQ(secondsLeft(r, 2), 19);
     EXPECT_EQ(secondsLeft(r, 3), 18) << "the clock runs again";
     EXPECT_EQ(r.countString("host", "playVideoAd"), 1u);
 }

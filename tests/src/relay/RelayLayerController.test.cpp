@@ -131,7 +131,11 @@ TEST_F(RelaySetUp, EnterStartsAFreshRunWhateverThePreviousOneLeft) {
     auto* bar = dynamic_cast<Sprite*>(relayNode("model_relay/loading_bg/loading_bar"));
     EXPECT_EQ(bar->getColor(), (stage::Color3B{0, 255, 0}));
     const stage::Size full = bar->getTexture()->getContentSize();
-    EXPECT_EQ(bar->getTextureRect(), (stage::Rect{0, 0, full.width, full.height}));
+    // The whole bar: its body and its round end.
+    ASSERT_EQ(bar->getChildrenCount(), 1u);
+    const stage::Rect end = dynamic_cast<Sprite*>(bar->getChildren().front().get())->getTextureRect();
+    EXPECT_FLOAT_EQ(bar->getTextureRect().size.width + end.size.width, full.width);
+    EXPECT_EQ(end.origin.x + end.size.width, full.width);
     EXPECT_FLOAT_EQ(relayNode("panel_over")->getPositionX(), RelayLayerController::winSize().height * 3.f);
 }
 
