@@ -37,6 +37,13 @@ TEST_F(GameLayerTest, ToleranceIsASquareOfFortyUnitsOnEitherPicture) {
         EXPECT_EQ(effectCount("find.mp3"), c.find ? 1 : 0);
         EXPECT_EQ(effectCount("snd_wrong.mp3"), c.find ? 0 : 1);
         EXPECT_EQ(m_log.count("点错了"), c.find ? 0 : 1);
+        // A miss leaves a brief cross on the picture touched, a shape unlike the ring of a find.
+        Node* touched = c.top ? static_cast<Node*>(game().getPicTop()) : game().getPicBottom();
+        Node* other = c.top ? static_cast<Node*>(game().getPicBottom()) : game().getPicTop();
+        EXPECT_EQ(spritesShowing(touched, "pic/image_no.png").size(), c.find ? 0u : 1u);
+        EXPECT_TRUE(spritesShowing(other, "pic/image_no.png").empty());
+        run(0.5);
+        EXPECT_TRUE(spritesShowing(touched, "pic/image_no.png").empty()) << "gone within half a second";
     }
 }
 
@@ -454,8 +461,9 @@ TEST_F(GameLayerTest, FreeTipCountsDownNinetySecondsOfPlay) {
     run(3.1);
     EXPECT_TRUE(spritesShowing(m_gameNode.get(), "pic/image_tip_open.png").empty());
 
-    // Off the screen the count-down stands still.
+    // Off the screen the count-down stands still; a new entry shows the full count at once.
     play(1);
+    EXPECT_EQ(text->getString(), "90/");
     game().exit();
     game().onUpdateFreeTip(1.f);
     EXPECT_EQ(game().getFreeTipTime(), 90);
@@ -499,9 +507,13 @@ TEST_F(GameLayerTest, TipsRevealEachRemainingDifferenceOnce) {
     play(1);
     std::vector<Vec2> revealed;
     for (std::size_t i = 0; i < kFour.size(); ++i) {
+        game().onUpdateFreeTip(1.f);
         game().setFreeTip();
         game().onTip();
         ASSERT_EQ(game().getFound().size(), i + 1);
+        // The badge counts from 90 again at once, not from the spent "0" until the next tick.
+        EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(gameNode("model_level/image_tip/num"))->getString(),
+                  "90/");
         revealed.push_back(game().getFound().back());
     }
     for (const Vec2& q : kFour) {
