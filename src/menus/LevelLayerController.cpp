@@ -35,6 +35,7 @@ using stage::ui::Button;
 constexpr int kItemStarsTag = 101;
 constexpr int kDetailStarsTag = 102;
 constexpr int kStarsZ = 10;
+constexpr float kTwoDigitScale = 0.74f;
 
 } // namespace
 
@@ -130,7 +131,13 @@ void LevelLayerController::createLevelItem() {
             if (!button) {
                 continue;
             }
-            button->setTag(p * kItemsPerPage + r + 1);
+            const int level = p * kItemsPerPage + r + 1;
+            button->setTag(level);
+            // Two digits are drawn smaller so they fit the item's circle as one digit does.
+            if (auto* number = button->getChildByName<stage::ui::TextAtlas>("level_num");
+                number && level >= 10) {
+                number->setScale(number->getScaleX() * kTwoDigitScale);
+            }
             m_levelItems.emplace_back(button);
         }
     }
