@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,15 @@ protected:
         s.safeBottom = static_cast<float>(GetParam().safeBottom) * perPixel;
         return s;
     }
+    // A panel over the screen: its backdrop covers the window and its parts are centred.
+    void panel(const std::string& name, const std::string& backdrop,
+               std::initializer_list<const char*> centred) {
+        const Screen s = look(name);
+        s.covers(backdrop);
+        for (const char* part : centred) {
+            s.centred(part);
+        }
+    }
     std::string tapAt(const rapidjson::Value* n) const {
         if (!n) {
             return "";
@@ -197,11 +207,7 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         s.centred("HomeLayer/panel_home/btn_level");
     }
     run("click HomeLayer/btn_relay\nwait 0.3");
-    {
-        const Screen s = look("relay rules");
-        s.covers("HomeLayer/panel_relay");
-        s.centred("HomeLayer/panel_relay/bg_relay");
-    }
+    panel("relay rules", "HomeLayer/panel_relay", {"HomeLayer/panel_relay/bg_relay"});
     run("click HomeLayer/btn_exit\nwait 0.3\nclick HomeLayer/btn_level\nwait 0.5");
     {
         const Screen s = look("level list");
@@ -212,11 +218,7 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         s.centred("LevelLayer/Page/level");
     }
     run("click LevelLayer/Page/level\nwait 0.5");
-    {
-        const Screen s = look("level detail");
-        s.covers("LevelLayer/finish_panel");
-        s.centred("LevelLayer/finish_panel/bg_go");
-    }
+    panel("level detail", "LevelLayer/finish_panel", {"LevelLayer/finish_panel/bg_go"});
     run("click LevelLayer/finish_panel/bg_go/btn_start\nwait 0.5");
     const auto& positions = e2e::level::record(1).positions;
     std::string backButton;
@@ -244,11 +246,7 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         }
     }
     run("click GameLayer/btn_pause\nwait 0.3");
-    {
-        const Screen s = look("pause");
-        s.covers("PauseLayer/mask");
-        s.centred("PauseLayer/bg_pause");
-    }
+    panel("pause", "PauseLayer/mask", {"PauseLayer/bg_pause"});
     // The pause panel takes the touch on the back button it covers.
     run(backButton +
         "\nclick PauseLayer/btn_resume\nwait 0.3\nclick GameLayer/model_level/btn_show\nwait 0.3");
@@ -259,17 +257,9 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         s.centred("VideoLayer/Panel_video/bg_video");
     }
     run("click VideoLayer/Panel_video/btn_video\nwait 0.2\nvideo closed\nwait 0.3");
-    {
-        const Screen s = look("video reward");
-        s.covers("VideoLayer/Panel_chaozhao");
-        s.centred("VideoLayer/Panel_chaozhao/bg_reward");
-    }
+    panel("video reward", "VideoLayer/Panel_chaozhao", {"VideoLayer/Panel_chaozhao/bg_reward"});
     run("click VideoLayer/Panel_chaozhao/btn_cz\nwait 2\n" + rest + "wait 2.5");
-    {
-        const Screen s = look("level result");
-        s.covers("GameLayer/panel_over");
-        s.centred("GameLayer/panel_over/bg_over");
-    }
+    panel("level result", "GameLayer/panel_over", {"GameLayer/panel_over/bg_over"});
     EXPECT_GE(m_finds, 2) << "finds on both pictures land where the differences are drawn";
     const int levelFinds = m_finds;
     run("click GameLayer/panel_over/bg_over/btn_close\nwait 0.3\nclick LevelLayer/btn_back\nwait 0.3\n"
@@ -297,19 +287,10 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         run(tapFind(s, "GameLayer2/box_bottom", pair->second.positions.back()) + "wait 0.5");
     }
     run("wait 95");
-    {
-        const Screen s = look("time up");
-        s.covers("GameLayer2/panel_over");
-        s.centred("GameLayer2/panel_over/bg_timeup");
-        s.centred("GameLayer2/panel_over/btn_addtime");
-    }
+    panel("time up", "GameLayer2/panel_over",
+          {"GameLayer2/panel_over/bg_timeup", "GameLayer2/panel_over/btn_addtime"});
     run("click GameLayer2/panel_over/btn_giveup\nwait 0.5");
-    {
-        const Screen s = look("over");
-        s.covers("OverLayer/mask");
-        s.centred("OverLayer/bg_result");
-        s.centred("OverLayer/btn_again");
-    }
+    panel("over", "OverLayer/mask", {"OverLayer/bg_result", "OverLayer/btn_again"});
     run("click OverLayer/btn_home\nwait 0.5\nkey back\nwait 0.5");
     {
         const Screen s = look("exit dialog");
