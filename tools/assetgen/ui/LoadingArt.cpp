@@ -16,14 +16,14 @@ void LoadingArt::background(Canvas& canvas) {
     BackgroundArt::meadow(canvas, w * 0.8, h * 0.4);
     const UiPainter p(canvas.cr());
     TextStyle title;
-    title.size = 104;
+    title.size = 96;
     title.fill = pal::goldLight;
     title.outlineWidth = 11;
     p.text("Spot the", w / 2, h * 0.2, title);
     title.fill = hex(0x9be85a);
-    p.fittedText("Difference", w / 2, h * 0.2 + 120, w - 180, title);
-    EffectArt::star(p, 120, h * 0.2 - 60, 24, true);
-    EffectArt::star(p, w - 120, h * 0.2 + 170, 22, true);
+    p.fittedText("Difference", w / 2, h * 0.2 + 120, w - 250, title);
+    EffectArt::star(p, 150, h * 0.2 - 55, 24, true);
+    EffectArt::star(p, w - 150, h * 0.2 + 165, 22, true);
 
     TextStyle loading;
     loading.size = 52;
