@@ -46,7 +46,7 @@ struct Clickable {
 struct Screen {
     float w = 0.f, h = 0.f;
     std::map<std::string, bool> centred; // layer name -> root at the window centre
-    int dialogs = 0;                     // exit dialogs on the main scene
+    int dialogs = 0;                      // exit dialogs on the main scene
     std::vector<Clickable> buttons;      // shown buttons and menu items inside the window
     Point topBox, bottomBox; // world centres of the picture boxes of the play screen in the window
     Point boxScale{1.f, 1.f};
@@ -59,8 +59,7 @@ bool effectivelyVisible(const rapidjson::Value& n) {
     return n["visible"].GetBool() && n["opacity"].GetInt() > 0;
 }
 
-void collect(const rapidjson::Value& n, const Screen& s, std::vector<Clickable>& out,
-             const std::string& path) {
+void collect(const rapidjson::Value& n, const Screen& s, std::vector<Clickable>& out, const std::string& path) {
     if (!effectivelyVisible(n)) {
         return;
     }
@@ -242,12 +241,10 @@ private:
         ++tally.episodes;
         static const char* frames[] = {"750x1334", "768x1024", "1000x1500", "720x1280"};
         const std::string frame = frames[pick(4) == 0 ? 1 + pick(3) : 0];
-        const std::vector<std::string> args = {"--data",   m_store.str(),
-                                               "--assets", m_assets,
-                                               "--frame",  frame,
-                                               "--video",  chance(0.5) ? "on" : "off",
-                                               "--selfad", chance(0.5) ? "on" : "off",
-                                               "--seed",   std::to_string(m_rng())};
+        const std::vector<std::string> args = {
+            "--data", m_store.str(), "--assets", m_assets, "--frame", frame,
+            "--video", chance(0.5) ? "on" : "off", "--selfad", chance(0.5) ? "on" : "off",
+            "--seed", std::to_string(m_rng())};
         std::string argText;
         for (const auto& a : args) {
             argText += a + " ";
@@ -364,14 +361,12 @@ private:
             if (roll < 70) {
                 kind = "tap";
                 m_lastWasTap = true;
-                send(game,
-                     tap({static_cast<float>(pick(static_cast<int>(s.w))),
-                          static_cast<float>(pick(static_cast<int>(s.h)))}),
+                send(game, tap({static_cast<float>(pick(static_cast<int>(s.w))),
+                                static_cast<float>(pick(static_cast<int>(s.h)))}),
                      tally, 2.0 / 60);
             } else if (roll < 78) {
                 kind = "swipe";
-                Point p{static_cast<float>(pick(static_cast<int>(s.w))),
-                        static_cast<float>(pick(static_cast<int>(s.h)))};
+                Point p{static_cast<float>(pick(static_cast<int>(s.w))), static_cast<float>(pick(static_cast<int>(s.h)))};
                 std::string script = "down " + coords(p) + "\n";
                 const int moves = 1 + pick(8);
                 const float dx = static_cast<float>(pick(121) - 60);
@@ -391,8 +386,7 @@ private:
                 send(game, "video closed", tally, 1.0 / 60);
             } else if (roll < 89) {
                 kind = "host";
-                send(game,
-                     std::string(chance(0.6) ? "host video " : "host selfad ") + (chance(0.5) ? "on" : "off"),
+                send(game, std::string(chance(0.6) ? "host video " : "host selfad ") + (chance(0.5) ? "on" : "off"),
                      tally, 0);
             } else if (roll < 98) {
                 kind = "wait";
@@ -427,8 +421,8 @@ private:
     static std::string tap(Point p) { return "tap " + coords(p); }
 
     static std::string sanitizerReport(const std::string& err) {
-        for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                   "runtime error:", "UndefinedBehaviorSanitizer", "SUMMARY: "}) {
+        for (const char* marker : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                                   "UndefinedBehaviorSanitizer", "SUMMARY: "}) {
             if (const auto at = err.find(marker); at != std::string::npos) {
                 return err.substr(at >= 200 ? at - 200 : 0, 6000);
             }
@@ -473,14 +467,13 @@ TEST(Monkey, RandomPlayStaysSane) {
     const double seconds = std::stod(env("SPOTDIFF_MONKEY_SECONDS", "600"));
     const unsigned seed = static_cast<unsigned>(std::stoul(env("SPOTDIFF_MONKEY_SEED", "1")));
     TempDir store;
-    Monkey monkey(seed, env("SPOTDIFF_MONKEY_BIN", e2e::binary()),
-                  env("SPOTDIFF_MONKEY_ASSETS", SPOTDIFF_ASSET_ROOT), store);
+    Monkey monkey(seed, env("SPOTDIFF_MONKEY_BIN", e2e::binary()), env("SPOTDIFF_MONKEY_ASSETS", SPOTDIFF_ASSET_ROOT),
+                  store);
     Tally tally;
     const std::string problem = monkey.play(seconds, tally);
     std::ostringstream summary;
     summary << "monkey seed " << seed << ": " << tally.events << " events, " << tally.virtualSeconds / 3600
-            << " virtual hours, " << tally.episodes << " episodes, " << tally.exitsByOk
-            << " ended by the exit dialog;";
+            << " virtual hours, " << tally.episodes << " episodes, " << tally.exitsByOk << " ended by the exit dialog;";
     for (const auto& [kind, n] : tally.kinds) {
         summary << " " << kind << " " << n;
     }

@@ -75,7 +75,7 @@ int storedInt(const rapidjson::Value& user, const std::string& key) {
 
 std::string storedText(const rapidjson::Value& user, const std::string& key) {
     return user.HasMember(key.c_str()) && user[key.c_str()].IsString() ? user[key.c_str()].GetString()
-                                                                       : "<absent>";
+                                                                        : "<absent>";
 }
 
 // The "level" button of `level` in a dump of the page view.
@@ -127,20 +127,17 @@ public:
             }
             const auto [x, y] = e2e::worldCentre(*item);
             if (x > 0 && x < win.w) {
-                m_game.send(tapAt({x, y}) +
-                            "\nwait 0.35\nclick LevelLayer/finish_panel/bg_go/btn_start\nwait 0.05");
+                m_game.send(tapAt({x, y}) + "\nwait 0.35\nclick LevelLayer/finish_panel/bg_go/btn_start\nwait 0.05");
                 return true;
             }
-            m_game.send(std::string("click LevelLayer/") + (x >= win.w ? "btn_right" : "btn_left") +
-                        "\nwait 0.6");
+            m_game.send(std::string("click LevelLayer/") + (x >= win.w ? "btn_right" : "btn_left") + "\nwait 0.6");
         }
         return false;
     }
 
 private:
     static std::vector<std::string> args(const TempDir& data, const std::vector<std::string>& extra) {
-        std::vector<std::string> a = {"--data",  data.str(), "--assets", SPOTDIFF_ASSET_ROOT,
-                                      "--frame", "750x1334"};
+        std::vector<std::string> a = {"--data", data.str(), "--assets", SPOTDIFF_ASSET_ROOT, "--frame", "750x1334"};
         a.insert(a.end(), extra.begin(), extra.end());
         return a;
     }
@@ -235,8 +232,7 @@ TEST(Playthrough, EverySixtyLevelsSolvedFromTheList) {
     for (int level = 1; level <= 60; ++level) {
         EXPECT_EQ(imageOf(e2e::dumpPath(levelItem(*page, level), "level_state")), "pic/image_finish.png")
             << "level " << level;
-        EXPECT_EQ(storedInt(*store, "user_data_level_finish_" + std::to_string(level)), 1)
-            << "level " << level;
+        EXPECT_EQ(storedInt(*store, "user_data_level_finish_" + std::to_string(level)), 1) << "level " << level;
         EXPECT_EQ(storedInt(*store, "user_data_level_stars_" + std::to_string(level)),
                   static_cast<int>(lv::record(level).positions.size()))
             << "level " << level;
