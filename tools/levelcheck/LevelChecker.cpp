@@ -53,11 +53,12 @@ void LevelChecker::checkTable(const std::vector<LevelEntry>& levels, std::vector
     }
 }
 
-bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors) {
+bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors, int minPositions) {
     const std::size_t before = errors.size();
     const auto n = e.positions.size();
-    if (n < 4 || n > 8) {
-        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected 4 to 8");
+    if (n < static_cast<std::size_t>(minPositions) || n > 8) {
+        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected " +
+                         std::to_string(minPositions) + " to 8");
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = e.positions[i];
