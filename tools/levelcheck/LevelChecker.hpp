@@ -43,7 +43,8 @@ public:
                           std::vector<std::string>& errors);
     // The placement rules of one level: `minPositions` to 8 positions (the built-in levels have at
     // least 4, a level pack's at least 1), each 45 px inside the edges and 90 px from the others.
-    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors, int minPositions = 4);
+    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors,
+                              int minPositions = 4);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);

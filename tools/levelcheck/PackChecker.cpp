@@ -39,7 +39,8 @@ bool readPackFile(const fs::path& path, PackReport& report) {
     const auto levels = doc.IsObject() ? doc.FindMember("levels") : rapidjson::Value::ConstMemberIterator();
     if (!doc.IsObject() || title == doc.MemberEnd() || !title->value.IsString() ||
         title->value.GetStringLength() == 0 || levels == doc.MemberEnd() || !levels->value.IsArray()) {
-        report.errors.push_back(path.string() + ": expected an object with a \"title\" text and a \"levels\" list");
+        report.errors.push_back(path.string() +
+                                ": expected an object with a \"title\" text and a \"levels\" list");
         return false;
     }
     report.title = title->value.GetString();
@@ -79,8 +80,8 @@ PackReport PackChecker::run() const {
         const LevelEntry& e = levels[static_cast<std::size_t>(i)];
         bool ok = true;
         if (e.level != i + 1) {
-            report.errors.push_back("record " + std::to_string(i + 1) + " is level " + std::to_string(e.level) +
-                                    ", expected level " + std::to_string(i + 1));
+            report.errors.push_back("record " + std::to_string(i + 1) + " is level " +
+                                    std::to_string(e.level) + ", expected level " + std::to_string(i + 1));
             ok = false;
         }
         if (e.picId < 1 || e.picId > kMaxLevels) {
@@ -103,7 +104,8 @@ PackReport PackChecker::run() const {
             ok = false;
         }
         if (ok) {
-            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) + " differences ok");
+            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) +
+                                   " differences ok");
         }
     }
     return report;

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (pack) {
-        std::printf("levelcheck: pack \"%s\": all %zu levels ok\n", packReport.title.c_str(), report.lines.size());
+        std::printf("levelcheck: pack \"%s\": all %zu levels ok\n", packReport.title.c_str(),
+                    report.lines.size());
     } else {
         std::printf("levelcheck: all %zu levels ok\n", report.lines.size());
     }

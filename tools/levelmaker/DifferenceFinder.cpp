@@ -15,7 +15,8 @@ struct Box {
     int bottom = 0;
 
     Box merged(const Box& o) const {
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+                std::max(bottom, o.bottom)};
     }
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
@@ -64,7 +65,8 @@ std::vector<Box> regions(const std::vector<int>& mean, int w, int h) {
     std::vector<Box> out;
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
-        if (seen[static_cast<std::size_t>(start)] || mean[static_cast<std::size_t>(start)] < DifferenceFinder::kTrace) {
+        if (seen[static_cast<std::size_t>(start)] ||
+            mean[static_cast<std::size_t>(start)] < DifferenceFinder::kTrace) {
             continue;
         }
         Box box{start % w, start / w, start % w, start / w};
@@ -139,8 +141,8 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     std::vector<Box> boxes = regions(meanDistance(top, bottom), top.width, top.height);
     for (const Box& b : boxes) {
         if (!fits(b)) {
-            result.refusal = "a change around " + where((b.left + b.right) / 2, (b.top + b.bottom) / 2) + " spans " +
-                             std::to_string(b.width()) + " x " + std::to_string(b.height()) +
+            result.refusal = "a change around " + where((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
+                             " spans " + std::to_string(b.width()) + " x " + std::to_string(b.height()) +
                              " px, more than fits an 80 x 80 touch square";
             return result;
         }

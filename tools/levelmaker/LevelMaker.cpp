@@ -129,7 +129,8 @@ std::string packJson(const std::string& title, const std::vector<Level>& levels)
 }
 
 // The checker's verdict on one written pair, as a refusal reason ("" when it passes).
-std::string checkerVerdict(const levelcheck::LevelEntry& entry, const std::string& top, const std::string& bottom) {
+std::string checkerVerdict(const levelcheck::LevelEntry& entry, const std::string& top,
+                           const std::string& bottom) {
     std::vector<std::string> errors;
     const auto a = levelcheck::JpegImage::load(top);
     const auto b = levelcheck::JpegImage::load(bottom);
@@ -144,7 +145,8 @@ std::string checkerVerdict(const levelcheck::LevelEntry& entry, const std::strin
     const bool faint = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
         return e.find("no clear difference") != std::string::npos;
     });
-    return (faint ? "a change is too faint to see (level checker: " : "the level checker rejects it (") + all + ")";
+    return (faint ? "a change is too faint to see (level checker: " : "the level checker rejects it (") +
+           all + ")";
 }
 
 } // namespace
@@ -184,7 +186,8 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
     return out;
 }
 
-MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder, const std::string& title) {
+MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
+                            const std::string& title) {
     MakeReport report;
     std::vector<PairFiles> pairs;
     try {
@@ -202,14 +205,17 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
     const assetgen::JpegWriter writer(kJpegQuality);
     std::vector<Level> levels;
     for (const PairFiles& pair : pairs) {
-        auto refuse = [&](const std::string& reason) { report.refusals.push_back(pair.name + ": " + reason); };
+        auto refuse = [&](const std::string& reason) {
+            report.refusals.push_back(pair.name + ": " + reason);
+        };
         if (pair.duplicate) {
             refuse("more than one picture has this name; keep one .jpg, .jpeg or .png of each");
             continue;
         }
         if (pair.original.empty() || pair.changed.empty()) {
-            refuse(pair.original.empty() ? "there is a changed picture but no original " + pair.name + ".jpg/.png"
-                                         : "there is no changed picture " + pair.name + kChangedSuffix + ".jpg/.png");
+            refuse(pair.original.empty()
+                       ? "there is a changed picture but no original " + pair.name + ".jpg/.png"
+                       : "there is no changed picture " + pair.name + kChangedSuffix + ".jpg/.png");
             continue;
         }
         if (static_cast<int>(levels.size()) == kMaxLevels) {

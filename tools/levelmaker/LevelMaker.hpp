@@ -10,8 +10,8 @@ namespace levelmaker {
 // One pair of the input folder: NAME.<ext> and NAME-changed.<ext> (.jpg, .jpeg or .png, any mix).
 struct PairFiles {
     std::string name;
-    std::string original; // empty when missing
-    std::string changed;  // empty when missing
+    std::string original;   // empty when missing
+    std::string changed;    // empty when missing
     bool duplicate = false; // two files give the same original or changed picture
 };
 

@@ -27,10 +27,10 @@ std::string lowerExtension(const std::string& name) {
 // A Cairo surface over the image's own pixels (ARGB32 rows without padding need the stride Cairo
 // asks for; widths are whole pixels, so it is 4 x width).
 SurfacePtr wrap(assetgen::Image& image) {
-    return SurfacePtr(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                          CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                          image.width * 4),
-                      &cairo_surface_destroy);
+    return SurfacePtr(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
 }
 
 assetgen::Image loadPng(const std::string& path) {
@@ -94,7 +94,8 @@ assetgen::Image PictureFile::fit(const assetgen::Image& image, int width, int he
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     SurfacePtr target = wrap(out);
     ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
-    const double scale = std::max(static_cast<double>(width) / image.width, static_cast<double>(height) / image.height);
+    const double scale =
+        std::max(static_cast<double>(width) / image.width, static_cast<double>(height) / image.height);
     cairo_translate(cr.get(), (width - image.width * scale) / 2.0, (height - image.height * scale) / 2.0);
     cairo_scale(cr.get(), scale, scale);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);

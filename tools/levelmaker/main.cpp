@@ -44,8 +44,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelmaker: %s\n", error.c_str());
     }
     if (report.levels > 0 && report.errors.empty()) {
-        std::printf("levelmaker: pack \"%s\" with %d level(s) written to %s; play it with: spotdiff --pack %s\n",
-                    title.c_str(), report.levels, paths[1].c_str(), paths[1].c_str());
+        std::printf(
+            "levelmaker: pack \"%s\" with %d level(s) written to %s; play it with: spotdiff --pack %s\n",
+            title.c_str(), report.levels, paths[1].c_str(), paths[1].c_str());
     }
     return report.ok() ? 0 : 1;
 }

@@ -80,7 +80,8 @@ void drawScenery(cairo_t* cr, int w, int h) {
     for (const auto& [cx, cy] : {std::pair{0.2, 0.12}, std::pair{0.68, 0.2}}) {
         for (int k = 0; k < 3; ++k) {
             cairo_new_path(cr);
-            cairo_arc(cr, w * cx + k * h * 0.05, h * cy - (k == 1 ? h * 0.02 : 0), h * 0.04, 0, 2 * std::numbers::pi);
+            cairo_arc(cr, w * cx + k * h * 0.05, h * cy - (k == 1 ? h * 0.02 : 0), h * 0.04, 0,
+                      2 * std::numbers::pi);
             cairo_fill(cr);
         }
     }
@@ -93,10 +94,10 @@ assetgen::Image SamplePainter::paint(const SamplePair& pair, bool changed) {
     image.width = changed && pair.changedWidth > 0 ? pair.changedWidth : pair.width;
     image.height = changed && pair.changedHeight > 0 ? pair.changedHeight : pair.height;
     image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0xFF000000u);
-    SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                           CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                           image.width * 4),
-                       &cairo_surface_destroy);
+    SurfacePtr surface(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
     ContextPtr cr(cairo_create(surface.get()), &cairo_destroy);
     const int w = image.width;
     const int h = image.height;
@@ -133,9 +134,9 @@ void SamplePainter::writePng(const SamplePair& pair, const std::string& folder) 
     std::filesystem::create_directories(folder);
     for (const bool changed : {false, true}) {
         assetgen::Image image = paint(pair, changed);
-        SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                               CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                               image.width * 4),
+        SurfacePtr surface(cairo_image_surface_create_for_data(
+                               reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_ARGB32,
+                               image.width, image.height, image.width * 4),
                            &cairo_surface_destroy);
         const std::string path = folder + "/" + pair.name + (changed ? "-changed" : "") + ".png";
         if (cairo_surface_write_to_png(surface.get(), path.c_str()) != CAIRO_STATUS_SUCCESS) {

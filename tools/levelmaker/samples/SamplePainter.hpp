@@ -25,9 +25,9 @@ enum class SampleEdit { Missing, Added, Recoloured, Grown };
 
 struct SampleChange {
     SampleEdit edit = SampleEdit::Recoloured;
-    SampleObject object;        // the object as the original shows it (Added: as the changed one does)
-    assetgen::Rgb newColour;    // Recoloured
-    double newRadius = 0.0;     // Grown
+    SampleObject object;     // the object as the original shows it (Added: as the changed one does)
+    assetgen::Rgb newColour; // Recoloured
+    double newRadius = 0.0;  // Grown
 };
 
 // A picture pair to paint: a meadow under a sky with fixed scenery, the objects both pictures share,

@@ -1,5 +1,5 @@
-#include "JpegWriter.hpp"
 #include "LevelMaker.hpp"
+#include "JpegWriter.hpp"
 #include "LevelTable.hpp"
 #include "PackChecker.hpp"
 #include "SamplePainter.hpp"
@@ -50,9 +50,10 @@ FittedBox fitted(const SamplePair& pair, const SampleChange& c) {
 class LevelMakerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() /
-                ("levelmaker-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-                 std::to_string(::getpid()));
+        m_dir =
+            fs::temp_directory_path() /
+            ("levelmaker-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_pairs());
     }
@@ -75,11 +76,24 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
     // Odd sizes both ways: downscaled, upscaled, cut at the sides (wide) and at the top and bottom (tall).
     std::vector<SamplePair> pairs = SamplePainter::examples();
     pairs.push_back({"4-small", 413, 385, 0, 0, {}, {recolour(0.3, 0.3), recolour(0.7, 0.7, 0.05)}});
-    pairs.push_back({"5-tall", 600, 900, 0, 0, {},
-                     {recolour(0.25, 0.4, 0.03), recolour(0.7, 0.45, 0.03),
+    pairs.push_back({"5-tall",
+                     600,
+                     900,
+                     0,
+                     0,
+                     {},
+                     {recolour(0.25, 0.4, 0.03),
+                      recolour(0.7, 0.45, 0.03),
                       {SampleEdit::Missing, {SampleShape::Star, 0.5, 0.6, 0.03, kYellow}, {}, 0}}});
-    pairs.push_back({"6-odd-jpeg", 1001, 733, 0, 0, {},
-                     {recolour(0.5, 0.5, 0.04), recolour(0.15, 0.8, 0.035), recolour(0.85, 0.2, 0.035),
+    pairs.push_back({"6-odd-jpeg",
+                     1001,
+                     733,
+                     0,
+                     0,
+                     {},
+                     {recolour(0.5, 0.5, 0.04),
+                      recolour(0.15, 0.8, 0.035),
+                      recolour(0.85, 0.2, 0.035),
                       {SampleEdit::Added, {SampleShape::Square, 0.85, 0.8, 0.03, kYellow}, {}, 0}}});
     for (const auto& pair : pairs) {
         if (pair.name == "6-odd-jpeg") {
@@ -90,7 +104,8 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
     }
 
     const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Test pack");
-    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals) << ::testing::PrintToString(report.errors);
+    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals)
+                             << ::testing::PrintToString(report.errors);
     ASSERT_EQ(report.levels, static_cast<int>(pairs.size()));
     EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
 
@@ -103,12 +118,15 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
         ASSERT_EQ(table[i].positions.size(), pairs[i].changes.size());
         for (const SampleChange& change : pairs[i].changes) {
             const FittedBox box = fitted(pairs[i], change);
-            const bool covered = std::any_of(table[i].positions.begin(), table[i].positions.end(), [&](const auto& p) {
-                const int cx = p.x + 295;
-                const int cy = 275 - p.y;
-                return box.left >= cx - 40 && box.right <= cx + 40 && box.top >= cy - 40 && box.bottom <= cy + 40;
-            });
-            EXPECT_TRUE(covered) << "change at " << (box.left + box.right) / 2 << ", " << (box.top + box.bottom) / 2;
+            const bool covered =
+                std::any_of(table[i].positions.begin(), table[i].positions.end(), [&](const auto& p) {
+                    const int cx = p.x + 295;
+                    const int cy = 275 - p.y;
+                    return box.left >= cx - 40 && box.right <= cx + 40 && box.top >= cy - 40 &&
+                           box.bottom <= cy + 40;
+                });
+            EXPECT_TRUE(covered) << "change at " << (box.left + box.right) / 2 << ", "
+                                 << (box.top + box.bottom) / 2;
         }
     }
 }
@@ -129,13 +147,19 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     }();
     const Rgb nearRed = Rgb::hex(0xC4523F);
     const std::vector<RefusedCase> cases = {
-        {"too big for a square", {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.09)}}, "more than fits an 80 x 80"},
+        {"too big for a square",
+         {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.09)}},
+         "more than fits an 80 x 80"},
         {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
-        {"nothing changed", {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}}, "no difference"},
+        {"nothing changed",
+         {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
+         "no difference"},
         {"too faint", {"faint", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.05, nearRed)}}, "too faint to see"},
         {"shape differs", {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}}, "differ in shape"},
         {"size differs", {"size", 800, 600, 600, 450, {}, {recolour(0.5, 0.5)}}, "differ in size"},
-        {"at the edge", {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}}, "too close to the picture's edge"},
+        {"at the edge",
+         {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}},
+         "too close to the picture's edge"},
         {"two close changes",
          {"close", 590, 550, 0, 0, {}, {recolour(0.4, 0.5, 0.03), recolour(0.54, 0.5, 0.03)}},
          "closer than 90 px"},
