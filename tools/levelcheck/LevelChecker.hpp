@@ -45,6 +45,10 @@ public:
     // least 4, a level pack's at least 1), each 45 px inside the edges and 90 px from the others.
     static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors,
                               int minPositions = 4);
+    // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
+    // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
+    static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
+                           CheckReport& report);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);

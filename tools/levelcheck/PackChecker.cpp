@@ -78,11 +78,9 @@ PackReport PackChecker::run() const {
     std::vector<int> seen(kMaxLevels + 1, 0);
     for (int i = 0; i < count; ++i) {
         const LevelEntry& e = levels[static_cast<std::size_t>(i)];
-        bool ok = true;
         if (e.level != i + 1) {
             report.errors.push_back("record " + std::to_string(i + 1) + " is level " +
                                     std::to_string(e.level) + ", expected level " + std::to_string(i + 1));
-            ok = false;
         }
         if (e.picId < 1 || e.picId > kMaxLevels) {
             report.errors.push_back(levelName(e) + ": picture id outside 1..60");
@@ -91,22 +89,8 @@ PackReport PackChecker::run() const {
         if (++seen[static_cast<std::size_t>(e.picId)] == 2) {
             report.errors.push_back(levelName(e) + ": picture id " + std::to_string(e.picId) +
                                     " is used by another level");
-            ok = false;
         }
-        ok = LevelChecker::checkGeometry(e, report.errors, 1) && ok;
-        try {
-            const std::string base = (root / "pic" / ("1-" + std::to_string(e.picId))).string();
-            const auto top = JpegImage::load(base + ".jpg");
-            const auto bottom = JpegImage::load(base + "a.jpg");
-            ok = LevelChecker::checkPair(e, top, bottom, report.errors) && ok;
-        } catch (const std::exception& ex) {
-            report.errors.push_back(levelName(e) + ": " + ex.what());
-            ok = false;
-        }
-        if (ok) {
-            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) +
-                                   " differences ok");
-        }
+        LevelChecker::checkLevel(e, m_root, 1, report);
     }
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Image.hpp"
+#include "LevelChecker.hpp"
 
 #include <string>
 #include <vector>
@@ -37,9 +38,9 @@ public:
     // A group's box may be this wide or tall: the 80 px square less a margin for the spread of JPEG
     // ringing around a changed edge.
     static constexpr int kMaxSpan = 74;
-    static constexpr int kHalfSquare = 40;
-    static constexpr int kEdgeMargin = 45;
-    static constexpr int kSpacing = 90;
+    static constexpr int kHalfSquare = levelcheck::LevelChecker::kHalfSquare;
+    static constexpr int kEdgeMargin = levelcheck::LevelChecker::kEdgeMargin;
+    static constexpr int kSpacing = levelcheck::LevelChecker::kSpacing;
     static constexpr int kMaxDifferences = 8;
 
     static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom);

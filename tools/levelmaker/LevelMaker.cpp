@@ -1,6 +1,5 @@
 #include "LevelMaker.hpp"
 
-#include "JpegImage.hpp"
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
 #include "PackChecker.hpp"
@@ -128,21 +127,18 @@ std::string packJson(const std::string& title, const std::vector<Level>& levels)
     return std::string(buffer.GetString()) + "\n";
 }
 
-// The checker's verdict on one written pair, as a refusal reason ("" when it passes).
-std::string checkerVerdict(const levelcheck::LevelEntry& entry, const std::string& top,
-                           const std::string& bottom) {
-    std::vector<std::string> errors;
-    const auto a = levelcheck::JpegImage::load(top);
-    const auto b = levelcheck::JpegImage::load(bottom);
-    const bool placed = levelcheck::LevelChecker::checkGeometry(entry, errors, 1);
-    if (levelcheck::LevelChecker::checkPair(entry, a, b, errors) && placed) {
+// The checker's verdict on one level written into the pack at `root`, as a refusal reason ("" when
+// it passes).
+std::string checkerVerdict(const levelcheck::LevelEntry& entry, const fs::path& root) {
+    levelcheck::CheckReport report;
+    if (levelcheck::LevelChecker::checkLevel(entry, root.string(), 1, report)) {
         return {};
     }
     std::string all;
-    for (const auto& e : errors) {
+    for (const auto& e : report.errors) {
         all += (all.empty() ? "" : "; ") + e;
     }
-    const bool faint = std::any_of(errors.begin(), errors.end(), [](const std::string& e) {
+    const bool faint = std::any_of(report.errors.begin(), report.errors.end(), [](const std::string& e) {
         return e.find("no clear difference") != std::string::npos;
     });
     return (faint ? "a change is too faint to see (level checker: " : "the level checker rejects it (") +
@@ -246,7 +242,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             }
             writer.write(top, a);
             writer.write(bottom, b);
-            if (const std::string verdict = checkerVerdict(entry, top, bottom); !verdict.empty()) {
+            if (const std::string verdict = checkerVerdict(entry, out); !verdict.empty()) {
                 std::error_code ec;
                 fs::remove(top, ec);
                 fs::remove(bottom, ec);

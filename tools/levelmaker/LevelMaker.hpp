@@ -34,8 +34,8 @@ struct MakeReport {
 // are numbered in name order over the pairs accepted; at most 60.
 class LevelMaker {
 public:
-    static constexpr int kWidth = 590;
-    static constexpr int kHeight = 550;
+    static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
+    static constexpr int kHeight = levelcheck::LevelChecker::kHeight;
     static constexpr int kMaxLevels = 60;
     static constexpr double kSizeTolerance = 0.02;
     static constexpr int kJpegQuality = 92;
