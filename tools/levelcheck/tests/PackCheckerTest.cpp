@@ -1,4 +1,5 @@
 #include "PackChecker.hpp"
+#include "ReportText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +15,10 @@
 namespace fs = std::filesystem;
 using levelcheck::PackChecker;
 using levelcheck::PackReport;
+using levelcheck::testing::joined;
+using levelcheck::testing::readText;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-std::string joined(const PackReport& r) {
-    std::string all;
-    for (const auto& e : r.errors) {
-        all += e + "\n";
-    }
-    return all;
-}
 
 std::string json(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
