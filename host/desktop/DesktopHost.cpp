@@ -88,7 +88,6 @@ void DesktopHost::installServices() {
     if (!m_options.data.empty()) {
         stage::io::UserDefault::setStoreDirectory(m_options.data);
     }
-
     if (m_options.seed) {
         core::RandomSource::setFixedSeed(*m_options.seed);
     }
