@@ -60,7 +60,8 @@ bool WebHost::start(const std::function<void()>& startup) {
     stage::io::UserDefault::setStoreDirectory(kStoreFolder);
     // A level pack keeps its store in a folder of its own inside the mount; the sync follows it.
     if (!m_options.pack.empty() && desktop::PackSetup::apply(m_options.pack, kStoreFolder)) {
-        m_store = StoreSync(stage::io::UserDefault::storeDirectory() + "/" + stage::io::UserDefault::kFileName);
+        m_store =
+            StoreSync(stage::io::UserDefault::storeDirectory() + "/" + stage::io::UserDefault::kFileName);
     }
     if (m_options.seed) {
         core::RandomSource::setFixedSeed(*m_options.seed);

@@ -34,35 +34,48 @@ int distance(std::uint32_t a, std::uint32_t b) {
     return sum;
 }
 
-// The 3 x 3 mean of the channel distance at every pixel (over the neighbours inside the picture).
-std::vector<int> meanDistance(const assetgen::Image& a, const assetgen::Image& b) {
+// The channel distance of every pixel, and its 3 x 3 mean (over the neighbours inside the picture).
+struct Distances {
+    std::vector<int> raw;
+    std::vector<int> mean;
+};
+
+Distances distances(const assetgen::Image& a, const assetgen::Image& b) {
     const int w = a.width;
     const int h = a.height;
-    std::vector<int> d(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < d.size(); ++i) {
-        d[i] = distance(a.pixels[i], b.pixels[i]);
+    Distances out;
+    out.raw.resize(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < out.raw.size(); ++i) {
+        out.raw[i] = distance(a.pixels[i], b.pixels[i]);
     }
-    std::vector<int> mean(d.size());
+    out.mean.resize(out.raw.size());
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             int sum = 0;
             int n = 0;
             for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
                 for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
-                    sum += d[static_cast<std::size_t>(yy) * w + xx];
+                    sum += out.raw[static_cast<std::size_t>(yy) * w + xx];
                     ++n;
                 }
             }
-            mean[static_cast<std::size_t>(y) * w + x] = sum / n;
+            out.mean[static_cast<std::size_t>(y) * w + x] = sum / n;
         }
     }
-    return mean;
+    return out;
 }
 
-// The 8-connected regions of traced pixels that rise above noise, as boxes.
-std::vector<Box> regions(const std::vector<int>& mean, int w, int h) {
+struct Regions {
+    std::vector<Box> clear;
+    int faint = 0;
+};
+
+// The 8-connected regions of traced pixels, as boxes: clear ones, and a count of faint ones (noise
+// or marks too slight to count as a difference).
+Regions regions(const Distances& d, int w, int h) {
+    const std::vector<int>& mean = d.mean;
     std::vector<std::uint8_t> seen(mean.size(), 0);
-    std::vector<Box> out;
+    Regions out;
     std::vector<int> stack;
     for (int start = 0; start < w * h; ++start) {
         if (seen[static_cast<std::size_t>(start)] ||
@@ -71,6 +84,7 @@ std::vector<Box> regions(const std::vector<int>& mean, int w, int h) {
         }
         Box box{start % w, start / w, start % w, start / w};
         int peak = 0;
+        int strong = 0;
         seen[static_cast<std::size_t>(start)] = 1;
         stack.assign(1, start);
         while (!stack.empty()) {
@@ -79,6 +93,8 @@ std::vector<Box> regions(const std::vector<int>& mean, int w, int h) {
             const int x = i % w;
             const int y = i / w;
             peak = std::max(peak, mean[static_cast<std::size_t>(i)]);
+            strong +=
+                d.raw[static_cast<std::size_t>(i)] >= levelcheck::LevelChecker::kChangedDistance ? 1 : 0;
             box = box.merged({x, y, x, y});
             for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
                 for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
@@ -90,8 +106,10 @@ std::vector<Box> regions(const std::vector<int>& mean, int w, int h) {
                 }
             }
         }
-        if (peak >= DifferenceFinder::kNoisePeak) {
-            out.push_back(box);
+        if (peak >= DifferenceFinder::kNoisePeak && strong >= DifferenceFinder::kMinStrongPixels) {
+            out.clear.push_back(box);
+        } else if (peak >= DifferenceFinder::kNoisePeak) {
+            ++out.faint;
         }
     }
     return out;
@@ -132,13 +150,31 @@ std::optional<int> centreOn(int lo, int hi, int size) {
 
 } // namespace
 
+assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const assetgen::Image& changed,
+                                          const std::vector<FoundDifference>& differences) {
+    assetgen::Image out = original;
+    const int reach = kHalfSquare - 1;
+    for (const FoundDifference& d : differences) {
+        for (int y = std::max(0, d.centreY - reach); y <= std::min(out.height - 1, d.centreY + reach); ++y) {
+            for (int x = std::max(0, d.centreX - reach); x <= std::min(out.width - 1, d.centreX + reach);
+                 ++x) {
+                const auto i = static_cast<std::size_t>(y) * out.width + x;
+                out.pixels[i] = changed.pixels[i];
+            }
+        }
+    }
+    return out;
+}
+
 FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom) {
     FindResult result;
     if (top.width != bottom.width || top.height != bottom.height) {
         result.refusal = "the pictures are of different sizes";
         return result;
     }
-    std::vector<Box> boxes = regions(meanDistance(top, bottom), top.width, top.height);
+    const Regions found = regions(distances(top, bottom), top.width, top.height);
+    std::vector<Box> boxes = found.clear;
+    result.faintSpots = found.faint;
     for (const Box& b : boxes) {
         if (!fits(b)) {
             result.refusal = "a change around " + where((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
@@ -149,7 +185,8 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     }
     group(boxes);
     if (boxes.empty()) {
-        result.refusal = "the pictures show no difference";
+        result.refusal =
+            found.faint > 0 ? "the changes are too faint to see" : "the pictures show no difference";
         return result;
     }
     if (static_cast<int>(boxes.size()) > kMaxDifferences) {

@@ -241,7 +241,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 entry.positions.push_back({slot, d.centreX - kWidth / 2, kHeight / 2 - d.centreY});
             }
             writer.write(top, a);
-            writer.write(bottom, b);
+            writer.write(bottom, DifferenceFinder::confine(a, b, found.differences));
             if (const std::string verdict = checkerVerdict(entry, out); !verdict.empty()) {
                 std::error_code ec;
                 fs::remove(top, ec);
@@ -251,7 +251,11 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             }
             levels.push_back({pair.name, entry.positions});
             report.lines.push_back("level " + std::to_string(n) + " (" + pair.name +
-                                   "): " + std::to_string(entry.positions.size()) + " differences");
+                                   "): " + std::to_string(entry.positions.size()) + " differences" +
+                                   (found.faintSpots > 0
+                                        ? "; " + std::to_string(found.faintSpots) +
+                                              " faint spot(s) elsewhere taken from the original"
+                                        : ""));
         } catch (const std::exception& e) {
             refuse(e.what());
         }

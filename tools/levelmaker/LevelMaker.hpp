@@ -27,11 +27,11 @@ struct MakeReport {
 // Turns a folder of picture pairs into a level pack that the level checker proves: each pair is fitted
 // to 590 x 550 (the same uniform scale and centre cut for both pictures), its differences are found and
 // placed in touch squares, the pictures are written as pic/1-<n>.jpg (original) and pic/1-<n>a.jpg
-// (changed), the level/LevelPos.json table and pack.json ({"title", "levels": [{"level", "name",
-// "differences"}]}) beside them. A pair is refused, with its name and the reason, when its pictures'
-// sizes or shapes differ by more than kSizeTolerance, when the finder cannot place its differences, or
-// when the level checker rejects the written level (a change too faint to see, among others). Levels
-// are numbered in name order over the pairs accepted; at most 60.
+// (changed, and the original's pixels outside its touch squares), the level/LevelPos.json table and pack.json
+// ({"title", "levels": [{"level", "name", "differences"}]}) beside them. A pair is refused, with its name and
+// the reason, when its pictures' sizes or shapes differ by more than kSizeTolerance, when the finder cannot
+// place its differences, or when the level checker rejects the written level (a change too faint to see,
+// among others). Levels are numbered in name order over the pairs accepted; at most 60.
 class LevelMaker {
 public:
     static constexpr int kWidth = levelcheck::LevelChecker::kWidth;

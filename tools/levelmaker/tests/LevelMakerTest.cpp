@@ -62,11 +62,12 @@ protected:
     fs::path m_pairs() const { return m_dir / "pairs"; }
     fs::path m_pack() const { return m_dir / "pack"; }
 
-    // Writes the pair as JPEG files instead of PNG.
-    void writeJpeg(const SamplePair& pair) const {
-        const assetgen::JpegWriter writer(85);
-        writer.write((m_pairs() / (pair.name + ".jpg")).string(), SamplePainter::paint(pair, false));
-        writer.write((m_pairs() / (pair.name + "-changed.JPG")).string(), SamplePainter::paint(pair, true));
+    // Writes the pair as JPEG files of the given qualities instead of PNG.
+    void writeJpeg(const SamplePair& pair, int original, int changed) const {
+        assetgen::JpegWriter(original).write((m_pairs() / (pair.name + ".jpg")).string(),
+                                             SamplePainter::paint(pair, false));
+        assetgen::JpegWriter(changed).write((m_pairs() / (pair.name + "-changed.JPG")).string(),
+                                            SamplePainter::paint(pair, true));
     }
 
     fs::path m_dir;
@@ -95,9 +96,15 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
                       recolour(0.15, 0.8, 0.035),
                       recolour(0.85, 0.2, 0.035),
                       {SampleEdit::Added, {SampleShape::Square, 0.85, 0.8, 0.03, kYellow}, {}, 0}}});
+    // Saved at different JPEG qualities, the two pictures differ by noise all over.
+    SamplePair noisy = SamplePainter::examples()[2];
+    noisy.name = "7-noisy-jpeg";
+    pairs.push_back(noisy);
     for (const auto& pair : pairs) {
         if (pair.name == "6-odd-jpeg") {
-            writeJpeg(pair);
+            writeJpeg(pair, 85, 85);
+        } else if (pair.name == "7-noisy-jpeg") {
+            writeJpeg(pair, 95, 55);
         } else {
             SamplePainter::writePng(pair, m_pairs().string());
         }
