@@ -24,7 +24,7 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_EQ(defaults->safeArea, (stage::scene::SafeAreaInsets{0, 0}));
 
     const auto all = parse({"--frame", "768x1024", "--headless", "--assets", "/a", "--screenshot", "s.png",
-                            "--frames", "30", "--safe-area", "141,102"},
+                            "--frames", "30", "--pack", "p", "--safe-area", "141,102"},
                            error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->frame, (stage::Size{768, 1024}));
@@ -32,6 +32,7 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_EQ(all->assets, "/a");
     EXPECT_EQ(all->screenshot, "s.png");
     EXPECT_EQ(all->frames, 30);
+    EXPECT_EQ(all->pack, "p");
     EXPECT_EQ(all->safeArea, (stage::scene::SafeAreaInsets{141, 102}));
 }
 
@@ -45,6 +46,7 @@ TEST(Options, RejectsMalformedArgumentsWithAReason) {
              {"--frames", "ten"},
              {"--frames", "0"},
              {"--assets", ""},
+             {"--pack", ""},
              {"--safe-area", "141"},
              {"--safe-area", "-1,0"},
              {"--safe-area", "44,34px"},

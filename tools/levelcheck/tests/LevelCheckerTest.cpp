@@ -1,4 +1,5 @@
 #include "LevelChecker.hpp"
+#include "ReportText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,28 +16,11 @@
 namespace fs = std::filesystem;
 using levelcheck::CheckReport;
 using levelcheck::LevelChecker;
+using levelcheck::testing::joined;
+using levelcheck::testing::readText;
+using levelcheck::testing::writeText;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string joined(const CheckReport& r) {
-    std::string all;
-    for (const auto& e : r.errors) {
-        all += e + "\n";
-    }
-    return all;
-}
 
 // A scratch asset root holding a copy of the generated table and pictures, to be broken on purpose.
 class LevelCheckerTest : public ::testing::Test {
