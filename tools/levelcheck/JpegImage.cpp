@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace levelcheck {
 namespace {
@@ -29,6 +31,18 @@ void onWarning(j_common_ptr info, int level) {
 }
 
 } // namespace
+
+JpegImage JpegImage::fromRgb(int width, int height, std::vector<std::uint8_t> rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3) {
+        throw std::invalid_argument("picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " given " + std::to_string(rgb.size()) + " bytes");
+    }
+    JpegImage image;
+    image.m_width = width;
+    image.m_height = height;
+    image.m_rgb = std::move(rgb);
+    return image;
+}
 
 JpegImage JpegImage::load(const std::string& path) {
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);

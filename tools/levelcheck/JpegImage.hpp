@@ -6,12 +6,15 @@
 
 namespace levelcheck {
 
-// A decoded JPEG as 8-bit RGB triples, row by row.
+// A decoded picture as 8-bit RGB triples, row by row.
 class JpegImage {
 public:
     // Decodes the file with libjpeg; throws std::runtime_error naming the file when it is missing or
     // not a readable JPEG.
     static JpegImage load(const std::string& path);
+    // A picture from RGB triples already in memory, row by row; throws std::invalid_argument when `rgb`
+    // does not hold width x height triples.
+    static JpegImage fromRgb(int width, int height, std::vector<std::uint8_t> rgb);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
