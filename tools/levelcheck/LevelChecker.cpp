@@ -125,10 +125,11 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
             const auto& m = d.under(v);
             if (!d.visible(v)) {
                 char numbers[200];
-                std::snprintf(numbers, sizeof numbers,
-                              " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
-                              kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE,
-                              m.meanDeltaE, d.margin(v));
+                std::snprintf(
+                    numbers, sizeof numbers,
+                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
+                    kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
+                    d.margin(v));
                 errors.push_back(levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) +
                                  numbers);
                 ok = false;

@@ -11,8 +11,8 @@
 namespace levelcheck {
 
 struct CheckReport {
-    std::vector<std::string> lines;  // one per level that passed: "level 12 pic 37: 6 differences ok"
-    std::vector<std::string> errors; // one per fault found, naming the level and the place
+    std::vector<std::string> lines;      // one per level that passed: "level 12 pic 37: 6 differences ok"
+    std::vector<std::string> errors;     // one per fault found, naming the level and the place
     std::vector<LevelDifficulty> levels; // the measures of every level whose pictures could be read
 
     bool ok() const { return errors.empty(); }

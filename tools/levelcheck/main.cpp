@@ -23,11 +23,12 @@ int main(int argc, char** argv) {
             std::printf("    %s\n", levelcheck::DifficultyTable::difference(level.differences[i]).c_str());
         }
     }
-    std::printf("difficulty: levels 1-20 %.2f, 21-40 %.2f, 41-60 %.2f; rank correlation with the level %.2f\n",
-                levelcheck::DifficultyTable::meanDifficulty(report.levels, 1, 20),
-                levelcheck::DifficultyTable::meanDifficulty(report.levels, 21, 40),
-                levelcheck::DifficultyTable::meanDifficulty(report.levels, 41, 60),
-                levelcheck::DifficultyTable::rankCorrelation(report.levels));
+    std::printf(
+        "difficulty: levels 1-20 %.2f, 21-40 %.2f, 41-60 %.2f; rank correlation with the level %.2f\n",
+        levelcheck::DifficultyTable::meanDifficulty(report.levels, 1, 20),
+        levelcheck::DifficultyTable::meanDifficulty(report.levels, 21, 40),
+        levelcheck::DifficultyTable::meanDifficulty(report.levels, 41, 60),
+        levelcheck::DifficultyTable::rankCorrelation(report.levels));
     for (const auto& error : report.errors) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
     }

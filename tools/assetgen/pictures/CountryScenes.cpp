@@ -33,8 +33,9 @@ void fillCrown(SceneLayout& layout, double x, double base, double h, Kind kind, 
 
 } // namespace
 
-Scene buildMeadow(Rng& rng) {
+Scene buildMeadow(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Meadow;
     const Sky sky = randomSky(rng);
     const double horizon = rng.real(270, 300);
@@ -67,8 +68,9 @@ Scene buildMeadow(Rng& rng) {
     return scene;
 }
 
-Scene buildFarm(Rng& rng) {
+Scene buildFarm(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Farm;
     const Sky sky = randomSky(rng);
     const double horizon = rng.real(255, 285);
@@ -105,8 +107,9 @@ Scene buildFarm(Rng& rng) {
     return scene;
 }
 
-Scene buildGarden(Rng& rng) {
+Scene buildGarden(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Garden;
     const Sky sky = randomSky(rng);
     const double houseX = rng.real(200, 390);
@@ -146,8 +149,9 @@ Scene buildGarden(Rng& rng) {
     return scene;
 }
 
-Scene buildForest(Rng& rng) {
+Scene buildForest(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Forest;
     const double phase = rng.real(0, 6);
     std::vector<double> pines;

@@ -46,8 +46,9 @@ void window(Painter& p, double x, double y, double w, double h, const Rgb& curta
 
 } // namespace
 
-Scene buildKitchen(Rng& rng) {
+Scene buildKitchen(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Kitchen;
     const Rgb wall = rng.pick(kWalls);
     const Rgb wood = rng.pick(std::vector<Rgb>{Rgb::hex(0xC8915A), Rgb::hex(0xB97D4B), Rgb::hex(0xD9A46A)});
@@ -86,8 +87,9 @@ Scene buildKitchen(Rng& rng) {
     return scene;
 }
 
-Scene buildBedroom(Rng& rng) {
+Scene buildBedroom(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Bedroom;
     const Rgb wall = rng.pick(kWalls);
     const Rgb quilt = rng.pick(std::vector<Rgb>{Rgb::hex(0x7FB8E8), Rgb::hex(0xF29AB0), Rgb::hex(0xA8D878)});

@@ -45,8 +45,9 @@ void swings(Painter& p, double x, double base, const Rgb& colour) {
 
 } // namespace
 
-Scene buildPlayground(Rng& rng) {
+Scene buildPlayground(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Playground;
     const bool slideLeft = rng.chance(0.5);
     const double slideX = slideLeft ? 40 : 360;

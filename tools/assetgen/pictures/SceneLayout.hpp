@@ -7,7 +7,9 @@
 
 namespace assetgen {
 
-// Places objects into a scene at random free spots, so that no object overlaps another.
+// Places objects into a scene at random free spots, so that no object overlaps another. Objects placed at
+// random are drawn at their kind's natural scale (KindInfo::scale) times the size asked for, and
+// `scatter` places the scene's clutter share (Scene::clutter) of the count asked for.
 class SceneLayout {
 public:
     SceneLayout(Scene& scene, Rng& rng) : m_scene(scene), m_rng(rng) {}

@@ -7,8 +7,9 @@ namespace assetgen {
 
 using namespace shapes;
 
-Scene buildSpace(Rng& rng) {
+Scene buildSpace(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Space;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 70; ++i) {
@@ -56,8 +57,9 @@ Scene buildSpace(Rng& rng) {
     return scene;
 }
 
-Scene buildWinter(Rng& rng) {
+Scene buildWinter(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Winter;
     const double houseX = rng.real(160, 430);
     std::vector<double> pines = {rng.real(30, 90), rng.real(500, 560)};
@@ -89,8 +91,9 @@ Scene buildWinter(Rng& rng) {
     return scene;
 }
 
-Scene buildNight(Rng& rng) {
+Scene buildNight(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Night;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 60; ++i) {

@@ -15,8 +15,9 @@ const std::vector<Rgb> kFacades = {Rgb::hex(0xF4B86A), Rgb::hex(0x9FCFE8), Rgb::
                                    Rgb::hex(0xB9D98A), Rgb::hex(0xD8B8E8), Rgb::hex(0xF6DC8A)};
 }
 
-Scene buildCity(Rng& rng) {
+Scene buildCity(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::City;
     struct Block {
         double x, w, h;
@@ -93,8 +94,9 @@ Scene buildCity(Rng& rng) {
     return scene;
 }
 
-Scene buildMarket(Rng& rng) {
+Scene buildMarket(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Market;
     const Rgb awningA =
         rng.pick(std::vector<Rgb>{Rgb::hex(0xE8524A), Rgb::hex(0x4DA3E0), Rgb::hex(0x5FB85A)});

@@ -10,8 +10,9 @@ namespace assetgen {
 
 using namespace shapes;
 
-Scene buildBeach(Rng& rng) {
+Scene buildBeach(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Beach;
     const double sea = rng.real(190, 215);
     const double shore = rng.real(285, 310);
@@ -46,8 +47,9 @@ Scene buildBeach(Rng& rng) {
     return scene;
 }
 
-Scene buildUnderwater(Rng& rng) {
+Scene buildUnderwater(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Underwater;
     const double floor = rng.real(420, 450);
     std::vector<std::pair<double, double>> corals;
@@ -89,8 +91,9 @@ Scene buildUnderwater(Rng& rng) {
     return scene;
 }
 
-Scene buildPond(Rng& rng) {
+Scene buildPond(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Pond;
     const double cx = rng.real(270, 320);
     const double cy = rng.real(320, 335);

@@ -96,8 +96,8 @@ void run(const Options& o) {
     auto worker = [&]() {
         for (int id = next++; id <= o.last; id = next++) {
             try {
-                const int count = levels.forPicture(id).count;
-                const auto plan = assetgen::PicturePlanner(o.seed, id, count).plan();
+                const auto& record = levels.forPicture(id);
+                const auto plan = assetgen::PicturePlanner(o.seed, id, record.count, record.level).plan();
                 const std::string base = (fs::path(o.out) / "pic" / ("1-" + std::to_string(id))).string();
                 jpeg.write(base + ".jpg", plan.top);
                 jpeg.write(base + "a.jpg", plan.bottom);
