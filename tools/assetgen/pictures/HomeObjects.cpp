@@ -109,7 +109,7 @@ void ball(Painter& p, const Rgb& c, bool altered) {
     C(0, 0, 0.47)(p.cr());
     cairo_clip(p.cr());
     if (!altered) {
-        p.flat(R(-0.5, -0.1, 1.0, 0.2), kWhite);
+        p.flat(R(-0.5, -0.14, 1.0, 0.28), kWhite);
     }
     cairo_restore(p.cr());
     p.flat(star(0, 0, 5, 0.16, 0.07), kYellow);

@@ -89,9 +89,11 @@ void beachBall(Painter& p, const Rgb& c, bool altered) {
     cairo_save(p.cr());
     C(0, 0, 0.47)(p.cr());
     cairo_clip(p.cr());
-    p.flat(E(-0.4, 0, 0.22, 0.6), c);
-    p.flat(E(0.4, 0, 0.22, 0.6), c);
-    p.flat(E(0, 0, 0.14, 0.6), altered ? kWhite : Rgb::hex(0x5CB8E6));
+    if (!altered) {
+        p.flat(E(-0.4, 0, 0.22, 0.6), c);
+        p.flat(E(0.4, 0, 0.22, 0.6), c);
+    }
+    p.flat(E(0, 0, 0.14, 0.6), Rgb::hex(0x5CB8E6));
     cairo_restore(p.cr());
     p.stroke(C(0, 0, 0.47), c.darker(0.5), 2);
     p.flat(C(-0.15, -0.2, 0.08), kWhite, 0.6);
@@ -234,7 +236,8 @@ void car(Painter& p, const Rgb& c, bool altered) {
 
 void window(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.4, -0.5, 0.8, 1.0, 0.06), c, 2, false);
-    p.flat(R(-0.32, -0.42, 0.64, 0.84, 0.03), altered ? Rgb::hex(0xFFD65A) : kGlass);
+    // The altered window has its blind down.
+    p.flat(R(-0.32, -0.42, 0.64, 0.84, 0.03), altered ? Rgb::hex(0x4A5878) : kGlass);
     p.flat(poly({{-0.32, -0.1}, {-0.1, -0.42}, {0.05, -0.42}, {-0.32, 0.1}}), kWhite, 0.6);
     p.flat(R(-0.03, -0.42, 0.06, 0.84), c);
     p.flat(R(-0.32, -0.03, 0.64, 0.06), c);

@@ -1,7 +1,8 @@
 // assetgen-pictures: draws the sixty picture pairs and the level table.
 //   assetgen-pictures --out <asset root> --seed N [--only A-B] [--threads N] [--review DIR]
 // Writes <root>/pic/1-<id>.jpg, <root>/pic/1-<id>a.jpg and, unless --only limits the pictures,
-// <root>/level/LevelPos.json. --review also writes side-by-side PNGs for a person to judge.
+// <root>/level/LevelPos.json. --review also writes a PNG sheet per level for a person to judge
+// (ReviewSheet), named level-NN-pic-ID.png.
 #include "JpegWriter.hpp"
 #include "LevelPlan.hpp"
 #include "PicturePlanner.hpp"
@@ -103,7 +104,7 @@ void run(const Options& o) {
                 jpeg.write(base + "a.jpg", plan.bottom);
                 if (!o.review.empty()) {
                     assetgen::ReviewSheet::write(
-                        (fs::path(o.review) / ("pic-" + std::to_string(id) + ".png")).string(), plan);
+                        (fs::path(o.review) / assetgen::ReviewSheet::fileName(plan)).string(), plan);
                 }
                 std::vector<std::pair<int, int>> centres;
                 for (const auto& c : plan.changes) {
