@@ -8,8 +8,11 @@
 namespace levelcheck {
 namespace {
 
-// A lightness step (central differences, summed over both axes) that counts as an outline.
+// A lightness step (central differences, summed over both axes) that counts as an outline ...
 constexpr double kEdgeStep = 24.0;
+// ... and the weaker step that shows the same outline is still there in the other picture, in another
+// colour.
+constexpr double kFaintEdgeStep = 8.0;
 // Colour changes keep the outlines in place; above this share of outline pixels that exist in only one
 // picture, the form changed.
 constexpr double kShapeEdgeShare = 0.35;
@@ -31,21 +34,21 @@ struct LightnessWindow {
             }
         }
     }
-    // Whether picture pixel (x, y) lies on an outline; pixels on the window's rim never do.
-    bool edge(int x, int y) const {
+    // Whether picture pixel (x, y) lies on an outline of at least `step`; pixels on the window's rim
+    // never do.
+    bool edge(int x, int y, double step = kEdgeStep) const {
         const int lx = x - x0;
         const int ly = y - y0;
         if (lx < 1 || ly < 1 || lx >= w - 1 || ly >= h - 1) {
             return false;
         }
         auto at = [&](int ax, int ay) { return l[static_cast<std::size_t>(ay) * w + ax]; };
-        return std::abs(at(lx + 1, ly) - at(lx - 1, ly)) + std::abs(at(lx, ly + 1) - at(lx, ly - 1)) >=
-               kEdgeStep;
+        return std::abs(at(lx + 1, ly) - at(lx - 1, ly)) + std::abs(at(lx, ly + 1) - at(lx, ly - 1)) >= step;
     }
-    bool edgeNear(int x, int y) const {
+    bool faintEdgeNear(int x, int y) const {
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if (edge(x + dx, y + dy)) {
+                if (edge(x + dx, y + dy, kFaintEdgeStep)) {
                     return true;
                 }
             }
@@ -133,7 +136,7 @@ Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bot
         const bool eb = lb.edge(x, y);
         if (et || eb) {
             ++edges;
-            moved += (et && !lb.edgeNear(x, y)) || (eb && !lt.edgeNear(x, y)) ? 1 : 0;
+            moved += (et && !lb.faintEdgeNear(x, y)) || (eb && !lt.faintEdgeNear(x, y)) ? 1 : 0;
         }
     }
     const auto& normal = d.under(Vision::Normal);

@@ -49,6 +49,17 @@ JpegImage JpegImage::load(const std::string& path) {
     if (!file) {
         throw std::runtime_error("cannot open " + path);
     }
+    return read(path, [&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file.get()); });
+}
+
+JpegImage JpegImage::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
+    return read(name, [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    });
+}
+
+JpegImage JpegImage::read(const std::string& name,
+                          const std::function<void(jpeg_decompress_struct&)>& attach) {
     JpegImage image;
     jpeg_decompress_struct info{};
     ErrorManager err{};
@@ -59,10 +70,10 @@ JpegImage JpegImage::load(const std::string& path) {
     // else with a destructor is created in between.
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        throw std::runtime_error(path + " is not a readable JPEG: " + err.message);
+        throw std::runtime_error(name + " is not a readable JPEG: " + err.message);
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    attach(info);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);

@@ -1,6 +1,7 @@
 #include "PicturePlanner.hpp"
 #include "ColourVision.hpp"
 #include "DifferenceMeasure.hpp"
+#include "JpegWriter.hpp"
 #include "LevelPlan.hpp"
 #include "Rng.hpp"
 #include "SceneThemes.hpp"
@@ -189,17 +190,6 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
     return std::nullopt;
 }
 
-levelcheck::JpegImage pictureOf(const Image& image) {
-    std::vector<std::uint8_t> rgb;
-    rgb.reserve(image.pixels.size() * 3);
-    for (std::uint32_t p : image.pixels) {
-        rgb.push_back(static_cast<std::uint8_t>(p >> 16));
-        rgb.push_back(static_cast<std::uint8_t>(p >> 8));
-        rgb.push_back(static_cast<std::uint8_t>(p));
-    }
-    return levelcheck::JpegImage::fromRgb(image.width, image.height, std::move(rgb));
-}
-
 // The band of measured difficulty a change of the stage should fall in: early levels want easy changes,
 // late levels hard ones.
 std::pair<double, double> difficultyBand(double stage) {
@@ -253,8 +243,10 @@ std::set<std::size_t> failedChanges(const std::vector<Change>& changes, const Im
             }
         }
     }
-    const auto topPicture = pictureOf(top);
-    const auto bottomPicture = pictureOf(bottom);
+    // Measured on the pictures as they will be stored, after JPEG coding.
+    const JpegWriter jpeg;
+    const auto topPicture = levelcheck::JpegImage::decode(jpeg.encode(top), "top picture");
+    const auto bottomPicture = levelcheck::JpegImage::decode(jpeg.encode(bottom), "bottom picture");
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (strong[i] < kMinStrongPixels) {
             failed.insert(i);

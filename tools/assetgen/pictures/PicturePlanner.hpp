@@ -47,8 +47,9 @@ public:
     static constexpr int kHalfSquare = 40;
     static constexpr int kEdgeMargin = 45;
     static constexpr int kSpacing = 90;
-    // Headroom over the checker's visibility margin, for what JPEG coding takes away.
-    static constexpr double kVisibilityHeadroom = 1.3;
+    // Headroom over the checker's visibility margin, measured on the JPEG-coded pictures, in case another
+    // build of the JPEG library codes them a little differently.
+    static constexpr double kVisibilityHeadroom = 1.1;
 
     PicturePlanner(std::uint64_t seed, int picId, int count, int level)
         : m_seed(seed), m_picId(picId), m_count(count), m_level(level) {}

@@ -5,6 +5,11 @@
 namespace assetgen {
 
 bool SceneLayout::isFree(const Box& box) const {
+    for (const auto& keepOut : m_avoid) {
+        if (keepOut.overlaps(box, 2.0)) {
+            return false;
+        }
+    }
     for (const auto& item : m_scene.items) {
         if (item.box().overlaps(box, 3.0)) {
             return false;

@@ -41,6 +41,9 @@ Scene buildBeach(Rng& rng, const SceneStyle& style) {
     SceneLayout layout(scene, rng);
     layout.place(Kind::Sun, 56, {60, 50, 530, 60}, false);
     layout.scatter({Kind::Bird, Kind::Cloud}, 3, 26, 32, {55, 50, 535, sea - 30});
+    // Nothing rests on the parasol's canopy or leans on its pole.
+    layout.avoid({parasolX - 100, 250, parasolX + 120, 350});
+    layout.avoid({parasolX - 8, 350, parasolX + 18, 470});
     layout.scatter({Kind::Boat, Kind::Duck, Kind::BeachBall}, 4, 34, 42, {55, sea + 30, 535, shore - 30});
     layout.scatter({Kind::Shell, Kind::Starfish, Kind::Crab, Kind::Bucket, Kind::BeachBall, Kind::Shell}, 15,
                    32, 42, {55, shore + 25, 535, 505});

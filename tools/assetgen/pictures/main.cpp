@@ -90,7 +90,7 @@ void run(const Options& o) {
     }
 
     assetgen::LevelPlan levels(o.seed);
-    const assetgen::JpegWriter jpeg(90);
+    const assetgen::JpegWriter jpeg;
     std::mutex lock;
     std::vector<std::string> errors;
     std::atomic<int> next{o.first};
