@@ -37,14 +37,18 @@ Scene buildMeadow(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Meadow;
+    // Layouts 0 and 1: a big apple tree on a low horizon. Layouts 2 and 3: a high horizon with a fenced
+    // pasture behind a path, and no tree.
+    const bool pasture = style.layout >= 2;
     const Sky sky = randomSky(rng);
-    const double horizon = rng.real(270, 300);
+    const double horizon = pasture ? rng.real(215, 235) : rng.real(270, 300);
     const Rgb grass = rng.pick(kGrass);
     const double hillX = rng.real(80, 500);
     const double treeX = rng.chance(0.5) ? rng.real(90, 170) : rng.real(420, 500);
     const double treeH = rng.real(220, 250);
     const double phase = rng.real(0, 6);
     const Rgb crown = rng.pick(kCrowns);
+    const double pathX = rng.real(220, 370);
     const auto grassSpots = Backdrop::spots(rng, 30, 10, horizon + 30, 580, 540);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, horizon + 40, sky.top, sky.bottom);
@@ -53,10 +57,35 @@ Scene buildMeadow(Rng& rng, const SceneStyle& style) {
         Backdrop::hill(p, 590 - hillX, horizon + 30, 200, 80, grass.darker(0.06));
         Backdrop::rollingGround(p, horizon, 10, phase, grass);
         Backdrop::tufts(p, grassSpots, grass.darker(0.25));
-        Backdrop::tree(p, treeX, horizon + 110, treeH, crown);
+        if (pasture) {
+            p.flat(
+                [=](cairo_t* cr) {
+                    cairo_move_to(cr, pathX - 12, horizon + 95);
+                    cairo_curve_to(cr, pathX - 80, horizon + 160, pathX + 60, horizon + 220, pathX - 70, 560);
+                    cairo_line_to(cr, pathX + 50, 560);
+                    cairo_curve_to(cr, pathX + 140, horizon + 220, pathX, horizon + 160, pathX + 12,
+                                   horizon + 95);
+                    cairo_close_path(cr);
+                },
+                Rgb::hex(0xE8D3A8));
+            Backdrop::fence(p, 0, 590, horizon + 95, 38, Rgb::hex(0xF4E3C4));
+        } else {
+            Backdrop::tree(p, treeX, horizon + 110, treeH, crown);
+        }
     };
     SceneLayout layout(scene, rng);
     layout.place(Kind::Sun, rng.real(56, 66), {60, 50, 530, 70}, false);
+    if (pasture) {
+        layout.scatter({Kind::Cloud}, 3, 28, 34, {60, 50, 530, 130});
+        layout.scatter({Kind::Bird, Kind::Butterfly}, 3, 28, 34, {60, 100, 530, horizon - 30});
+        layout.scatter({Kind::Sheep, Kind::Sheep, Kind::Bush}, 5, 36, 42,
+                       {70, horizon + 15, 520, horizon + 60});
+        layout.avoid({pathX - 40, horizon + 100, pathX + 40, 560});
+        layout.scatter({Kind::Flower, Kind::Tulip, Kind::Mushroom, Kind::Snail, Kind::Ladybug, Kind::Bee,
+                        Kind::Rock, Kind::Butterfly},
+                       18, 32, 44, {55, horizon + 130, 535, 505});
+        return scene;
+    }
     fillCrown(layout, treeX, horizon + 110, treeH, Kind::Apple, 4);
     layout.scatter({Kind::Cloud}, 3, 28, 34, {60, 50, 530, 150});
     layout.scatter({Kind::Bird, Kind::Butterfly}, 4, 28, 34, {60, 110, 530, 230});

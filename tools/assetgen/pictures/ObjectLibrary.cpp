@@ -217,6 +217,12 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
         return hexes({0xF7A8C8, 0xFFFFFF, 0xFFE14A});
     case Kind::Penguin:
         return hexes({0x3A4660, 0x2D3A4F});
+    case Kind::Hydrant:
+        return hexes({0xE8524A, 0xF2C230, 0xD8DCE2});
+    case Kind::Mushroom:
+        return hexes({0xE8524A, 0xF59A2F, 0xB8845A});
+    case Kind::Crab:
+        return hexes({0xE8524A, 0xF59A2F, 0x5C7CE0});
     default:
         return hexes(
             {0xE8524A, 0xF59A2F, 0xFFD447, 0x7BC86C, 0x5CB8E6, 0x5C7CE0, 0xA36CE0, 0xF27AB4, 0x4DC2B0});

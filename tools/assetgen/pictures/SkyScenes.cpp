@@ -138,6 +138,8 @@ Scene buildNight(Rng& rng, const SceneStyle& style) {
         layout.placeAt(
             {Kind::Window, h.x + h.w * 0.3, 330 - h.h * 0.68, 30, Rgb::hex(0xFFD447), false, true});
     }
+    // Nothing in the night sky crosses the moon or its glow.
+    layout.avoid({moonX - 62, 18, moonX + 62, 142});
     layout.scatter({Kind::Owl}, 2, 30, 34, {treeX - 30, 190, treeX + 30, 230});
     layout.scatter({Kind::Star, Kind::Star, Kind::Comet, Kind::Planet, Kind::Ufo, Kind::Cloud}, 9, 28, 36,
                    {55, 45, 535, 170});
