@@ -73,7 +73,7 @@ Scene buildPlayground(Rng& rng, const SceneStyle& style) {
     layout.scatter({Kind::Bird, Kind::Apple}, 3, 24, 30, {treeX - 50, 150, treeX + 50, 210});
     layout.scatter({Kind::Dog, Kind::Cat, Kind::Ball, Kind::BeachBall, Kind::Teddy, Kind::Bush, Kind::Duck},
                    8, 32, 42, {55, 360, 535, 430});
-    layout.scatter({Kind::Bucket, Kind::Ball, Kind::Flower, Kind::Tulip, Kind::Dog, Kind::Balloon}, 8, 32, 40,
+    layout.scatter({Kind::Bucket, Kind::Ball, Kind::Flower, Kind::Tulip, Kind::Dog, Kind::Teddy}, 8, 32, 40,
                    {55, 450, 535, 505});
     return scene;
 }

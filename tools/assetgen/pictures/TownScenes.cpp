@@ -86,7 +86,7 @@ Scene buildCity(Rng& rng, const SceneStyle& style) {
     layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k =
-            rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Balloon, Kind::Ball});
+            rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Dog, Kind::Ball});
         const double size = rng.real(32, 38);
         layout.placeAt({k, sx, 505 - size / 2 + 10, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});

@@ -39,9 +39,11 @@ Scene buildBeach(Rng& rng, const SceneStyle& style) {
         p.blob(R(parasolX - 70, 455, 150, 26, 8), Rgb::hex(0x7FD3E8), 2, false);
     };
     SceneLayout layout(scene, rng);
+    // The sun, birds and clouds stay clear of the painted cloud; nothing rests on the parasol's canopy or
+    // leans on its pole.
+    layout.avoid({590 - parasolX - 70, 30, 590 - parasolX + 70, 105});
     layout.place(Kind::Sun, 56, {60, 50, 530, 60}, false);
     layout.scatter({Kind::Bird, Kind::Cloud}, 3, 26, 32, {55, 50, 535, sea - 30});
-    // Nothing rests on the parasol's canopy or leans on its pole.
     layout.avoid({parasolX - 100, 250, parasolX + 120, 350});
     layout.avoid({parasolX - 8, 350, parasolX + 18, 470});
     layout.scatter({Kind::Boat, Kind::Duck, Kind::BeachBall}, 4, 34, 42, {55, sea + 30, 535, shore - 30});
