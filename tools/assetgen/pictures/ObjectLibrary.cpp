@@ -55,7 +55,8 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Planet, 1.6, true, Family::Space);
     set(Kind::Rocket, 0.7, false, Family::Space);
     set(Kind::Ufo, 1.5, false, Family::Space);
-    set(Kind::Moon, 1.0, true, Family::Space);
+    // A family of its own: no swap ever puts a second moon in a sky.
+    set(Kind::Moon, 1.0, true, Family::Moon);
     set(Kind::Comet, 1.6, true, Family::Space);
     set(Kind::Car, 1.6, true, Family::Vehicle);
     set(Kind::Window, 0.8, false, Family::Facade);
@@ -201,8 +202,9 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
     case Kind::Bubbles:
         return hexes({0xDFF6FF});
     case Kind::Star:
-    case Kind::Moon:
         return hexes({0xFFD94A, 0xFFF1A8, 0xF7A9D8});
+    case Kind::Moon:
+        return hexes({0xFFD94A, 0xFFF1A8});
     case Kind::PineTree:
         return hexes({0x3E9E5A, 0x2F8A6A, 0x5DB04A});
     case Kind::Snowflake:

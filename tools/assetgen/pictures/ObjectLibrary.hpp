@@ -102,6 +102,7 @@ enum class Family {
     Winter,
     Snowflake,
     Pond,
+    Moon,
 };
 
 struct KindInfo {

@@ -51,9 +51,10 @@ Scene buildSpace(Rng& rng, const SceneStyle& style) {
                false);
     };
     SceneLayout layout(scene, rng);
-    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet, Kind::Moon}, 5, 34, 42, {55, 50, 535, 440});
+    layout.place(Kind::Moon, 40, {55, 50, 535, 300});
+    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet}, 5, 34, 42, {55, 50, 535, 440});
     layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, 440});
-    layout.scatter({Kind::Star, Kind::Star, Kind::Comet, Kind::Planet}, 12, 28, 36, {55, 45, 535, 460});
+    layout.scatter({Kind::Star}, 12, 28, 36, {55, 45, 535, 460});
     return scene;
 }
 
