@@ -342,6 +342,12 @@ std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng, bool keepCurve) c
     for (;;) {
         while (static_cast<int>(chosen.size()) < m_count && next < candidates.size()) {
             const std::size_t index = candidates[next++];
+            // At most two differences on objects of one kind, so a level is not all bubbles.
+            const Kind kind = scene.items[index].kind;
+            if (std::count_if(chosen.begin(), chosen.end(),
+                              [&](const Change& c) { return c.top.kind == kind; }) >= 2) {
+                continue;
+            }
             if (auto change = makeChange(rng, scene, index, stage); change && fitsPlan(*change, chosen)) {
                 chosen.push_back(*change);
             }
