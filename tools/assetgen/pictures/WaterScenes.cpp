@@ -14,6 +14,9 @@ Scene buildBeach(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Beach;
+    // Layouts 0 and 1: a parasol and towel on the sand. Layouts 2 and 3: a wooden pier out into the sea and
+    // a sandcastle.
+    const bool pier = style.layout >= 2;
     const double sea = rng.real(190, 215);
     const double shore = rng.real(285, 310);
     const double parasolX = rng.chance(0.5) ? rng.real(90, 150) : rng.real(440, 500);
@@ -28,6 +31,24 @@ Scene buildBeach(Rng& rng, const SceneStyle& style) {
         Backdrop::waves(p, sea + 62, 3, 80, Rgb::hex(0xFFFFFF));
         Backdrop::rollingGround(p, shore, 7, 1.0, Rgb::hex(0xF6DFA4));
         Backdrop::specks(p, sand, Rgb::hex(0xE0C080), 2.2);
+        if (pier) {
+            const Rgb wood = Rgb::hex(0xB98A5A);
+            const double x0 = parasolX - 40;
+            for (double px = x0 + 8; px < x0 + 80; px += 28) {
+                p.blob(R(px, sea + 30, 10, shore - sea, 3), wood.darker(0.25), 1.5, false);
+            }
+            p.blob(R(x0, sea + 10, 90, shore - sea + 10, 3), wood, 2.5, false);
+            for (double py = sea + 22; py < shore + 15; py += 14) {
+                p.stroke(line({{x0 + 4, py}, {x0 + 86, py}}), wood.darker(0.2), 1.5);
+            }
+            const double cx = 590 - parasolX;
+            p.blob(R(cx - 60, 420, 120, 50, 4), Rgb::hex(0xE8C98A), 2.5, false);
+            for (double tx : {cx - 60, cx - 10, cx + 40}) {
+                p.blob(R(tx, 385, 20, 40, 3), Rgb::hex(0xE8C98A), 2, false);
+            }
+            p.blob(R(cx - 10, 440, 20, 30, 10), Rgb::hex(0xB9955A), 1.5, false);
+            return;
+        }
         p.stroke(line({{parasolX, 470}, {parasolX + 10, 330}}), Rgb::hex(0x9A6A43), 5);
         p.blob(
             [=](cairo_t* cr) {
@@ -44,8 +65,13 @@ Scene buildBeach(Rng& rng, const SceneStyle& style) {
     layout.avoid({590 - parasolX - 70, 30, 590 - parasolX + 70, 105});
     layout.place(Kind::Sun, 56, {60, 50, 530, 60}, false);
     layout.scatter({Kind::Bird, Kind::Cloud}, 3, 26, 32, {55, 50, 535, sea - 30});
-    layout.avoid({parasolX - 100, 250, parasolX + 120, 350});
-    layout.avoid({parasolX - 8, 350, parasolX + 18, 470});
+    if (pier) {
+        layout.avoid({parasolX - 44, sea, parasolX + 54, shore + 25});
+        layout.avoid({590 - parasolX - 64, 380, 590 - parasolX + 64, 472});
+    } else {
+        layout.avoid({parasolX - 100, 250, parasolX + 120, 350});
+        layout.avoid({parasolX - 8, 350, parasolX + 18, 470});
+    }
     layout.scatter({Kind::Boat, Kind::Duck, Kind::BeachBall}, 4, 34, 42, {55, sea + 30, 535, shore - 30});
     layout.scatter({Kind::Shell, Kind::Starfish, Kind::Crab, Kind::Bucket, Kind::BeachBall, Kind::Shell}, 15,
                    32, 42, {55, shore + 25, 535, 505});
