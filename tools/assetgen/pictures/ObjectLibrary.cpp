@@ -219,6 +219,10 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
         return hexes({0xF7A8C8, 0xFFFFFF, 0xFFE14A});
     case Kind::Penguin:
         return hexes({0x3A4660, 0x2D3A4F});
+    case Kind::Bee:
+        return hexes({0xFFD447, 0xF5A623});
+    case Kind::Ladybug:
+        return hexes({0xE8453C, 0xF59A2F, 0xFFD447});
     case Kind::Hydrant:
         return hexes({0xE8524A, 0xF2C230, 0xD8DCE2});
     case Kind::Mushroom:

@@ -126,20 +126,30 @@ Scene buildPond(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Pond;
-    const double cx = rng.real(270, 320);
-    const double cy = rng.real(320, 335);
-    constexpr double rx = 215;
-    constexpr double ry = 88;
+    // Layouts 0 and 1: a wide pond across the middle between two trees. Layouts 2 and 3: a smaller pond to
+    // one side and a big tree over a wide bank on the other.
+    const bool side = style.layout >= 2;
+    const double cx = side ? rng.real(185, 215) : rng.real(270, 320);
+    const double cy = side ? rng.real(330, 350) : rng.real(320, 335);
+    const double rx = side ? 150 : 215;
+    const double ry = side ? 78 : 88;
     const auto grass = Backdrop::spots(rng, 30, 10, 230, 580, 545);
     std::vector<double> reeds;
     for (int i = 0; i < 7; ++i) {
-        reeds.push_back(rng.real(cx - 190, cx + 190));
+        reeds.push_back(rng.real(cx - rx + 25, cx + rx - 25));
     }
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 240, Rgb::hex(0x8ED0F5), Rgb::hex(0xE4F5FF));
-        Backdrop::tree(p, 70, 250, 200, Rgb::hex(0x4FAF5A));
-        Backdrop::tree(p, 520, 250, 180, Rgb::hex(0x5DBB4A));
+        if (side) {
+            Backdrop::hill(p, 150, 240, 220, 60, Rgb::hex(0x7CC95E));
+        } else {
+            Backdrop::tree(p, 70, 250, 200, Rgb::hex(0x4FAF5A));
+            Backdrop::tree(p, 520, 250, 180, Rgb::hex(0x5DBB4A));
+        }
         Backdrop::rollingGround(p, 225, 6, 1.2, Rgb::hex(0x8ED36A));
+        if (side) {
+            Backdrop::tree(p, 470, 330, 250, Rgb::hex(0x4FAF5A));
+        }
         Backdrop::tufts(p, grass, Rgb::hex(0x5E9E48));
         p.blob(E(cx, cy, rx, ry), Rgb::hex(0x5CB8E6), 3, false);
         p.flat(E(cx - 40, cy - 28, 130, 34), Rgb::hex(0xFFFFFF), 0.18);
@@ -152,9 +162,14 @@ Scene buildPond(Rng& rng, const SceneStyle& style) {
     SceneLayout layout(scene, rng);
     layout.place(Kind::Sun, 54, {60, 45, 530, 55}, false);
     layout.scatter({Kind::Bird, Kind::Cloud, Kind::Butterfly, Kind::Kite}, 5, 28, 34, {55, 45, 535, 170});
-    layout.scatter({Kind::LilyPad}, 4, 24, 28, {cx - 140, cy - 40, cx + 140, cy + 50});
-    layout.scatter({Kind::Duck, Kind::Duck, Kind::Frog, Kind::Boat}, 6, 34, 40,
-                   {cx - 150, cy - 45, cx + 150, cy + 45});
+    layout.scatter({Kind::LilyPad}, 4, 24, 28, {cx - rx + 75, cy - 40, cx + rx - 75, cy + 50});
+    layout.scatter({Kind::Duck, Kind::Duck, Kind::Frog, Kind::Boat}, side ? 4 : 6, 34, 40,
+                   {cx - rx + 65, cy - 45, cx + rx - 65, cy + 45});
+    if (side) {
+        // Birds in the big tree's crown; its trunk stays clear.
+        layout.scatter({Kind::Bird}, 3, 24, 30, {420, 130, 520, 200});
+        layout.avoid({440, 200, 500, 330});
+    }
     // The banks: below the pond and beside it, never on the water.
     const std::vector<Kind> bank = {Kind::Frog,  Kind::Flower, Kind::Tulip, Kind::Mushroom,
                                     Kind::Snail, Kind::Dog,    Kind::Rock,  Kind::Bee};
