@@ -11,6 +11,9 @@ Scene buildSpace(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Space;
+    // Layouts 0 and 1: a moon base on the ground under a big planet. Layouts 2 and 3: open space with a
+    // ringed giant rising in an upper corner.
+    const bool open = style.layout >= 2;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 70; ++i) {
         dots.push_back({rng.real(0, 590), rng.real(0, 550), rng.real(1, 2.5)});
@@ -32,6 +35,28 @@ Scene buildSpace(Rng& rng, const SceneStyle& style) {
         for (auto [x, y, r] : dots) {
             p.flat(C(x, y, r), Rgb::hex(0xFFFFFF), 0.8);
         }
+        if (open) {
+            // The ring's far half behind the giant, its near half in front.
+            auto ring = [=](bool nearHalf) {
+                return [=](cairo_t* k) {
+                    cairo_save(k);
+                    cairo_translate(k, bigX, 30);
+                    cairo_rotate(k, bigX < 295 ? 0.35 : -0.35);
+                    cairo_scale(k, 190, 34);
+                    if (nearHalf) {
+                        cairo_arc(k, 0, 0, 1, 0, M_PI);
+                    } else {
+                        cairo_arc_negative(k, 0, 0, 1, 0, M_PI);
+                    }
+                    cairo_restore(k);
+                };
+            };
+            p.stroke(ring(false), Rgb::hex(0xF3D8A0), 9);
+            p.blob(C(bigX, 30, 120), big, 2.5, false);
+            p.flat(E(bigX - 20, 70, 60, 14), big.darker(0.15));
+            p.stroke(ring(true), Rgb::hex(0xF3D8A0), 9);
+            return;
+        }
         p.blob(C(bigX, 520, 120), big, 2.5, false);
         p.flat(E(bigX - 30, 470, 30, 12), big.darker(0.15));
         p.flat(E(bigX + 40, 520, 20, 9), big.darker(0.15));
@@ -51,10 +76,14 @@ Scene buildSpace(Rng& rng, const SceneStyle& style) {
                false);
     };
     SceneLayout layout(scene, rng);
+    if (open) {
+        layout.avoid({bigX - 200, 0, bigX + 200, 175});
+    }
     layout.place(Kind::Moon, 40, {55, 50, 535, 300});
-    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet}, 5, 34, 42, {55, 50, 535, 440});
-    layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, 440});
-    layout.scatter({Kind::Star}, 12, 28, 36, {55, 45, 535, 460});
+    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet}, open ? 7 : 5, 34, 42,
+                   {55, 50, 535, open ? 500.0 : 440.0});
+    layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, open ? 490.0 : 440.0});
+    layout.scatter({Kind::Star}, 12, 28, 36, {55, 45, 535, open ? 505.0 : 460.0});
     return scene;
 }
 
