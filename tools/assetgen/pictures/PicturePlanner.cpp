@@ -113,11 +113,17 @@ std::vector<ChangeKind> kindOrder(Rng& rng, double stage) {
     }
 }
 
-// Builds one change for the item, of the first kind in the stage's order that fits in a square.
-std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index, double stage) {
+// Builds one change for the item, of the first kind in the stage's order that fits in a square and, when
+// `mix` is set, that fewer than three of the changes already chosen have, so a level mixes its kinds.
+std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index, double stage,
+                                 const std::vector<Change>& chosen, bool mix) {
     const Item& item = scene.items[index];
     const KindInfo& info = ObjectLibrary::info(item.kind);
     for (ChangeKind kind : kindOrder(rng, stage)) {
+        if (std::count_if(chosen.begin(), chosen.end(), [kind](const Change& c) { return c.kind == kind; }) >=
+            3) {
+            continue;
+        }
         Change c;
         c.item = index;
         c.kind = kind;
@@ -303,7 +309,7 @@ PicturePlan PicturePlanner::plan() const {
     Rng rng(Rng::derive(m_seed, static_cast<std::uint64_t>(m_picId)));
     // A crowded layout may leave too few spread-out candidates; the next layout from the same stream
     // usually has enough, and the result stays a function of the seed. The last tries drop the
-    // difficulty band rather than fail.
+    // difficulty band and the mix of kinds rather than fail.
     constexpr int kLayouts = 10;
     for (int layout = 0; layout < kLayouts; ++layout) {
         if (auto plan = tryLayout(rng, layout < kLayouts - 3)) {
@@ -342,13 +348,15 @@ std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng, bool keepCurve) c
     for (;;) {
         while (static_cast<int>(chosen.size()) < m_count && next < candidates.size()) {
             const std::size_t index = candidates[next++];
-            // At most two differences on objects of one kind, so a level is not all bubbles.
+            // At most two differences on objects of one kind, so a level is not all bubbles (unless no
+            // layout allows that).
             const Kind kind = scene.items[index].kind;
-            if (std::count_if(chosen.begin(), chosen.end(),
-                              [&](const Change& c) { return c.top.kind == kind; }) >= 2) {
+            if (keepCurve && std::count_if(chosen.begin(), chosen.end(),
+                                           [&](const Change& c) { return c.top.kind == kind; }) >= 2) {
                 continue;
             }
-            if (auto change = makeChange(rng, scene, index, stage); change && fitsPlan(*change, chosen)) {
+            if (auto change = makeChange(rng, scene, index, stage, chosen, keepCurve);
+                change && fitsPlan(*change, chosen)) {
                 chosen.push_back(*change);
             }
         }

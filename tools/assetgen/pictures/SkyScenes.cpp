@@ -3,6 +3,8 @@
 #include "SceneThemes.hpp"
 #include "Shapes.hpp"
 
+#include <cmath>
+
 namespace assetgen {
 
 using namespace shapes;
@@ -91,6 +93,9 @@ Scene buildWinter(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Winter;
+    // Layouts 0 and 1: a cabin among pines by a small frozen pond. Layouts 2 and 3: a row of pines on a
+    // ridge above a wide frozen lake, no cabin.
+    const bool lake = style.layout >= 2;
     const double houseX = rng.real(160, 430);
     std::vector<double> pines = {rng.real(30, 90), rng.real(500, 560)};
     std::vector<std::pair<double, double>> flakes;
@@ -103,6 +108,16 @@ Scene buildWinter(Rng& rng, const SceneStyle& style) {
             p.flat(C(x, y, 2.2), Rgb::hex(0xFFFFFF), 0.9);
         }
         Backdrop::hill(p, 590 - houseX, 300, 260, 80, Rgb::hex(0xF4F8FC));
+        if (lake) {
+            for (double x = 20; x < 590; x += 64) {
+                Backdrop::pine(p, x + std::fmod(houseX, 30.0), 250, 120 + std::fmod(x * 7, 40.0),
+                               Rgb::hex(0x3E8E6A), true);
+            }
+            Backdrop::rollingGround(p, 245, 8, 0.9, Rgb::hex(0xFBFDFF));
+            p.blob(E(295, 395, 250, 62), Rgb::hex(0xB8DDF2), 2, false);
+            p.flat(E(240, 380, 120, 16), Rgb::hex(0xFFFFFF), 0.45);
+            return;
+        }
         Backdrop::house(p, houseX, 290, 180, 120, Rgb::hex(0xC8845A), Rgb::hex(0x8A4B3A));
         p.flat(poly({{houseX - 102, 172}, {houseX + 102, 172}, {houseX, 89}}), Rgb::hex(0xFFFFFF));
         for (double x : pines) {
@@ -112,6 +127,14 @@ Scene buildWinter(Rng& rng, const SceneStyle& style) {
         p.flat(E(295, 470, 170, 30), Rgb::hex(0xB8DDF2));
     };
     SceneLayout layout(scene, rng);
+    if (lake) {
+        layout.scatter({Kind::Snowflake, Kind::Bird, Kind::Cloud}, 5, 26, 32, {55, 45, 535, 110});
+        layout.scatter({Kind::Penguin, Kind::Penguin, Kind::Rock}, 5, 34, 42, {80, 360, 510, 420});
+        layout.scatter({Kind::Snowman, Kind::PineTree, Kind::Gift, Kind::Mitten, Kind::Rock, Kind::Penguin},
+                       9, 36, 46, {55, 465, 535, 505});
+        layout.scatter({Kind::Snowman, Kind::PineTree, Kind::Gift}, 3, 34, 40, {55, 275, 535, 320});
+        return scene;
+    }
     layout.placeAt({Kind::Window, houseX - 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
     layout.placeAt({Kind::Window, houseX + 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
     layout.scatter({Kind::Snowflake, Kind::Bird, Kind::Cloud}, 4, 26, 32, {55, 45, 535, 120});
