@@ -18,7 +18,7 @@ void standRow(SceneLayout& layout, Rng& rng, const std::vector<Kind>& kinds, dou
     layout.beginZone();
     for (double x = x0; x < x1; x += rng.real(64, 84)) {
         const Kind k = rng.pick(kinds);
-        const double size = rng.real(lo, hi);
+        const double size = rng.real(lo, hi) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, x, y - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }

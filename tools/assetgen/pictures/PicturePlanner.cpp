@@ -145,8 +145,10 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             break;
         }
         case ChangeKind::Resized:
-            // Later levels resize by less.
+            // Later levels resize by less. The object keeps its base, so what stands on a shelf or the
+            // ground stays standing there.
             c.bottom.size = item.size * (item.size > 36 ? 0.6 + 0.12 * stage : 1.45 - 0.13 * stage);
+            c.bottom.y = item.y + (item.size - c.bottom.size) / 2;
             break;
         case ChangeKind::Mirrored:
             if (!info.asymmetric) {
@@ -178,6 +180,7 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             c.bottom.altered = false;
             // The newcomer keeps the scale of its own kind.
             c.bottom.size = item.size / info.scale * ObjectLibrary::info(c.bottom.kind).scale;
+            c.bottom.y = item.y + (item.size - c.bottom.size) / 2;
             break;
         }
         }

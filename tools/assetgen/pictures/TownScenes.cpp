@@ -78,7 +78,7 @@ Scene buildCity(Rng& rng, const SceneStyle& style) {
     layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k = rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Ball});
-        const double size = rng.real(32, 38);
+        const double size = rng.real(32, 38) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, sx, kerb + 18 - size / 2, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
@@ -87,7 +87,7 @@ Scene buildCity(Rng& rng, const SceneStyle& style) {
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k =
             rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Dog, Kind::Ball});
-        const double size = rng.real(32, 38);
+        const double size = rng.real(32, 38) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, sx, 505 - size / 2 + 10, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
@@ -129,7 +129,7 @@ Scene buildMarket(Rng& rng, const SceneStyle& style) {
         layout.beginZone();
         for (double sx = 60; sx < 540; sx += rng.real(62, 80)) {
             const Kind k = rng.pick(produce);
-            const double size = rng.real(34, 42);
+            const double size = rng.real(34, 42) * ObjectLibrary::info(k).scale;
             layout.placeAt({k, sx, y + 8 - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)),
                             ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
         }
