@@ -95,6 +95,11 @@ Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bot
     const int x1 = std::min(top.width(), cx + kHalfSquare);
     const int y1 = std::min(top.height(), cy + kHalfSquare);
     Difference d;
+    d.difficulty = std::log2(kEasySalience);
+    if (x0 >= x1 || y0 >= y1) {
+        // A square wholly outside the pictures: nothing there changed.
+        return d;
+    }
     std::array<double, kVisionCount> sums{};
     double lightness = 0.0;
     std::vector<std::pair<int, int>> changedNormal;

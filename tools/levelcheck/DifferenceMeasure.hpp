@@ -60,7 +60,8 @@ public:
     static constexpr double kEasySalience = 131072.0;
 
     // The square of half-size kHalfSquare around (cx, cy), picture pixels with y down, clipped to the
-    // pictures. Both pictures must have the same size.
+    // pictures (a square wholly outside them measures as no change). Both pictures must have the same
+    // size.
     static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy);
     // How busy a picture is: the fraction of its pixels on a lightness edge, in [0, 1].
     static double clutter(const JpegImage& image);

@@ -93,6 +93,18 @@ TEST(DifferenceMeasureTest, DifficultyRisesAsTheChangeShrinks) {
     EXPECT_GT(big.difficulty, 0.0);
 }
 
+TEST(DifferenceMeasureTest, SquaresOffThePictureMeasureAsNoChange) {
+    const auto top = picture(std::nullopt, 0);
+    const auto bottom = picture(Colour{0, 0, 0}, 400);
+    for (auto [x, y] : {std::pair{5000, 200}, {200, -300}, {-41, -41}}) {
+        const auto d = DifferenceMeasure::measure(top, bottom, x, y);
+        EXPECT_EQ(d.under(Vision::Normal).changedPixels, 0) << x << ", " << y;
+        EXPECT_FALSE(d.visible(Vision::Normal));
+    }
+    // Clipped at the edge, a square still measures the part inside.
+    EXPECT_EQ(DifferenceMeasure::measure(top, bottom, 0, 0).under(Vision::Normal).changedPixels, 1600);
+}
+
 TEST(DifferenceMeasureTest, ClutterCountsOutlines) {
     EXPECT_EQ(DifferenceMeasure::clutter(picture(std::nullopt, 0)), 0.0);
     const double one = DifferenceMeasure::clutter(picture(Colour{40, 40, 120}, 100));
