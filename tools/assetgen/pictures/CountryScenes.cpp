@@ -1,8 +1,14 @@
 #include "Backdrop.hpp"
 #include "SceneLayout.hpp"
 #include "SceneThemes.hpp"
+#include "Shapes.hpp"
+
+#include <cmath>
 
 namespace assetgen {
+
+using namespace shapes;
+
 namespace {
 
 const std::vector<Rgb> kGrass = {Rgb::hex(0x8ED36A), Rgb::hex(0x7CC95E), Rgb::hex(0x9BD97A)};
@@ -101,6 +107,9 @@ Scene buildFarm(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Farm;
+    // Layouts 0 and 1: a big barn by the fence. Layouts 2 and 3: a windmill and haystacks far off across
+    // a wider field.
+    const bool windmill = style.layout >= 2;
     const Sky sky = randomSky(rng);
     const double horizon = rng.real(255, 285);
     const Rgb grass = rng.pick(kGrass);
@@ -115,7 +124,41 @@ Scene buildFarm(Rng& rng, const SceneStyle& style) {
         Backdrop::cloud(p, sky.cloudX[1], sky.cloudY[1], 110, Rgb::hex(0xFFFFFF));
         Backdrop::hill(p, 590 - barnX, horizon + 20, 260, 70, grass.darker(0.1));
         Backdrop::rollingGround(p, horizon, 6, phase, grass);
-        Backdrop::house(p, barnX, horizon + 40, 190, 150, barn, Rgb::hex(0x8A4B3A));
+        if (windmill) {
+            const double mx = barnX;
+            const double top = horizon - 150;
+            p.blob(poly({{mx - 34, horizon + 30}, {mx + 34, horizon + 30}, {mx + 20, top}, {mx - 20, top}}),
+                   Rgb::hex(0xF2E6D0), 2.5, false);
+            p.blob(R(mx - 10, horizon - 5, 20, 35, 8), Rgb::hex(0x8A5A3B), 2, false);
+            p.blob(poly({{mx - 28, top + 4}, {mx + 28, top + 4}, {mx, top - 30}}), barn, 2, false);
+            for (int i = 0; i < 4; ++i) {
+                const double a = 0.4 + i * M_PI / 2;
+                p.stroke(line({{mx, top - 6}, {mx + 95 * std::cos(a), top - 6 + 95 * std::sin(a)}}),
+                         Rgb::hex(0x7A5A3A), 5);
+                p.blob(
+                    [=](cairo_t* cr) {
+                        cairo_save(cr);
+                        cairo_translate(cr, mx, top - 6);
+                        cairo_rotate(cr, a);
+                        cairo_rectangle(cr, 25, 2, 68, 18);
+                        cairo_restore(cr);
+                    },
+                    Rgb::hex(0xFFFDF7), 1.5, false);
+            }
+            p.flat(C(mx, top - 6, 7), Rgb::hex(0x5A4A3A));
+            for (double hx : {590 - barnX - 60, 590 - barnX + 50}) {
+                p.blob(
+                    [=](cairo_t* cr) {
+                        cairo_move_to(cr, hx - 38, horizon + 38);
+                        cairo_curve_to(cr, hx - 36, horizon - 22, hx + 36, horizon - 22, hx + 38,
+                                       horizon + 38);
+                        cairo_close_path(cr);
+                    },
+                    Rgb::hex(0xE8C35A), 2, false);
+            }
+        } else {
+            Backdrop::house(p, barnX, horizon + 40, 190, 150, barn, Rgb::hex(0x8A4B3A));
+        }
         Backdrop::fence(p, 0, 590, horizon + 95, 44, fenceColour);
         Backdrop::tufts(p, grassSpots, grass.darker(0.25));
         Backdrop::band(p, horizon + 150, 560, grass.mix(Rgb::hex(0xC9A86A), 0.35));
@@ -125,8 +168,16 @@ Scene buildFarm(Rng& rng, const SceneStyle& style) {
         }
     };
     SceneLayout layout(scene, rng);
-    layout.place(Kind::Window, 44, {barnX - 45, horizon - 70, barnX - 45, horizon - 70}, Rgb::hex(0xFFFFFF));
-    layout.place(Kind::Window, 44, {barnX + 45, horizon - 70, barnX + 45, horizon - 70}, Rgb::hex(0xFFFFFF));
+    if (windmill) {
+        // The sails and haystacks are scenery; birds and clouds keep off them.
+        layout.avoid({barnX - 100, horizon - 260, barnX + 100, horizon + 30});
+        layout.avoid({590 - barnX - 100, horizon - 25, 590 - barnX + 90, horizon + 38});
+    } else {
+        layout.place(Kind::Window, 44, {barnX - 45, horizon - 70, barnX - 45, horizon - 70},
+                     Rgb::hex(0xFFFFFF));
+        layout.place(Kind::Window, 44, {barnX + 45, horizon - 70, barnX + 45, horizon - 70},
+                     Rgb::hex(0xFFFFFF));
+    }
     layout.place(Kind::Sun, rng.real(54, 62), {60, 50, 530, 60}, false);
     layout.scatter({Kind::Cloud, Kind::Bird}, 5, 26, 34, {60, 50, 530, 170});
     layout.scatter({Kind::Chicken, Kind::Pig, Kind::Sheep, Kind::Duck, Kind::Cat}, 7, 38, 46,
