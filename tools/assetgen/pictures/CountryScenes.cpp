@@ -233,12 +233,19 @@ Scene buildForest(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Forest;
+    // Layouts 0 and 1: three broad trees in front of the pines. Layouts 2 and 3: a stream running down
+    // through a clearing between two trees.
+    const bool stream = style.layout >= 2;
     const double phase = rng.real(0, 6);
     std::vector<double> pines;
     for (int i = 0; i < 7; ++i) {
         pines.push_back(i * 95 + rng.real(-20, 20));
     }
     std::vector<double> trees = {rng.real(40, 120), rng.real(250, 340), rng.real(470, 560)};
+    const double streamX = rng.real(250, 340);
+    if (stream) {
+        trees = {rng.real(40, 90), rng.real(500, 550)};
+    }
     const auto grassSpots = Backdrop::spots(rng, 30, 10, 400, 580, 545);
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 330, Rgb::hex(0xA8DDE8), Rgb::hex(0xE8F7EA));
@@ -251,12 +258,32 @@ Scene buildForest(Rng& rng, const SceneStyle& style) {
         }
         Backdrop::band(p, 380, 400, Rgb::hex(0x74B85A).darker(0.06));
         Backdrop::tufts(p, grassSpots, Rgb::hex(0x4E9A3C));
+        if (stream) {
+            p.blob(
+                [=](cairo_t* cr) {
+                    cairo_move_to(cr, streamX - 18, 292);
+                    cairo_curve_to(cr, streamX - 60, 380, streamX + 10, 450, streamX - 70, 560);
+                    cairo_line_to(cr, streamX + 70, 560);
+                    cairo_curve_to(cr, streamX + 90, 450, streamX + 10, 380, streamX + 18, 292);
+                    cairo_close_path(cr);
+                },
+                Rgb::hex(0x6CC3E8), 2.5, false);
+            for (double y : {400.0, 470.0}) {
+                p.flat(E(streamX - 8 + (y - 400) * 0.1, y, 26, 5), Rgb::hex(0xFFFFFF), 0.5);
+            }
+        }
     };
     SceneLayout layout(scene, rng);
     for (double x : trees) {
         fillCrown(layout, x, 360, 260, rng.chance(0.5) ? Kind::Bird : Kind::Apple, 3);
     }
     layout.scatter({Kind::Butterfly, Kind::Bird, Kind::Bee}, 5, 26, 32, {55, 45, 535, 120});
+    if (stream) {
+        // Nothing stands in the water.
+        layout.avoid({streamX - 100, 290, streamX + 100, 560});
+        layout.scatter({Kind::Rock, Kind::Mushroom, Kind::Flower}, 4, 30, 36,
+                       {streamX - 170, 300, streamX + 170, 340});
+    }
     layout.scatter({Kind::Mushroom, Kind::Snail, Kind::Rock, Kind::Bush, Kind::Flower, Kind::Ladybug,
                     Kind::Cat, Kind::Tulip},
                    16, 32, 44, {55, 330, 535, 505});
