@@ -148,6 +148,9 @@ Scene buildNight(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Night;
+    // Layouts 0 and 1: a street of houses with lit windows. Layouts 2 and 3: a campsite in the hills, a
+    // tent by a campfire under a big tree, no houses or road.
+    const bool camp = style.layout >= 2;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 60; ++i) {
         dots.push_back({rng.real(0, 590), rng.real(0, 260), rng.real(1, 2.2)});
@@ -164,7 +167,12 @@ Scene buildNight(Rng& rng, const SceneStyle& style) {
              Rgb::hex(0x4A3A6A)});
     }
     const double moonX = rng.real(380, 500);
-    const double treeX = houses.size() > 1 ? (houses[0].x + houses[1].x) / 2 : 295;
+    double treeX = houses.size() > 1 ? (houses[0].x + houses[1].x) / 2 : 295;
+    const double tentX = rng.real(300, 360);
+    if (camp) {
+        houses.clear();
+        treeX = rng.real(90, 130);
+    }
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 360, Rgb::hex(0x1E2A5A), Rgb::hex(0x4A4A8A));
         for (auto [x, y, r] : dots) {
@@ -179,6 +187,25 @@ Scene buildNight(Rng& rng, const SceneStyle& style) {
             Backdrop::house(p, h.x, 330, h.w, h.h, h.wall, h.roof);
         }
         Backdrop::rollingGround(p, 325, 4, 0.8, Rgb::hex(0x3A6A5A));
+        if (camp) {
+            p.blob(poly({{tentX - 80, 430}, {tentX + 80, 430}, {tentX, 320}}), Rgb::hex(0xE8834A), 2.5,
+                   false);
+            p.blob(poly({{tentX - 22, 430}, {tentX + 22, 430}, {tentX, 372}}), Rgb::hex(0x5A3A3A), 1.5,
+                   false);
+            const double fireX = tentX + 130;
+            p.flat(C(fireX, 420, 55), Rgb::hex(0xFFB04A), 0.18);
+            p.stroke(line({{fireX - 24, 436}, {fireX + 24, 424}}), Rgb::hex(0x7A4A2A), 7);
+            p.stroke(line({{fireX - 24, 424}, {fireX + 24, 436}}), Rgb::hex(0x7A4A2A), 7);
+            p.blob(
+                [=](cairo_t* cr) {
+                    cairo_move_to(cr, fireX - 16, 428);
+                    cairo_curve_to(cr, fireX - 20, 405, fireX - 4, 400, fireX, 384);
+                    cairo_curve_to(cr, fireX + 6, 400, fireX + 20, 405, fireX + 16, 428);
+                    cairo_close_path(cr);
+                },
+                Rgb::hex(0xFFC23A), 1.5, false);
+            return;
+        }
         p.flat(R(0, 400, 590, 40, 0), Rgb::hex(0x5A5A7A));
         for (double x = 20; x < 590; x += 80) {
             p.flat(R(x, 418, 40, 5, 2), Rgb::hex(0xFFE48A), 0.7);
@@ -196,6 +223,13 @@ Scene buildNight(Rng& rng, const SceneStyle& style) {
     layout.scatter({Kind::Owl}, 2, 30, 34, {treeX - 30, 190, treeX + 30, 230});
     layout.scatter({Kind::Star, Kind::Star, Kind::Comet, Kind::Planet, Kind::Ufo, Kind::Cloud}, 9, 28, 36,
                    {55, 45, 535, 170});
+    if (camp) {
+        // The tent and the fire are scenery.
+        layout.avoid({tentX - 85, 315, tentX + 190, 440});
+        layout.scatter({Kind::Cat, Kind::Dog, Kind::Mushroom, Kind::Rock, Kind::Owl, Kind::Snail, Kind::Ball},
+                       12, 32, 40, {55, 350, 535, 505});
+        return scene;
+    }
     layout.scatter({Kind::Cat, Kind::Owl, Kind::Hydrant, Kind::PotPlant, Kind::Gift}, 4, 32, 38,
                    {55, 360, 535, 385});
     layout.scatter({Kind::Car}, 2, 32, 36, {55, 420, 535, 425});
