@@ -82,7 +82,11 @@ Scene buildUnderwater(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Underwater;
-    const double floor = rng.real(420, 450);
+    // Layouts 0 and 1: a low sea floor with corals. Layouts 2 and 3: a wide sandbank with a sunken ship
+    // lying on one side.
+    const bool wreck = style.layout >= 2;
+    const double floor = wreck ? rng.real(360, 380) : rng.real(420, 450);
+    const double wreckX = rng.chance(0.5) ? 130 : 460;
     std::vector<std::pair<double, double>> corals;
     for (int i = 0; i < 4; ++i) {
         corals.push_back({rng.real(20, 570), rng.real(60, 110)});
@@ -101,6 +105,28 @@ Scene buildUnderwater(Rng& rng, const SceneStyle& style) {
         }
         Backdrop::rollingGround(p, floor, 10, 2.0, Rgb::hex(0xE9D29A));
         Backdrop::specks(p, sand, Rgb::hex(0xC9AE72), 2.2);
+        if (wreck) {
+            const Rgb wood = Rgb::hex(0x7A5A45);
+            cairo_save(p.cr());
+            cairo_translate(p.cr(), wreckX, floor + 10);
+            cairo_rotate(p.cr(), wreckX < 295 ? -0.18 : 0.18);
+            p.stroke(line({{10, -40}, {30, -170}}), wood.darker(0.2), 6);
+            p.blob(
+                [](cairo_t* cr) {
+                    cairo_move_to(cr, -110, -50);
+                    cairo_line_to(cr, 110, -50);
+                    cairo_curve_to(cr, 100, 0, 60, 20, 0, 20);
+                    cairo_line_to(cr, -70, 20);
+                    cairo_curve_to(cr, -100, 10, -110, -20, -110, -50);
+                    cairo_close_path(cr);
+                },
+                wood, 2.5, false);
+            for (double x = -80; x <= 70; x += 50) {
+                p.blob(C(x, -22, 9), Rgb::hex(0x2A4A6A), 1.5, false);
+            }
+            cairo_restore(p.cr());
+            return;
+        }
         for (const auto& coral : corals) {
             const double x = coral.first;
             const double h = coral.second;
@@ -115,9 +141,13 @@ Scene buildUnderwater(Rng& rng, const SceneStyle& style) {
         }
     };
     SceneLayout layout(scene, rng);
+    if (wreck) {
+        // The hull and its mast are scenery.
+        layout.avoid({wreckX - 125, floor - 200, wreckX + 125, floor + 35});
+    }
     layout.scatter({Kind::Fish, Kind::Fish, Kind::Bubbles}, 14, 30, 42, {55, 50, 535, floor - 70});
     layout.scatter({Kind::Seaweed}, 3, 44, 56, {55, floor - 30, 535, floor - 10});
-    layout.scatter({Kind::Starfish, Kind::Shell, Kind::Crab, Kind::Rock}, 9, 30, 40,
+    layout.scatter({Kind::Starfish, Kind::Shell, Kind::Crab, Kind::Rock}, wreck ? 14 : 9, 30, 40,
                    {55, floor + 5, 535, 505});
     return scene;
 }
