@@ -191,6 +191,9 @@ Scene buildGarden(Rng& rng, const SceneStyle& style) {
     Scene scene;
     scene.clutter = style.clutter;
     scene.theme = Theme::Garden;
+    // Layouts 0 and 1: a house with a path through its front garden. Layouts 2 and 3: a vegetable plot
+    // with a greenhouse and three dug beds.
+    const bool plot = style.layout >= 2;
     const Sky sky = randomSky(rng);
     const double houseX = rng.real(200, 390);
     const Rgb wall = rng.pick(std::vector<Rgb>{Rgb::hex(0xF6E2B3), Rgb::hex(0xCFE6F2), Rgb::hex(0xF7D0C4)});
@@ -201,6 +204,20 @@ Scene buildGarden(Rng& rng, const SceneStyle& style) {
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 330, sky.top, sky.bottom);
         Backdrop::tree(p, houseX < 295 ? 520 : 70, 320, 200, Rgb::hex(0x5DBB4A));
+        if (plot) {
+            Backdrop::band(p, 300, 560, grass);
+            const double gx = houseX - 110;
+            p.blob(R(gx, 190, 220, 120, 4), Rgb::hex(0xD8F0F5), 2.5, false);
+            p.blob(poly({{gx - 6, 192}, {gx + 226, 192}, {gx + 110, 140}}), Rgb::hex(0xC8E8EF), 2.5, false);
+            for (double x = gx + 44; x < gx + 220; x += 44) {
+                p.stroke(line({{x, 190}, {x, 310}}), Rgb::hex(0xFFFFFF), 3);
+            }
+            for (double y : {365.0, 425.0, 485.0}) {
+                p.blob(R(40, y, 510, 26, 10), Rgb::hex(0x9A6A43), 2, false);
+            }
+            Backdrop::tufts(p, grassSpots, grass.darker(0.25));
+            return;
+        }
         Backdrop::house(p, houseX, 310, 220, 150, wall, roof);
         Backdrop::band(p, 300, 560, grass);
         p.flat(
@@ -216,6 +233,24 @@ Scene buildGarden(Rng& rng, const SceneStyle& style) {
         Backdrop::fence(p, 0, 590, 345, 40, Rgb::hex(0xFFFFFF));
     };
     SceneLayout layout(scene, rng);
+    if (plot) {
+        layout.place(Kind::Sun, 56, {60, 50, 530, 60}, false);
+        layout.avoid({houseX - 116, 135, houseX + 116, 312});
+        layout.scatter({Kind::Cloud, Kind::Bird, Kind::Butterfly, Kind::Bee}, 5, 28, 34, {55, 50, 535, 130});
+        // Vegetables stand in the beds, the rest on the grass between them.
+        for (double y : {365.0, 425.0, 485.0}) {
+            layout.beginZone();
+            for (double x = rng.real(60, 80); x < 540; x += rng.real(62, 86)) {
+                const Kind k = rng.pick(std::vector<Kind>{Kind::Carrot, Kind::Pumpkin, Kind::Strawberry,
+                                                          Kind::Tulip, Kind::Flower, Kind::Mushroom});
+                const double size = rng.real(32, 40) * ObjectLibrary::info(k).scale;
+                layout.placeAt(
+                    {k, x, y + 14 - size / 2, size, rng.pick(ObjectLibrary::palette(k)), false, true});
+            }
+        }
+        layout.scatter({Kind::Cat, Kind::Bucket, Kind::Snail, Kind::Ladybug}, 4, 30, 38, {55, 320, 535, 345});
+        return scene;
+    }
     layout.placeAt(
         {Kind::Window, houseX - 62, 228, 46, rng.pick(ObjectLibrary::palette(Kind::Window)), false, true});
     layout.placeAt(
