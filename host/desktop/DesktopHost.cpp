@@ -21,6 +21,7 @@
 #include "host/desktop/HeadlessLoop.hpp"
 #include "host/desktop/JsonLines.hpp"
 #include "host/desktop/OverlayAdHost.hpp"
+#include "host/desktop/PackSetup.hpp"
 #include "host/desktop/ScriptDriver.hpp"
 #include "host/desktop/WindowLoop.hpp"
 #include "platform/AdHost.hpp"
@@ -103,6 +104,10 @@ void DesktopHost::installServices() {
     }
     stage::audio::AudioEngine::setInstance(std::move(audio));
     installAdHost();
+    // After the log sink of a scripted run is in place, so its verdict is reported like any log line.
+    if (!m_options.pack.empty()) {
+        PackSetup::apply(m_options.pack, m_options.data);
+    }
 }
 
 void DesktopHost::installAdHost() {

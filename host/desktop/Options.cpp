@@ -90,7 +90,8 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
                 return std::nullopt;
             }
             o.seed = seed;
-        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--script" || arg == "--data") {
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--script" || arg == "--data" ||
+                   arg == "--pack") {
             const auto v = value();
             if (!v) {
                 return std::nullopt;
@@ -102,6 +103,7 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
             std::string& field = arg == "--assets"   ? o.assets
                                  : arg == "--script" ? o.script
                                  : arg == "--data"   ? o.data
+                                 : arg == "--pack"   ? o.pack
                                                      : o.screenshot;
             field = std::string(*v);
         } else {
@@ -124,6 +126,8 @@ const char* Options::usage() {
            "  --screenshot FILE  write the last frame as PNG before exiting\n"
            "  --script FILE      run an automation script (- reads stdin); implies --headless\n"
            "  --data DIR         folder of the player's store (default: the per-user data folder)\n"
+           "  --pack DIR         play the level pack in DIR (made by levelmaker) instead of the built-in "
+           "levels\n"
            "  --video on|off     whether the host has a rewarded video (default on)\n"
            "  --selfad on|off    whether the host allows self-promotion (default on)\n"
            "  --seed N           fix the seeds of the game's random draws\n"

@@ -30,6 +30,8 @@ struct Options {
     // What the host answers: a rewarded video is available; self-promotion is allowed.
     bool video = true;
     bool selfAd = true;
+    // A level pack folder (made by levelmaker) played in place of the built-in levels.
+    std::string pack;
     // Fixes the seeds of the game's random draws, for reproducible scripted runs.
     std::optional<std::uint32_t> seed;
 

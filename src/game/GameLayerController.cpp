@@ -348,7 +348,10 @@ void GameLayerController::onNext() {
         m_panelOver->setPositionX(winSize().height * 3.f);
     }
     setGameType(core::GameMode::LEVEL);
-    data::GameData::getInstance()->setLevel(currentLevel() + 1);
+    // After the last level of a shorter table (a level pack) play starts again at level 1, as it does
+    // after level 60.
+    const int next = currentLevel() + 1;
+    data::GameData::getInstance()->setLevel(findLevel(next) || !findLevel(1) ? next : 1);
     enter();
     platform::Advertisement::showPacedIntersAd();
 }

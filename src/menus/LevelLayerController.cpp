@@ -150,6 +150,10 @@ void LevelLayerController::updateLevelItem() {
         button->removeChildByTag(kItemStarsTag);
         const int stars = data::UserData::getStarNum(level);
         const int count = diffCountOf(level);
+        // A level the table lacks (a level pack of fewer than sixty) is not listed.
+        if (Node* entry = button->getParent()) {
+            entry->setVisible(count >= 0);
+        }
         if (count >= 0) {
             if (stage::RefPtr<game::GameStars> row = game::GameStars::create(count, stars)) {
                 const stage::Size size = button->getContentSize();

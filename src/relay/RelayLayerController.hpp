@@ -63,8 +63,9 @@ public:
     // Clears m_found and loads a new pair one second later (an action on the layer root, so the end
     // of the count-down cancels it). Logs "next".
     void nextPic();
-    // A uniform picture id from 1 to 60: a fresh Mersenne Twister seeded from
-    // core::RandomSource::deviceSeed() shuffles 1..60 and the first element is returned. Logs
+    // A uniform picture id among those of the level table (1 to 60; all of 1..60 when the table has
+    // none): a fresh Mersenne Twister seeded from core::RandomSource::deviceSeed() shuffles the
+    // ascending list of ids and the first element is returned. Logs
     // 25 asterisks, "<id> ", 26 asterisks.
     int getRandPid();
     // A new run: full green bar, layer centred, new pair, score 0, 90 seconds, unused textures dropped,

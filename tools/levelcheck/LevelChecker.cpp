@@ -54,11 +54,12 @@ void LevelChecker::checkTable(const std::vector<LevelEntry>& levels, std::vector
     }
 }
 
-bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors) {
+bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors, int minPositions) {
     const std::size_t before = errors.size();
     const auto n = e.positions.size();
-    if (n < 4 || n > 8) {
-        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected 4 to 8");
+    if (n < static_cast<std::size_t>(minPositions) || n > 8) {
+        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected " +
+                         std::to_string(minPositions) + " to 8");
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = e.positions[i];
@@ -192,24 +193,30 @@ CheckReport LevelChecker::run() const {
     }
     checkTable(levels, report.errors);
     for (const auto& e : levels) {
-        bool ok = checkGeometry(e, report.errors);
-        try {
-            const std::string base = (fs::path(m_root) / "pic" / ("1-" + std::to_string(e.picId))).string();
-            const auto top = JpegImage::load(base + ".jpg");
-            const auto bottom = JpegImage::load(base + "a.jpg");
-            LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
-            ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
-            report.levels.push_back(std::move(measures));
-        } catch (const std::exception& ex) {
-            report.errors.push_back(levelName(e) + ": " + ex.what());
-            ok = false;
-        }
-        if (ok) {
-            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) +
-                                   " differences ok");
-        }
+        checkLevel(e, m_root, 4, report);
     }
     return report;
+}
+
+bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
+                              CheckReport& report) {
+    bool ok = checkGeometry(e, report.errors, minPositions);
+    try {
+        const std::string base =
+            (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+        const auto top = JpegImage::load(base + ".jpg");
+        const auto bottom = JpegImage::load(base + "a.jpg");
+        LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
+        ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
+        report.measures.push_back(std::move(measures));
+    } catch (const std::exception& ex) {
+        report.errors.push_back(levelName(e) + ": " + ex.what());
+        ok = false;
+    }
+    if (ok) {
+        report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) + " differences ok");
+    }
+    return ok;
 }
 
 } // namespace levelcheck

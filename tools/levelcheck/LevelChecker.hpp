@@ -11,9 +11,9 @@
 namespace levelcheck {
 
 struct CheckReport {
-    std::vector<std::string> lines;      // one per level that passed: "level 12 pic 37: 6 differences ok"
-    std::vector<std::string> errors;     // one per fault found, naming the level and the place
-    std::vector<LevelDifficulty> levels; // the measures of every level whose pictures could be read
+    std::vector<std::string> lines;        // one per level that passed: "level 12 pic 37: 6 differences ok"
+    std::vector<std::string> errors;       // one per fault found, naming the level and the place
+    std::vector<LevelDifficulty> measures; // of every level whose pictures could be read, in table order
 
     bool ok() const { return errors.empty(); }
 };
@@ -51,10 +51,17 @@ public:
     // pictures have the wrong size).
     static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
                           std::vector<std::string>& errors, std::vector<Difference>& measured);
+    // The placement rules of one level: `minPositions` to 8 positions (the built-in levels have at
+    // least 4, a level pack's at least 1), each 45 px inside the edges and 90 px from the others.
+    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors,
+                              int minPositions = 4);
+    // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
+    // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
+    static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
+                           CheckReport& report);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);
-    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors);
 
     std::string m_root;
 };

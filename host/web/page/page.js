@@ -46,6 +46,11 @@
   if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
   }
+  // pack=NAME plays the level pack packaged under packs/NAME; only plain names, so the parameter
+  // cannot point anywhere else.
+  if (params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack'))) {
+    args.push('--pack', '/assets/packs/' + params.get('pack'));
+  }
 
   function show(text) {
     status.textContent = text;

@@ -22,15 +22,16 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_TRUE(defaults->assets.empty());
     EXPECT_TRUE(defaults->screenshot.empty());
 
-    const auto all = parse(
-        {"--frame", "768x1024", "--headless", "--assets", "/a", "--screenshot", "s.png", "--frames", "30"},
-        error);
+    const auto all = parse({"--frame", "768x1024", "--headless", "--assets", "/a", "--screenshot", "s.png",
+                            "--frames", "30", "--pack", "p"},
+                           error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->frame, (stage::Size{768, 1024}));
     EXPECT_TRUE(all->headless);
     EXPECT_EQ(all->assets, "/a");
     EXPECT_EQ(all->screenshot, "s.png");
     EXPECT_EQ(all->frames, 30);
+    EXPECT_EQ(all->pack, "p");
 }
 
 TEST(Options, RejectsMalformedArgumentsWithAReason) {
@@ -43,6 +44,7 @@ TEST(Options, RejectsMalformedArgumentsWithAReason) {
              {"--frames", "ten"},
              {"--frames", "0"},
              {"--assets", ""},
+             {"--pack", ""},
              {"--screenshot"},
              {"--fullscreen"},
          }) {

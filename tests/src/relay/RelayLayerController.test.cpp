@@ -206,6 +206,16 @@ TEST_F(RelayTable, AnIdWithoutARecordIsDrawnAgain) {
     EXPECT_LE(asteriskLines(m_log), RelayLayerController::kMaxDraws);
 }
 
+TEST_F(RelayTable, AShortTableLikeALevelPacksDrawsOnlyAndEveryOneOfItsPictures) {
+    useTable(tableJson({{10, 20}}, 1, 3));
+    build();
+    std::set<int> drawn;
+    for (int i = 0; i < 200; ++i) {
+        drawn.insert(m_relay.getRandPid());
+    }
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
+}
+
 TEST_F(RelayTable, AnEmptyTableShowsAPairWithNothingToFind) {
     useTable("[]");
     build();

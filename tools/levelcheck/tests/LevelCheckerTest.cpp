@@ -1,4 +1,5 @@
 #include "LevelChecker.hpp"
+#include "ReportText.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,11 @@
 namespace fs = std::filesystem;
 using levelcheck::CheckReport;
 using levelcheck::LevelChecker;
+using levelcheck::testing::joined;
+using levelcheck::testing::readText;
+using levelcheck::testing::writeText;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string joined(const CheckReport& r) {
-    std::string all;
-    for (const auto& e : r.errors) {
-        all += e + "\n";
-    }
-    return all;
-}
 
 // A scratch asset root holding a copy of the generated table and pictures, to be broken on purpose.
 class LevelCheckerTest : public ::testing::Test {
@@ -90,11 +74,11 @@ TEST_F(LevelCheckerTest, GeneratedAssetsPass) {
 // visibility margin, or the report would not be ok).
 TEST_F(LevelCheckerTest, DifficultyRisesWithTheLevel) {
     const auto report = check();
-    ASSERT_EQ(report.levels.size(), 60u);
-    EXPECT_GT(levelcheck::DifficultyTable::rankCorrelation(report.levels), 0.6);
-    EXPECT_GT(levelcheck::DifficultyTable::meanDifficulty(report.levels, 41, 60),
-              levelcheck::DifficultyTable::meanDifficulty(report.levels, 1, 20) + 0.5);
-    for (const auto& l : report.levels) {
+    ASSERT_EQ(report.measures.size(), 60u);
+    EXPECT_GT(levelcheck::DifficultyTable::rankCorrelation(report.measures), 0.6);
+    EXPECT_GT(levelcheck::DifficultyTable::meanDifficulty(report.measures, 41, 60),
+              levelcheck::DifficultyTable::meanDifficulty(report.measures, 1, 20) + 0.5);
+    for (const auto& l : report.measures) {
         EXPECT_EQ(l.differences.size(), static_cast<std::size_t>(std::min(8, 4 + (l.level - 1) * 4 / 50)))
             << "level " << l.level;
     }
