@@ -35,7 +35,7 @@ const std::array<double, 256>& linearTable() {
     return table;
 }
 
-std::array<double, 3> apply(const Matrix& m, const std::array<double, 3>& v) {
+std::array<double, 3> multiply(const Matrix& m, const std::array<double, 3>& v) {
     std::array<double, 3> out{};
     for (std::size_t r = 0; r < 3; ++r) {
         out[r] = m[r][0] * v[0] + m[r][1] * v[1] + m[r][2] * v[2];
@@ -61,7 +61,7 @@ std::array<double, 3> seen(Vision vision, const std::uint8_t* rgb) {
         m = &kTritanopia;
         break;
     }
-    v = apply(*m, v);
+    v = multiply(*m, v);
     for (auto& c : v) {
         c = std::clamp(c, 0.0, 1.0);
     }
@@ -100,7 +100,7 @@ std::array<std::uint8_t, 3> ColourVision::simulate(Vision vision, const std::uin
 }
 
 Lab ColourVision::toLab(Vision vision, const std::uint8_t* rgb) {
-    const auto xyz = apply(kToXyz, seen(vision, rgb));
+    const auto xyz = multiply(kToXyz, seen(vision, rgb));
     const double fx = labCurve(xyz[0] / kWhiteX);
     const double fy = labCurve(xyz[1]);
     const double fz = labCurve(xyz[2] / kWhiteZ);
