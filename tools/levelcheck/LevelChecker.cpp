@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -79,6 +80,13 @@ bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& 
 
 bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
                              std::vector<std::string>& errors) {
+    std::vector<Difference> measured;
+    return checkPair(e, top, bottom, errors, measured);
+}
+
+bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
+                             std::vector<std::string>& errors, std::vector<Difference>& measured) {
+    measured.clear();
     for (const auto* image : {&top, &bottom}) {
         if (image->width() != kWidth || image->height() != kHeight) {
             errors.push_back(levelName(e) + ": a picture is " + std::to_string(image->width()) + " x " +
@@ -111,6 +119,22 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                              std::to_string(changed) + " changed pixels, need " +
                              std::to_string(kMinChangedPixels) + ")");
             ok = false;
+        }
+        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
+        const auto& d = measured.back();
+        for (Vision v : kVisions) {
+            const auto& m = d.under(v);
+            if (!d.visible(v)) {
+                char numbers[200];
+                std::snprintf(
+                    numbers, sizeof numbers,
+                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
+                    kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
+                    d.margin(v));
+                errors.push_back(levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) +
+                                 numbers);
+                ok = false;
+            }
         }
     }
 
@@ -182,7 +206,9 @@ bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int 
             (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
         const auto top = JpegImage::load(base + ".jpg");
         const auto bottom = JpegImage::load(base + "a.jpg");
-        ok = checkPair(e, top, bottom, report.errors) && ok;
+        LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
+        ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
+        report.measures.push_back(std::move(measures));
     } catch (const std::exception& ex) {
         report.errors.push_back(levelName(e) + ": " + ex.what());
         ok = false;

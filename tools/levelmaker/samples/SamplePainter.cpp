@@ -174,7 +174,8 @@ std::vector<SamplePair> SamplePainter::examples() {
     // Wider than the level's shape: the fit cuts the sides, so the scene keeps to the middle.
     SamplePair field{"3-field", 900, 600, 0, 0, {}, {}};
     field.objects = {{S::Square, 0.5, 0.45, 0.05, white}};
-    field.changes = {{E::Recoloured, {S::Star, 0.32, 0.75, 0.055, orange}, red, 0},
+    // Orange to blue, not to red: an orange/red swap is too faint for deuteranopes.
+    field.changes = {{E::Recoloured, {S::Star, 0.32, 0.75, 0.055, orange}, blue, 0},
                      {E::Missing, {S::Disc, 0.66, 0.8, 0.05, violet}, {}, 0}};
     out.push_back(field);
     return out;

@@ -95,7 +95,8 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
                      {recolour(0.5, 0.5, 0.04),
                       recolour(0.15, 0.8, 0.035),
                       recolour(0.85, 0.2, 0.035),
-                      {SampleEdit::Added, {SampleShape::Square, 0.85, 0.8, 0.03, kYellow}, {}, 0}}});
+                      // Blue, not yellow: a yellow square on the light ground is too faint for protanopes.
+                      {SampleEdit::Added, {SampleShape::Square, 0.85, 0.8, 0.03, kBlue}, {}, 0}}});
     // Saved at different JPEG qualities, the two pictures differ by noise all over.
     SamplePair noisy = SamplePainter::examples()[2];
     noisy.name = "7-noisy-jpeg";
