@@ -3,6 +3,9 @@
 #include "LevelModeFixture.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameStars.hpp"
+#include "support/FaultVfs.hpp"
+
+#include <chrono>
 
 namespace leveltest {
 namespace {
@@ -516,6 +519,89 @@ TEST_F(GameLayerTest, TipsRevealEachRemainingDifferenceOnce) {
     game().onTip();
     EXPECT_EQ(game().getFreeTipTime(), 0);
     EXPECT_EQ(UserData::getStarNum(1), 4);
+}
+
+class GameLayerStoreFaultTest : public GameLayerTest {
+protected:
+    void SetUp() override {
+        stage::io::UserDefault::purge();
+        GameLayerTest::SetUp();
+        stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(0));
+    }
+    void TearDown() override {
+        // Closed while the fault layer its files go through still exists.
+        stage::io::UserDefault::purge();
+        GameLayerTest::TearDown();
+        stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
+    }
+
+    // Stored stars and both stored lists count `finds`.
+    static ::testing::AssertionResult storedAgree(int finds) {
+        const int stars = UserData::getStarNum(1);
+        const auto xs = storedList(GameLayerController::foundKeyX(1)).size();
+        const auto ys = storedList(GameLayerController::foundKeyY(1)).size();
+        if (stars == finds && xs == static_cast<std::size_t>(finds) && ys == xs) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "finds " << finds << ", stars " << stars << ", lists " << xs << "/"
+                                             << ys;
+    }
+
+    spotdiff::testing::FaultVfs m_vfs;
+};
+
+// A disk that fills at any write of a level's play: every find still counts, the level is solved,
+// and after a restart with space back the stored stars and lists agree.
+TEST_F(GameLayerStoreFaultTest, ADiskFillingAtAnyWriteLosesNoFind) {
+    build();
+    play(1, GameMode::REPLAY);
+    m_vfs.failWritesFrom(0);
+    for (const Vec2& q : kFour) {
+        game().onTouch(touchAt(q));
+    }
+    const int writes = m_vfs.writesSeen();
+    ASSERT_GT(writes, 4);
+    settle();
+    for (int k = 1; k <= writes; ++k) {
+        SCOPED_TRACE("disk full from write " + std::to_string(k));
+        play(1, GameMode::REPLAY);
+        settle();
+        m_log.clear();
+        m_vfs.failWritesFrom(k);
+        for (int i = 0; i < 4; ++i) {
+            game().onTouch(touchAt(kFour[static_cast<std::size_t>(i)]));
+            ASSERT_TRUE(storedAgree(i + 1)) << "after find " << i;
+            EXPECT_EQ(m_log.count("stars-->" + std::to_string(i)), 1);
+        }
+        settle();
+        EXPECT_TRUE(resultPanelShown());
+        m_vfs.clear();
+        stage::io::UserDefault::purge();
+        EXPECT_TRUE(storedAgree(4));
+    }
+}
+
+// Another copy of the game on the same folder stores a find while this one plays: neither copy's
+// finds are lost and the level is only solved once every difference is stored.
+TEST_F(GameLayerStoreFaultTest, ASecondCopyOnTheSameFolderLosesAndFakesNoFind) {
+    build();
+    play(1, GameMode::REPLAY);
+    settle();
+    game().onTouch(touchAt(kFour[0]));
+    {
+        // The other copy's find of the second difference, as its own find stores it.
+        stage::io::UserDefault::Batch batch;
+        storeFound(1, "-150.0000000|120.0000000", "120.0000000|150.0000000");
+        UserData::setStarNum(1, 2);
+    }
+    game().onTouch(touchAt(kFour[2]));
+    EXPECT_TRUE(storedAgree(3));
+    settle();
+    EXPECT_FALSE(resultPanelShown());
+    game().onTouch(touchAt(kFour[3]));
+    settle();
+    EXPECT_TRUE(storedAgree(4));
+    EXPECT_TRUE(resultPanelShown());
 }
 
 } // namespace
