@@ -477,7 +477,10 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
             fault.at(m_vfs, i);
             storeFind(i);
             const int expected = i + 1 + (copies ? (i >= 3 ? 2 : i >= 1 ? 1 : 0) : 0);
-            ASSERT_TRUE(agrees(expected)) << "after find " << i;
+            if (const auto ok = agrees(expected); !ok) {
+                ADD_FAILURE() << ok.message() << " after find " << i;
+                break;
+            }
         }
         fault.at(m_vfs, kFinds);
         const int total = kFinds + (copies ? 2 : 0);
