@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 
 #include "engine/backend/sdl/SdlHandles.hpp"
+#include "engine/render/ImageHeader.hpp"
 
 #include <SDL_image.h>
 
@@ -18,6 +19,9 @@ std::optional<render::DecodedImage> SdlImageDecoder::decode(std::span<const std:
                                                             std::string& error) const {
     if (bytes.empty()) {
         error = "empty file";
+        return std::nullopt;
+    }
+    if (!render::ImageHeader::withinLimits(bytes, error)) {
         return std::nullopt;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
