@@ -71,7 +71,7 @@ void MainScene::initUI() {
     if (!m_homeNode) {
         // Every screen is reached from home: without it the player would face an empty window for good.
         stage::log("cannot go on without the home screen HomeLayer.csb; stopping");
-        Director::getInstance().end();
+        Director::getInstance().end(1);
     }
 }
 
