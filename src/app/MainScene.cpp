@@ -1,6 +1,7 @@
 #include "app/MainScene.hpp"
 
 #include "app/ResourceUtil.hpp"
+#include "app/SaveNotice.hpp"
 #include "core/BgLayerController.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
@@ -44,6 +45,7 @@ bool MainScene::init() {
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
     initUI();
     initController();
+    m_saveNotice = std::make_unique<SaveNotice>(this);
     return true;
 }
 

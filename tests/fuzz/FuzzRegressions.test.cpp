@@ -101,7 +101,7 @@ TEST(StoreOfUnwritableFormat, KeepsTheFileEntriesAndTakesWrites) {
     EXPECT_FALSE(store.isPersistent());
     EXPECT_EQ(store.getIntegerForKey("user_data_best_score"), 4);
     EXPECT_EQ(store.getIntegerForKey("user_data_level", 1), 9);
-    EXPECT_EQ(log.count("keeping values in memory"), 1);
+    EXPECT_EQ(log.count("keeping values in an in-memory store"), 1);
 }
 
 } // namespace

@@ -30,6 +30,19 @@ void DialogArt::exitTip(Canvas& canvas) {
     p.text("See you soon!", w / 2, 192, body);
 }
 
+void DialogArt::saveNotice(Canvas& canvas) {
+    const UiPainter p(canvas.cr());
+    const double w = canvas.width();
+    const double h = canvas.height();
+    p.card(0, 0, w, h, 24, 4);
+    TextStyle body;
+    body.size = 26;
+    body.fill = pal::ink;
+    body.outlineWidth = 0;
+    body.shadow = false;
+    p.fittedText("Progress can't be saved right now", w / 2, h / 2, w - 40, body);
+}
+
 void DialogArt::crossPromotion(Canvas& canvas) {
     const UiPainter p(canvas.cr());
     const double w = canvas.width();
@@ -101,6 +114,7 @@ void DialogArt::rewardedVideo(Canvas& canvas) {
 
 void DialogArt::paint(ImageSet& files) const {
     exitTip(files.add("exitTip.png", 600, 400));
+    saveNotice(files.add("saveNotice.png", 520, 80));
     crossPromotion(files.add("ad/ad_interstitial.png", 600, 900));
     rewardedVideo(files.add("ad/ad_video.png", 600, 900));
 }
