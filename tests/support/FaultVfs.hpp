@@ -5,10 +5,12 @@
 // from the n-th one on (a disk that fills), opens that fail, writes to the journal or to the main
 // file that fail (a commit, a checkpoint), and a write lock another program holds until a virtual
 // time. Sleeps of the busy handler advance that virtual time instead of the wall clock, so a lock
-// held for ten seconds costs no waiting.
+// held for ten seconds costs no waiting. It can also kill the process with SIGKILL at the n-th
+// write or sync, to aim a kill inside the store's write path.
 
 #include <sqlite3.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -44,6 +46,13 @@ public:
         m_writeRc = rc;
         m_writeTarget = target;
     }
+    // The n-th write or sync of any file from now (1 = the next) kills the process; 0 never does.
+    void killAt(int n) {
+        m_syscalls = 0;
+        m_killAt = n;
+    }
+    // Writes and syncs seen since the last killAt().
+    int writesAndSyncs() const { return m_syscalls; }
     // Read-write opens of a main database file fail with `rc` while set (read-only ones pass, so the
     // file stays readable); 0 clears.
     void failOpens(int rc) { m_openRc = rc; }
@@ -106,7 +115,10 @@ private:
         m.xTruncate = [](sqlite3_file* f, sqlite3_int64 size) {
             return real(f)->pMethods->xTruncate(real(f), size);
         };
-        m.xSync = [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); };
+        m.xSync = [](sqlite3_file* f, int flags) {
+            self().countSyscall();
+            return real(f)->pMethods->xSync(real(f), flags);
+        };
         m.xFileSize = [](sqlite3_file* f, sqlite3_int64* size) {
             return real(f)->pMethods->xFileSize(real(f), size);
         };
@@ -148,6 +160,7 @@ private:
 
     static int write(sqlite3_file* file, const void* data, int n, sqlite3_int64 offset) {
         FaultVfs& me = self();
+        me.countSyscall();
         const auto* f = reinterpret_cast<File*>(file);
         const bool targeted = me.m_writeTarget == Target::Any ||
                               (me.m_writeTarget == Target::Journal && f->journal) ||
@@ -156,6 +169,12 @@ private:
             return me.m_writeRc;
         }
         return real(file)->pMethods->xWrite(real(file), data, n, offset);
+    }
+
+    void countSyscall() {
+        if (++m_syscalls == m_killAt) {
+            std::raise(SIGKILL);
+        }
     }
 
     static int shmLock(sqlite3_file* file, int offset, int n, int flags) {
@@ -179,6 +198,8 @@ private:
     sqlite3_io_methods m_methods{};
     const sqlite3_io_methods* m_realMethods = nullptr;
     int m_writes = 0;
+    int m_syscalls = 0;
+    int m_killAt = 0;
     int m_failFrom = 0;
     int m_writeRc = SQLITE_FULL;
     Target m_writeTarget = Target::Any;

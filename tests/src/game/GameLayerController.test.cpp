@@ -6,6 +6,12 @@
 #include "support/FaultVfs.hpp"
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace leveltest {
 namespace {
@@ -602,6 +608,72 @@ TEST_F(GameLayerStoreFaultTest, ASecondCopyOnTheSameFolderLosesAndFakesNoFind) {
     settle();
     EXPECT_TRUE(storedAgree(4));
     EXPECT_TRUE(resultPanelShown());
+}
+
+// Kills aimed inside the store's write path: a child plays level after level and is killed with
+// SIGKILL at its k-th write or sync, for k = 1, 2, ...; every restart finds each level's stars and
+// lists agreeing and every find that had returned still there. SPOTDIFF_WRITE_KILL_TRIALS sets the
+// number of trials (default 40); scripts/killtest runs 200.
+TEST_F(GameLayerStoreFaultTest, KillsInsideTheWritePathLoseNoCompletedFind) {
+    const char* env = std::getenv("SPOTDIFF_WRITE_KILL_TRIALS");
+    const int trials = env ? std::atoi(env) : 40;
+    constexpr int kLevels = 30;
+    build();
+    int lost = 0, disagreements = 0, killed = 0;
+    for (int k = 1; k <= trials; ++k) {
+        SCOPED_TRACE("killed at write " + std::to_string(k));
+        stage::io::UserDefault::purge();
+        std::filesystem::remove_all(stage::io::UserDefault::storeDirectory());
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            m_vfs.killAt(k);
+            for (int level = 1; level <= kLevels; ++level) {
+                play(level, GameMode::REPLAY);
+                for (const Vec2& q : kFour) {
+                    game().onTouch(touchAt(q));
+                    const char done = 1;
+                    (void)!::write(fds[1], &done, 1);
+                }
+                run(0.1);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        int finds = 0;
+        char byte = 0;
+        while (::read(fds[0], &byte, 1) == 1) {
+            ++finds;
+        }
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+            ADD_FAILURE() << "the run ended before its write " << k << "; raise kLevels";
+            break;
+        }
+        ++killed;
+        const int current = finds / 4 + 1;
+        for (int level = 1; level <= kLevels; ++level) {
+            const int stars = UserData::getStarNum(level);
+            const auto xs = static_cast<int>(storedList(GameLayerController::foundKeyX(level)).size());
+            const auto ys = static_cast<int>(storedList(GameLayerController::foundKeyY(level)).size());
+            const int least = level < current ? 4 : level == current ? finds % 4 : 0;
+            if (stars != xs || xs != ys) {
+                ++disagreements;
+                ADD_FAILURE() << "level " << level << ": stars " << stars << ", lists " << xs << "/" << ys;
+            }
+            if (xs < least) {
+                lost += least - xs;
+                ADD_FAILURE() << "level " << level << ": " << xs << " finds stored of " << least;
+            }
+        }
+    }
+    std::printf("write-path kills: %d trials, %d lost finds, %d disagreements\n", killed, lost, disagreements);
+    EXPECT_EQ(killed, trials);
 }
 
 } // namespace
