@@ -24,7 +24,7 @@ std::optional<ImageHeader> readPng(std::span<const std::uint8_t> b) {
     const std::uint32_t w = be32(b.data() + 16), h = be32(b.data() + 20);
     // Over 2^31 is outside any int: clamp it to a size the limits refuse.
     return ImageHeader{static_cast<int>(std::min<std::uint32_t>(w, 0x7fffffff)),
-                       static_cast<int>(std::min<std::uint32_t>(h, 0x7fffffff))};
+                       static_cast<int>(std::min<std::uint32_t>(h, 0x7fffffff)), ImageHeader::Format::Png};
 }
 
 bool isStartOfFrame(std::uint8_t marker) {
@@ -59,7 +59,7 @@ std::optional<ImageHeader> readJpeg(std::span<const std::uint8_t> b) {
             if (pos + 9 > b.size()) {
                 return std::nullopt;
             }
-            return ImageHeader{be16(b.data() + pos + 7), be16(b.data() + pos + 5)};
+            return ImageHeader{be16(b.data() + pos + 7), be16(b.data() + pos + 5), ImageHeader::Format::Jpeg};
         }
         pos += 2 + length;
     }
@@ -79,20 +79,20 @@ std::optional<ImageHeader> ImageHeader::read(std::span<const std::uint8_t> bytes
     return std::nullopt;
 }
 
-bool ImageHeader::withinLimits(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<ImageHeader> ImageHeader::check(std::span<const std::uint8_t> bytes, std::string& error) {
     const std::optional<ImageHeader> header = read(bytes);
     if (!header) {
         error = "not a PNG or JPEG image, or its header is cut short";
-        return false;
+        return std::nullopt;
     }
     if (header->width <= 0 || header->height <= 0 || header->width > kMaxSide || header->height > kMaxSide ||
         std::int64_t{header->width} * header->height > kMaxPixels) {
         error = "its header claims " + std::to_string(header->width) + "x" + std::to_string(header->height) +
                 ", over the " + std::to_string(kMaxSide) + " side and " + std::to_string(kMaxPixels) +
                 " pixel limits";
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return header;
 }
 
 } // namespace stage::render

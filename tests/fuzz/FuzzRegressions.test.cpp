@@ -1,6 +1,8 @@
 #include "../../fuzz/AtlasEntry.hpp"
+#include "../../fuzz/ImageEntry.hpp"
 #include "../../fuzz/LayoutEntry.hpp"
 #include "../../fuzz/LevelTableEntry.hpp"
+#include "../../fuzz/SoundEntry.hpp"
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
 #include "support/LogCapture.hpp"
@@ -29,7 +31,7 @@ struct Fuzzer {
 
 const Fuzzer kFuzzers[] = {
     {"level_table", fuzzLevelTable}, {"layout", fuzzLayout}, {"atlas", fuzzAtlas},
-    {"value_list", fuzzValueList},   {"store", fuzzStore},
+    {"value_list", fuzzValueList},   {"store", fuzzStore},   {"image", fuzzImage}, {"sound", fuzzSound},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& folder) {

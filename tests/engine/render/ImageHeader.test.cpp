@@ -75,7 +75,7 @@ TEST(ImageHeaderTest, SizesAreReadFromTheHeaderAndCheckedAgainstTheLimits) {
             EXPECT_EQ(header->height, c.height);
         }
         std::string error;
-        EXPECT_EQ(ImageHeader::withinLimits(c.bytes, error), c.accepted);
+        EXPECT_EQ(ImageHeader::check(c.bytes, error).has_value(), c.accepted);
         EXPECT_EQ(error.empty(), c.accepted) << error;
     }
 }
