@@ -17,7 +17,8 @@ UserDefault* s_instance = nullptr;
 // Changes with every new instance, so a Batch that outlives purge() leaves the next store alone.
 std::uint64_t s_generation = 0;
 std::string s_storeDirectory;
-int s_busyMs = 2000;
+// How long a statement waits for another program's lock before the store goes to memory.
+constexpr int kBusyMs = 2000;
 std::chrono::milliseconds s_retryInterval{5000};
 std::function<void(bool)> s_savingListener;
 
@@ -180,10 +181,6 @@ void UserDefault::setStoreDirectory(std::string path) {
     s_storeDirectory = std::move(path);
 }
 
-void UserDefault::setBusyTimeout(std::chrono::milliseconds timeout) {
-    s_busyMs = static_cast<int>(timeout.count());
-}
-
 void UserDefault::setRetryInterval(std::chrono::milliseconds interval) {
     s_retryInterval = interval;
 }
@@ -230,7 +227,7 @@ void UserDefault::open() {
     // A corrupt file is moved aside and the open repeated; twice is enough unless renames keep failing.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string why;
-        switch (connect(path, s_busyMs, m_db, why)) {
+        switch (connect(path, kBusyMs, m_db, why)) {
         case FileState::Ok:
             m_path = path;
             if (prepareSchema()) {
@@ -545,7 +542,7 @@ void UserDefault::tryResume() {
     close();
     m_db = file;
     m_path = m_retryPath;
-    sqlite3_busy_timeout(m_db, s_busyMs);
+    sqlite3_busy_timeout(m_db, kBusyMs);
     if (!prepareSchema()) {
         // The values are in the file; a store that cannot read them back goes on in memory from it.
         recoverFrom(SQLITE_IOERR, "preparing");

@@ -21,14 +21,15 @@ namespace stage::io {
 // so a kill before the outermost Batch ends leaves none of them.
 //
 // Location: "<store directory>/UserDefault.sqlite". The directory is the one given to
-// setStoreDirectory(), else $XDG_DATA_HOME/spotdiff, else ~/.local/share/spotdiff; it is created with
-// mode 0700 and the file with mode 0600.
+// setStoreDirectory(), else $XDG_DATA_HOME/spotdiff, else ~/.local/share/spotdiff. The folder and
+// every store file are made owner-only (0700, 0600) at open; links are never followed. Closing the
+// store (purge) checkpoints its journal, so the main file alone then holds every value.
 //
 // Failures never reach the caller:
 // - a file that is not a database or is corrupt (found on open or by any later statement) is renamed
 //   to "<file>.corrupt-<n>" with one log line and a fresh store starts;
 // - a file that cannot be opened or written right now (full disk, I/O error, a lock held past the
-//   busy timeout, a folder without write permission) gives one log line and an in-memory store seeded
+//   2 s busy timeout, a folder without write permission) gives one log line and an in-memory store seeded
 //   with what the file still holds. A batch under way when that happens is carried over whole. The
 //   writes made in memory are written to the file at the first outermost write or batch end after
 //   retryInterval() once it can be written again, with one more log line. The saving listener hears
@@ -36,7 +37,6 @@ namespace stage::io {
 // - a file whose table has another layout, and a store file or companion that is a symbolic link,
 //   are left untouched: the store runs in memory (seeded with what the table holds in our columns)
 //   and never writes there.
-// The folder and every store file are made owner-only at open; links are never followed.
 // Main thread only.
 class UserDefault {
 public:
@@ -74,9 +74,6 @@ public:
     // The folder the next open uses: the override, or the platform default ("" when none can be found).
     static std::string storeDirectory();
     static constexpr const char* kFileName = "UserDefault.sqlite";
-    // How long a statement waits for another program's lock before the store goes to memory
-    // (default 2000 ms); takes effect at the next open.
-    static void setBusyTimeout(std::chrono::milliseconds timeout);
     // Least time between two attempts to write the in-memory values back to the file (default 5 s).
     static void setRetryInterval(std::chrono::milliseconds interval);
     static std::chrono::milliseconds retryInterval();
