@@ -400,22 +400,19 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
                               }
                           }});
     }
-    faults.push_back({"I/O error on open", [](FaultVfs& vfs, int i) {
-                          if (i == 0) {
-                              vfs.failOpens(SQLITE_IOERR);
-                              UserDefault::purge();
-                          } else if (i == 3) {
-                              vfs.clear();
-                          }
-                      }});
-    faults.push_back({"read-only folder", [](FaultVfs& vfs, int i) {
-                          if (i == 0) {
-                              vfs.failOpens(SQLITE_CANTOPEN);
-                              UserDefault::purge();
-                          } else if (i == 3) {
-                              vfs.clear();
-                          }
-                      }});
+    // Opens fail from the start (the store reopened) until the fourth find.
+    auto opensFail = [](int rc) {
+        return [rc](FaultVfs& vfs, int i) {
+            if (i == 0) {
+                vfs.failOpens(rc);
+                UserDefault::purge();
+            } else if (i == 3) {
+                vfs.clear();
+            }
+        };
+    };
+    faults.push_back({"I/O error on open", opensFail(SQLITE_IOERR)});
+    faults.push_back({"read-only folder", opensFail(SQLITE_CANTOPEN)});
     faults.push_back({"I/O error on commit", [](FaultVfs& vfs, int i) {
                           if (i == 2) {
                               vfs.failWritesFrom(1, SQLITE_IOERR_WRITE, FaultVfs::Target::Journal);
