@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -460,6 +461,7 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
                       },
                       false});
 
+    int disagreements = 0, lost = 0;
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         m_vfs.clear();
@@ -476,6 +478,7 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
             const int expected = i + 1 + (copies ? (i >= 3 ? 2 : i >= 1 ? 1 : 0) : 0);
             if (const auto ok = agrees(expected); !ok) {
                 ADD_FAILURE() << ok.message() << " after find " << i;
+                ++disagreements;
                 break;
             }
         }
@@ -485,6 +488,7 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
         m_vfs.clear();
         reopen();
         EXPECT_TRUE(agrees(total)) << "after the restart";
+        lost += std::max(0, total - entries(store().getStringForKey("x")));
         EXPECT_EQ(store().getIntegerForKey("launches"), 1);
         EXPECT_TRUE(store().isPersistent());
         const int paused = log.count("keeping values in an in-memory store");
@@ -495,6 +499,9 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
             EXPECT_EQ(paused, 0);
         }
     }
+    std::printf("store fault table: %zu faults, %d lost finds, %d disagreements\n", faults.size(), lost,
+                disagreements);
+    EXPECT_EQ(lost, 0);
 }
 
 // A disk full at start: the store in memory starts from what the file holds.

@@ -549,8 +549,8 @@ protected:
         if (stars == finds && xs == static_cast<std::size_t>(finds) && ys == xs) {
             return ::testing::AssertionSuccess();
         }
-        return ::testing::AssertionFailure() << "finds " << finds << ", stars " << stars << ", lists " << xs << "/"
-                                             << ys;
+        return ::testing::AssertionFailure()
+               << "finds " << finds << ", stars " << stars << ", lists " << xs << "/" << ys;
     }
 
     spotdiff::testing::FaultVfs m_vfs;
@@ -568,6 +568,7 @@ TEST_F(GameLayerStoreFaultTest, ADiskFillingAtAnyWriteLosesNoFind) {
     const int writes = m_vfs.writesSeen();
     ASSERT_GT(writes, 4);
     settle();
+    int disagreements = 0, lost = 0;
     for (int k = 1; k <= writes; ++k) {
         SCOPED_TRACE("disk full from write " + std::to_string(k));
         play(1, GameMode::REPLAY);
@@ -576,7 +577,10 @@ TEST_F(GameLayerStoreFaultTest, ADiskFillingAtAnyWriteLosesNoFind) {
         m_vfs.failWritesFrom(k);
         for (int i = 0; i < 4; ++i) {
             game().onTouch(touchAt(kFour[static_cast<std::size_t>(i)]));
-            ASSERT_TRUE(storedAgree(i + 1)) << "after find " << i;
+            if (const auto ok = storedAgree(i + 1); !ok) {
+                ADD_FAILURE() << ok.message() << " after find " << i;
+                ++disagreements;
+            }
             EXPECT_EQ(m_log.count("stars-->" + std::to_string(i)), 1);
         }
         settle();
@@ -584,7 +588,10 @@ TEST_F(GameLayerStoreFaultTest, ADiskFillingAtAnyWriteLosesNoFind) {
         m_vfs.clear();
         stage::io::UserDefault::purge();
         EXPECT_TRUE(storedAgree(4));
+        lost += 4 - static_cast<int>(storedList(GameLayerController::foundKeyX(1)).size());
     }
+    std::printf("find fault table: disk full at each of %d writes, %d lost finds, %d disagreements\n", writes,
+                lost, disagreements);
 }
 
 // Another copy of the game on the same folder stores a find while this one plays: neither copy's
@@ -672,7 +679,8 @@ TEST_F(GameLayerStoreFaultTest, KillsInsideTheWritePathLoseNoCompletedFind) {
             }
         }
     }
-    std::printf("write-path kills: %d trials, %d lost finds, %d disagreements\n", killed, lost, disagreements);
+    std::printf("write-path kills: %d trials, %d lost finds, %d disagreements\n", killed, lost,
+                disagreements);
     EXPECT_EQ(killed, trials);
 }
 
