@@ -177,6 +177,17 @@ void UserDefault::purge() {
     s_instance = nullptr;
 }
 
+void UserDefault::suspend() {
+    if (!s_instance) {
+        return;
+    }
+    s_instance->m_lastTry = {};
+    s_instance->tryResume();
+    if (!s_instance->isSavingPaused() || s_instance->m_unsaved.empty()) {
+        purge();
+    }
+}
+
 void UserDefault::setStoreDirectory(std::string path) {
     s_storeDirectory = std::move(path);
 }

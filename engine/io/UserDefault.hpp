@@ -69,6 +69,10 @@ public:
     // Closes the store (committing an open batch); the next getInstance() opens it again. Tests use it to
     // reopen the file; hosts may call it at exit.
     static void purge();
+    // For a game going to the background: closes the store like purge(), so that its main file holds
+    // everything, unless writing to the file is paused and memory holds writes it does not have yet
+    // (closing would drop them); that store stays open after one more attempt to save them.
+    static void suspend();
     // Folder of the store file; takes effect at the next open. Empty restores the platform default.
     static void setStoreDirectory(std::string path);
     // The folder the next open uses: the override, or the platform default ("" when none can be found).

@@ -43,7 +43,7 @@ void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance().stopAnimation();
     // A game in the background may be killed without notice: close the store so that its main file
     // holds everything. The next write opens it again.
-    stage::io::UserDefault::purge();
+    stage::io::UserDefault::suspend();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

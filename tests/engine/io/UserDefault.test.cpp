@@ -504,6 +504,22 @@ TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
     EXPECT_EQ(lost, 0);
 }
 
+// Going to the background while the disk is full keeps the writes memory holds; they reach the file
+// once it has space again.
+TEST_F(StoreFaultTest, SuspendingWhileSavingIsPausedKeepsTheUnsavedWrites) {
+    store().setIntegerForKey("a", 1);
+    m_vfs.failWritesFrom(1);
+    store().setIntegerForKey("b", 2);
+    ASSERT_TRUE(store().isSavingPaused());
+    UserDefault::suspend();
+    EXPECT_EQ(store().getIntegerForKey("b"), 2);
+    m_vfs.clear();
+    UserDefault::suspend();
+    EXPECT_TRUE(store().isPersistent());
+    EXPECT_EQ(store().getIntegerForKey("b"), 2);
+    EXPECT_EQ(store().getIntegerForKey("a"), 1);
+}
+
 // A disk full at start: the store in memory starts from what the file holds.
 TEST_F(StoreFaultTest, FallbackStartsFromTheReadableFile) {
     store().setIntegerForKey("stars", 3);
