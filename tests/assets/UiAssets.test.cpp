@@ -194,11 +194,10 @@ TEST(UiFiles, StandaloneImagesArePngsOfTheShapeTheGameAssumes) {
         int minH;
     };
     const Expected expected[] = {
-        {"ui/Loading.png", 750, 1334},  {"ui/Loading1.png", 200, 20},         {"ui/Loading2.png", 200, 10},
-        {"ui/ani_stars.png", 400, 40},  {"ui/bg_rank.png", 100, 100},         {"ui/exitTip.png", 300, 150},
-        {"ui/ok.png", 100, 50},         {"ui/cancel.png", 100, 50},           {"ui/time_bar.png", 200, 16},
-        {"ui/game_bg.png", 750, 1334},  {"ad/ad_interstitial.png", 300, 400}, {"ad/ad_video.png", 300, 400},
-        {"ui/saveNotice.png", 300, 60},
+        {"ui/Loading.png", 750, 1334}, {"ui/Loading1.png", 200, 20},         {"ui/Loading2.png", 200, 10},
+        {"ui/ani_stars.png", 400, 40}, {"ui/bg_rank.png", 100, 100},         {"ui/exitTip.png", 300, 150},
+        {"ui/ok.png", 100, 50},        {"ui/cancel.png", 100, 50},           {"ui/time_bar.png", 200, 16},
+        {"ui/game_bg.png", 750, 1334}, {"ad/ad_interstitial.png", 300, 400}, {"ad/ad_video.png", 300, 400},
     };
     std::map<std::string, std::pair<int, int>> sizes;
     for (const auto& e : expected) {

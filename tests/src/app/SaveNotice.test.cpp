@@ -48,6 +48,10 @@ TEST_F(SaveNoticeTest, ShownOnceWhileSavingIsPausedAndGoneWhenItResumes) {
     UserDefault::getInstance().setIntegerForKey("k", 2);
     ASSERT_NE(notice.card(), nullptr);
     EXPECT_EQ(notice.card()->getParent(), m_scene.get());
+    // A one-line card at the top of the window.
+    const stage::Size card = notice.card()->getContentSize();
+    EXPECT_GT(card.width, 3.f * card.height);
+    EXPECT_GT(notice.card()->getPositionY(), 1334.f - 2.f * card.height);
     m_vfs.clear();
     UserDefault::getInstance().setIntegerForKey("k", 3);
     EXPECT_EQ(notice.card(), nullptr);
