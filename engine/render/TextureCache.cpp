@@ -4,6 +4,8 @@
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/ImageDecoder.hpp"
 
+#include <exception>
+
 namespace stage::render {
 
 TextureCache& TextureCache::getInstance() {
@@ -33,7 +35,13 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     }
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
     std::string error;
-    std::optional<DecodedImage> image = decoder->decode(bytes, error);
+    std::optional<DecodedImage> image;
+    try {
+        image = decoder->decode(bytes, error);
+    } catch (const std::exception& e) {
+        // Out of memory or a codec's own failure: this picture is missing, the game goes on.
+        error = e.what();
+    }
     if (!image) {
         log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
         return nullptr;

@@ -143,11 +143,12 @@ void Director::startAnimation() {
     m_lastTime = -1.0;
 }
 
-void Director::end() {
+void Director::end(int exitStatus) {
     if (m_ended) {
         return;
     }
     m_ended = true;
+    m_exitStatus = exitStatus;
     purge();
 }
 

@@ -90,9 +90,11 @@ public:
     bool isAnimating() const { return m_animating; }
 
     // Ends the director: the running scene leaves the stage and every timer, action and listener
-    // is dropped. Hosts stop their loop when isEnded() is true.
-    void end();
+    // is dropped. Hosts stop their loop when isEnded() is true and exit with exitStatus(): 0 for a
+    // normal end, non-zero for a stop the game cannot go on from.
+    void end(int exitStatus = 0);
     bool isEnded() const { return m_ended; }
+    int exitStatus() const { return m_exitStatus; }
 
     // One main-loop step, with the time since the last step read from stage::clock().
     void mainLoop();
@@ -122,6 +124,7 @@ private:
     bool m_displayStats = false;
     bool m_animating = true;
     bool m_ended = false;
+    int m_exitStatus = 0;
     double m_lastTime = -1.0;
     std::uint64_t m_frames = 0;
     render::Renderer* m_renderer = nullptr;

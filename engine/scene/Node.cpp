@@ -347,6 +347,15 @@ Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
 }
 
+bool Node::contentContains(Vec2 worldPoint) const {
+    const Affine toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible()) {
+        return false;
+    }
+    const Size size = getContentSize();
+    return Rect(0.f, 0.f, size.width, size.height).containsPoint(toWorld.inverse().apply(worldPoint));
+}
+
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
     return getNodeToWorldTransform().apply(nodePoint);
 }

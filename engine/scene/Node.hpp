@@ -124,6 +124,10 @@ public:
     Affine getNodeToWorldTransform() const;
     Affine getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    // Whether `worldPoint` falls in this node's content rectangle: false when
+    // the node's world transform cannot be inverted (a scale of 0 here or up the tree), so that a
+    // node squashed to nothing takes no touch.
+    bool contentContains(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // As above, with the local origin moved to the anchor point.
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;

@@ -181,10 +181,10 @@ int DesktopHost::run(const std::function<void()>& startup) {
         std::fprintf(stderr, "spotdiff: the application failed to launch\n");
         return 1;
     }
-    if (!m_options.script.empty()) {
-        return runScript();
-    }
-    return m_window ? runWindow() : runHeadless();
+    const int code = !m_options.script.empty() ? runScript() : m_window ? runWindow() : runHeadless();
+    // Closing the store puts everything in its main file before the process ends.
+    stage::io::UserDefault::purge();
+    return code != 0 ? code : director.exitStatus();
 }
 
 int DesktopHost::runWindow() {

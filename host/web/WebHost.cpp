@@ -36,7 +36,8 @@ constexpr double kEarlyShare = 0.75;
 } // namespace
 
 WebHost::WebHost(desktop::Options options)
-    : m_options(std::move(options)), m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
+    : m_options(std::move(options)),
+      m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
 
 WebHost::~WebHost() {
@@ -115,6 +116,7 @@ void WebHost::frame() {
     followCanvas();
     if (!m_window->pumpEvents() || director.isEnded()) {
         emscripten_cancel_main_loop();
+        stage::io::UserDefault::purge();
         m_store.afterFrame();
         EM_ASM({ Module.spotdiffEnded(); });
         return;

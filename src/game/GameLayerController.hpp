@@ -124,6 +124,9 @@ private:
     stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
     void judgeFind(std::size_t index, LevelSprite::Location location);
+    // Stores the level's found lists as the stored ones joined with this build's finds; returns
+    // their length.
+    int storeFinds(int level);
     void onStarArrived(int tag, unsigned build);
     void onBack();
     void onPause();

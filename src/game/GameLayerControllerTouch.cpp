@@ -115,8 +115,6 @@ void GameLayerController::onTouch(Vec2 point) {
 void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location location) {
     const Vec2 q = m_remaining[index];
     m_found.push_back(q);
-    m_foundX.emplace_back(q.x);
-    m_foundY.emplace_back(q.y);
     m_remaining.erase(m_remaining.begin() + static_cast<std::ptrdiff_t>(index));
 
     LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
@@ -127,10 +125,42 @@ void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location loc
         // in between cannot leave the stars and the marks disagreeing.
         stage::io::UserDefault::Batch batch;
         playStarsEffect(e);
-        data::DataCenter::getInstance()->setValueVectorForKey(m_foundX, foundKeyX(level));
-        data::DataCenter::getInstance()->setValueVectorForKey(m_foundY, foundKeyY(level));
+        const int stored = storeFinds(level);
+        data::UserData::setStarNum(level, stored);
     }
     onTouchNice(q + kPictureCentre);
+}
+
+int GameLayerController::storeFinds(int level) {
+    // Read inside the find's transaction: another copy of the game on the same folder may have
+    // stored finds since this level was built, and writing this copy's lists alone would drop them.
+    // Only the level's own positions are kept, each once.
+    auto* data = data::DataCenter::getInstance();
+    const data::ValueVector xs = data->getValueVectorForKey(foundKeyX(level));
+    const data::ValueVector ys = data->getValueVectorForKey(foundKeyY(level));
+    std::vector<Vec2> all;
+    auto add = [&](Vec2 p) {
+        const bool known = std::find(m_found.begin(), m_found.end(), p) != m_found.end() ||
+                           std::find(m_remaining.begin(), m_remaining.end(), p) != m_remaining.end();
+        if (known && std::find(all.begin(), all.end(), p) == all.end()) {
+            all.push_back(p);
+        }
+    };
+    for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+        add({static_cast<float>(xs[i].asInt()), static_cast<float>(ys[i].asInt())});
+    }
+    for (const Vec2& p : m_found) {
+        add(p);
+    }
+    m_foundX.clear();
+    m_foundY.clear();
+    for (const Vec2& p : all) {
+        m_foundX.emplace_back(p.x);
+        m_foundY.emplace_back(p.y);
+    }
+    data->setValueVectorForKey(m_foundX, foundKeyX(level));
+    data->setValueVectorForKey(m_foundY, foundKeyY(level));
+    return static_cast<int>(all.size());
 }
 
 Vec2 GameLayerController::layerPointOf(Vec2 position, LevelSprite* picture) const {

@@ -186,6 +186,21 @@ std::string repeat(const std::string& line, int times) {
     return out;
 }
 
+// The closed level-detail panel is scaled to nothing; a tap in the corner where its buttons would be
+// unscaled must not start level mode on top of the relay.
+TEST(RelayRun, AClosedLevelDetailTakesNoTapDuringTheRun) {
+    TempDir data;
+    const std::string script =
+        "wait 4.2\nclick HomeLayer/panel_home/btn_level\nwait 0.5\nclick level\nwait 0.5\n"
+        "click LevelLayer/finish_panel/bg_go/btn_close\nwait 0.6\nclick LevelLayer/btn_back\n"
+        "wait 0.5\nclick btn_relay\nwait 0.5\nclick btn_challenge\nwait 2.5\n"
+        "tap 100 60\nwait 0.5\ndump GameLayer\ndump GameLayer2\n";
+    const RunResult r = e2e::runGame(script, data.str(), args("off"));
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(pos(r.nth("dump", 0)), std::make_pair(2250.f, -1334.f)) << "level mode started";
+    EXPECT_EQ(pos(r.nth("dump", 1)), std::make_pair(375.f, 667.f)) << "the relay left the screen";
+}
+
 TEST(RelayRun, WithoutTouchesTheClockWarnsForSixSecondsAndEndsOnTheNinetiethTick) {
     TempDir data;
     const RunResult r = e2e::runGame(kStartRunAndCountDown + "dump " + kBar + "\nwait 89\ndump " + kBar +
