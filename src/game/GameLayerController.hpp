@@ -123,6 +123,9 @@ private:
     // A level-table position in the layer's space on the given picture.
     stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
+    // The free-tip count on the badge and on the video panel, which would otherwise keep the
+    // previous level's count until the next tick.
+    void showFreeTipCount();
     void judgeFind(std::size_t index, LevelSprite::Location location);
     // Stores the level's found lists as the stored ones joined with this build's finds; returns
     // their length.

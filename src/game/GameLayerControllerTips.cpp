@@ -32,8 +32,15 @@ void GameLayerController::resetFreeTip() {
         m_imageTip->setVisible(true);
     }
     // The badge shows the new count at once, not the old one until the next tick.
+    showFreeTipCount();
+}
+
+void GameLayerController::showFreeTipCount() {
     if (m_tipNum) {
         m_tipNum->setString(stage::format("%d/", m_freeTipTime));
+    }
+    if (m_videoLayer) {
+        m_videoLayer->onUpdateTime(m_freeTipTime);
     }
 }
 
@@ -96,12 +103,7 @@ void GameLayerController::onUpdateFreeTip(float /*dt*/) {
             m_imageTip->setVisible(false);
         }
     }
-    if (m_tipNum) {
-        m_tipNum->setString(stage::format("%d/", m_freeTipTime));
-    }
-    if (m_videoLayer) {
-        m_videoLayer->onUpdateTime(m_freeTipTime);
-    }
+    showFreeTipCount();
 }
 
 void GameLayerController::playTipOpenEffecf() {

@@ -93,8 +93,11 @@ TEST_F(VideoPanelTest, TimeFollowsTheCountDownWhileClosed) {
     }
     EXPECT_FALSE(video().isShown());
     EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(videoNode("Panel_video/time"))->getString(), "65/");
-    video().onUpdateTime(90);
+    // The next level's offer shows its fresh count before the first tick, as the badge does.
+    play(2);
     EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(videoNode("Panel_video/time"))->getString(), "90/");
+    video().onUpdateTime(42);
+    EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(videoNode("Panel_video/time"))->getString(), "42/");
 }
 
 } // namespace
