@@ -92,6 +92,20 @@ struct Screen {
     }
     void centred(const std::string& path) const { centred(node(path), path); }
 
+    // `path` lies across no side of `frame`, as a badge on a panel should.
+    void inside(const std::string& path, const std::string& frame) const {
+        const auto* n = node(path);
+        const auto* f = node(frame);
+        if (!n || !f) {
+            return;
+        }
+        const WorldRect r = worldOf(*n);
+        const WorldRect o = worldOf(*f);
+        EXPECT_TRUE(r.x >= o.x - 0.5f && r.y >= o.y - 0.5f && r.x + r.w <= o.x + o.w + 0.5f &&
+                    r.y + r.h <= o.y + o.h + 0.5f)
+            << name << ": " << path << " sticks out of " << frame;
+    }
+
     // The lowest edge of the top bar lies above `path`'s top: the bar does not cover it.
     void below(const std::vector<std::string>& bar, const std::string& path) const {
         float lowest = h;
@@ -291,6 +305,7 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
           {"GameLayer2/panel_over/bg_timeup", "GameLayer2/panel_over/btn_addtime"});
     run("click GameLayer2/panel_over/btn_giveup\nwait 0.5");
     panel("over", "OverLayer/mask", {"OverLayer/bg_result", "OverLayer/btn_again"});
+    look("over").inside("OverLayer/new_best", "OverLayer/bg_result");
     run("click OverLayer/btn_home\nwait 0.5\nkey back\nwait 0.5");
     {
         const Screen s = look("exit dialog");
