@@ -48,7 +48,8 @@ bool ExitDlg::init() {
                                           [this](stage::Ref* sender) { cancelMenuItemCallback(sender); });
     auto menu = stage::ui::Menu::createWithItems({ok, cancel});
     addChild(menu.get(), 10);
-    menu->alignItemsHorizontallyWithPadding(200);
+    // Outer edges inside the dialog's inner border.
+    menu->alignItemsHorizontallyWithPadding(160);
     menu->setPosition(win.width * 0.5f, win.height * 0.5f - 80);
     stage::log("############-->exit2");
     return true;

@@ -74,9 +74,10 @@ void ButtonArt::paint(ImageSet& frames, ImageSet& files) const {
         paintButton(frames.add(button.name, button.width, button.height), button);
     }
     const std::vector<ButtonSpec> dialog = {
-        // Leaving is the warning colour; staying is the safe, inviting green.
-        {"ok.png", 170, 80, rose, Icon::Back, "Leave"},
-        {"cancel.png", 170, 80, green, Icon::Play, "Stay"},
+        // Leaving is the warning colour; staying is the safe, inviting green. Wide enough that
+        // "Leave" keeps the label size "Stay" has.
+        {"ok.png", 190, 80, rose, Icon::Back, "Leave"},
+        {"cancel.png", 190, 80, green, Icon::Play, "Stay"},
     };
     for (const auto& button : dialog) {
         paintButton(files.add(button.name, button.width, button.height), button);
