@@ -37,8 +37,10 @@ void SaveNotice::onSaving(bool saving) {
     if (!card) {
         return; // the loader has logged the file; the store's own log line still tells
     }
-    const stage::Size win = stage::scene::Director::getInstance().getWinSize();
-    card->setPosition(win.width * 0.5f, win.height - 70.f);
+    const stage::scene::Director& director = stage::scene::Director::getInstance();
+    const stage::Size win = director.getWinSize();
+    // Below the strip a notch or status bar takes, where the player can read it.
+    card->setPosition(win.width * 0.5f, win.height - director.getSafeAreaInsets().top - kTopGap);
     m_parent->addChild(card.get(), kZOrder);
     m_card = card;
     card->runAction(stage::actions::Sequence::create(

@@ -4,14 +4,16 @@
 
 namespace spotdiff::app {
 
-// The small card "saveNotice.png" near the top of the screen telling the player that progress
-// cannot be saved right now. It appears once when the store starts keeping writes in memory (full
-// disk, I/O error, a long lock), fades out after kShownSeconds, and goes at once when saving resumes.
-// Installs itself as the store's saving listener for its lifetime; `parent` must outlive it.
+// The small card "saveNotice.png" near the top of the screen (its centre kTopGap points below the
+// top of the safe area) telling the player that progress cannot be saved right now. It appears once when the
+// store starts keeping writes in memory (full disk, I/O error, a long lock), fades out after kShownSeconds,
+// and goes at once when saving resumes. Installs itself as the store's saving listener for its lifetime;
+// `parent` must outlive it.
 class SaveNotice {
 public:
     static constexpr float kShownSeconds = 4.f;
     static constexpr int kZOrder = 50;
+    static constexpr float kTopGap = 70.f;
 
     explicit SaveNotice(stage::scene::Node* parent);
     SaveNotice(const SaveNotice&) = delete;

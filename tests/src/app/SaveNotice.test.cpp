@@ -68,4 +68,26 @@ TEST_F(SaveNoticeTest, ShownOnceWhileSavingIsPausedAndGoneWhenItResumes) {
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("k"), 5);
 }
 
+// The card keeps clear of what a notch or status bar reserves at the top.
+TEST_F(SaveNoticeTest, SitsBelowTheReservedTopStrip) {
+    struct Case {
+        float safeTopPixels;
+        float centreY;
+    };
+    const Case cases[] = {{0.f, 1334.f - SaveNotice::kTopGap}, {88.f, 1334.f - 88.f - SaveNotice::kTopGap}};
+    for (const Case& c : cases) {
+        stage::scene::Director::getInstance().setSafeAreaInsets({c.safeTopPixels, 0.f});
+        SaveNotice notice(m_scene.get());
+        m_vfs.failWritesFrom(1);
+        UserDefault::getInstance().setIntegerForKey("k", static_cast<int>(c.safeTopPixels) + 1);
+        ASSERT_NE(notice.card(), nullptr) << c.safeTopPixels;
+        EXPECT_FLOAT_EQ(notice.card()->getPositionY(), c.centreY) << c.safeTopPixels;
+        const float top = notice.card()->getPositionY() + notice.card()->getContentSize().height * 0.5f;
+        EXPECT_LE(top, 1334.f - c.safeTopPixels) << c.safeTopPixels;
+        m_vfs.clear();
+        UserDefault::getInstance().setIntegerForKey("k", 0);
+    }
+    stage::scene::Director::getInstance().setSafeAreaInsets({});
+}
+
 } // namespace
