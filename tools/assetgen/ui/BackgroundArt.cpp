@@ -12,7 +12,7 @@ namespace pal = palette;
 
 namespace {
 
-constexpr double kSunRadius = 52;
+constexpr double kSunRadius = 46;
 
 // Fixed-seed generator so every build draws the same scenery.
 class Lcg {
@@ -159,7 +159,7 @@ void BackgroundArt::paint(ImageSet& files) const {
     pattern(files.add("game_bg.png", 750, 1334), hex(0x8fd8ff), hex(0x4aa8e8), hex(0x1d4f8a));
     // The sun lies right of the buttons, below the title, so the title never covers it, and clear of
     // the Levels button's corner.
-    meadow(files.add("home_bg.png", 750, 1334), 750 * 0.81, 1334 * 0.42);
+    meadow(files.add("home_bg.png", 750, 1334), 750 * 0.8, 1334 * 0.415);
     pattern(files.add("level_bg.png", 1500, 1334), hex(0xa8f0c6), hex(0x4cc29a), hex(0x1e6b50));
     dim(files.add("bg_rank.png", 375, 667));
 }
