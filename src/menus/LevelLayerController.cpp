@@ -24,7 +24,6 @@
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
 
-#include <algorithm>
 #include <functional>
 
 namespace spotdiff::menus {
@@ -52,18 +51,6 @@ int LevelLayerController::diffCountOf(int level) const {
         }
     }
     return -1;
-}
-
-int LevelLayerController::listedItems() const {
-    constexpr int kAllItems = kFullPages * kItemsPerPage + kRemainder;
-    // A level pack of a few levels gets the pages its levels need, not seven empty ones to swipe to.
-    int highest = 0;
-    for (const auto& record : m_levels) {
-        if (record && record->m_level >= 1 && record->m_level <= kAllItems) {
-            highest = std::max(highest, record->m_level);
-        }
-    }
-    return highest > 0 ? highest : kAllItems;
 }
 
 void LevelLayerController::initial() {
@@ -105,10 +92,6 @@ void LevelLayerController::initial() {
     Button* back = bindButton(m_layer, "btn_back", [this] { onBack(); });
     Button* left = bindButton(m_layer, "btn_left", [this] { onLeft(); });
     Button* right = bindButton(m_layer, "btn_right", [this] { onRight(); });
-    // With one page the arrows would lead nowhere.
-    const bool severalPages = m_pageView && m_pageView->getPageCount() > 1;
-    setShown(left, severalPages);
-    setShown(right, severalPages);
     if (game::GameUtil::isPad()) {
         moveX(back, -110.f);
         moveX(left, -80.f);
@@ -127,8 +110,7 @@ void LevelLayerController::createLevelItem() {
         return;
     }
     const stage::Size pageSize = m_pageView->getContentSize();
-    const int items = listedItems();
-    const int pages = (items + kItemsPerPage - 1) / kItemsPerPage;
+    const int pages = kFullPages + (kRemainder > 0 ? 1 : 0);
     for (int p = 0; p < pages; ++p) {
         stage::RefPtr<stage::ui::Panel> page = stage::ui::Panel::create(pageSize);
         if (!page) {
@@ -136,7 +118,7 @@ void LevelLayerController::createLevelItem() {
         }
         m_pageView->addPage(page.get());
         for (int r = 0; r < kItemsPerPage; ++r) {
-            if (p * kItemsPerPage + r >= items) {
+            if (p == pages - 1 && kRemainder > 0 && r >= kRemainder) {
                 return;
             }
             stage::RefPtr<Node> item = stage::ui::LayoutReader::createNodeWithFile("LevelNode.csb");

@@ -29,9 +29,7 @@ namespace spotdiff::menus {
 class HomeLayerController;
 
 // Level selection ("LevelLayer.csb"): sixty items on eight pages, each with its number, star row and
-// finished mark, and the detail panel that starts, reviews or replays a level. A level table whose
-// highest level is below sixty (a level pack) gets items up to that level only, and with a single
-// page no page arrows.
+// finished mark, and the detail panel that starts, reviews or replays a level.
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
@@ -71,8 +69,6 @@ public:
 private:
     // Number of differences of `level`, or -1 when it has no record.
     int diffCountOf(int level) const;
-    // Items to build: up to the highest level the table lists, sixty when it lists none of 1-60.
-    int listedItems() const;
     void onBack();
     void onLeft();
     void onRight();

@@ -68,34 +68,6 @@ TEST_F(LevelSelectTest, SixtyItemsOnEightPagesInLevelOrder) {
     }
 }
 
-TEST_F(LevelSelectTest, AShortLevelTableGetsOnlyThePagesItsLevelsNeed) {
-    struct Case {
-        int highest;
-        int pages;
-        std::size_t items;
-        bool arrows;
-    };
-    // A level pack of three, one just over a page, and a table listing nothing of 1-60.
-    const Case cases[] = {{3, 1, 3, false}, {9, 2, 9, true}, {0, 8, 60, true}};
-    for (const Case& c : cases) {
-        std::vector<LevelRecord> table;
-        for (int n = 1; n <= c.highest; ++n) {
-            table.push_back({n, n, kFour});
-        }
-        if (c.highest == 0) {
-            table.push_back({61, 1, kFour});
-        }
-        useTable(tableJson(table));
-        build();
-        level().enter();
-        EXPECT_EQ(level().getPageView()->getPageCount(), c.pages) << c.highest;
-        EXPECT_EQ(level().getLevelItems().size(), c.items) << c.highest;
-        EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows) << c.highest;
-        EXPECT_EQ(levelNode("btn_right")->isVisible(), c.arrows) << c.highest;
-        stage::scene::Director::destroyInstance();
-    }
-}
-
 TEST_F(LevelSelectTest, StarRowsAndFinishedMarksFollowTheStoredStars) {
     const std::vector<Vec2> five = {{-200.f, 0.f}, {-100.f, 0.f}, {0.f, 0.f}, {100.f, 0.f}, {200.f, 0.f}};
     std::vector<LevelRecord> table = {{1, 1, five}, {2, 2, kFour}};
