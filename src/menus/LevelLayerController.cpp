@@ -112,15 +112,22 @@ void LevelLayerController::createLevelItem() {
     const stage::Size pageSize = m_pageView->getContentSize();
     const int pages = kFullPages + (kRemainder > 0 ? 1 : 0);
     for (int p = 0; p < pages; ++p) {
+        const int slots = p == pages - 1 && kRemainder > 0 ? kRemainder : kItemsPerPage;
+        // A page whose levels are all missing from the table (a short level pack) is left out, so
+        // the player cannot swipe to an empty page.
+        bool hasLevel = false;
+        for (int r = 0; r < slots && !hasLevel; ++r) {
+            hasLevel = diffCountOf(p * kItemsPerPage + r + 1) >= 0;
+        }
+        if (!hasLevel) {
+            continue;
+        }
         stage::RefPtr<stage::ui::Panel> page = stage::ui::Panel::create(pageSize);
         if (!page) {
             continue;
         }
         m_pageView->addPage(page.get());
-        for (int r = 0; r < kItemsPerPage; ++r) {
-            if (p == pages - 1 && kRemainder > 0 && r >= kRemainder) {
-                return;
-            }
+        for (int r = 0; r < slots; ++r) {
             stage::RefPtr<Node> item = stage::ui::LayoutReader::createNodeWithFile("LevelNode.csb");
             if (!item) {
                 continue;
