@@ -1,5 +1,9 @@
 #include "engine/render/Texture.hpp"
 
+#include "engine/base/Log.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/ImageDecoder.hpp"
+
 #include <algorithm>
 
 namespace stage::render {
@@ -13,18 +17,58 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t>
     RefPtr<Texture> t(new Texture());
     t->m_width = width;
     t->m_height = height;
+    t->m_opaque = true;
+    for (std::size_t i = 3; i < pixels.size(); i += 4) {
+        if (pixels[i] != 255) {
+            t->m_opaque = false;
+            break;
+        }
+    }
     t->m_pixels = std::move(pixels);
     t->m_name = std::move(name);
     t->m_path = std::move(path);
     return t;
 }
 
+std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scratch) const {
+    if (!m_pixels.empty()) {
+        return m_pixels;
+    }
+    const ImageDecoder* decoder = ImageDecoder::current();
+    if (m_path.empty() || !decoder) {
+        log("texture '%s': its pixels were released and cannot be decoded again", m_name.c_str());
+        return {};
+    }
+    const std::vector<std::uint8_t> bytes = io::FileUtils::getInstance().getDataFromFile(m_name);
+    std::string error;
+    std::optional<DecodedImage> image = decoder->decode(bytes, error);
+    if (!image || image->width != m_width || image->height != m_height) {
+        log("texture '%s': cannot decode %s again: %s", m_name.c_str(), m_path.c_str(),
+            image ? "the file changed size" : error.c_str());
+        return {};
+    }
+    scratch = std::move(image->pixels);
+    return scratch;
+}
+
+void Texture::releasePixels() const {
+    if (!m_path.empty()) {
+        // swap, not clear: clear keeps the capacity, which is the memory being given back.
+        std::vector<std::uint8_t>().swap(m_pixels);
+    }
+}
+
 Color4B Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return {0, 0, 0, 0};
     }
+    std::vector<std::uint8_t> scratch;
+    const std::span<const std::uint8_t> px = readPixels(scratch);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + x) * 4u;
-    return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
+    if (i + 3 >= px.size()) {
+        return {0, 0, 0, 0};
+    }
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
 }
 
 std::shared_ptr<void> Texture::rendererData(const void* owner) const {

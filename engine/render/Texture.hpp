@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,9 @@ namespace stage::render {
 
 // A decoded image: RGBA8 texels, row-major, top row first, straight (not premultiplied) alpha.
 // The pixels never change after creation, so a renderer may upload them once.
+//
+// Held once: a texture read from a file may drop its texels once a renderer has its own copy
+// (releasePixels); whatever needs them after that gets them decoded again from the file (readPixels).
 //
 // Renderer cache slots: each renderer backend may keep its own copy of the texture (a GPU texture, a
 // converted surface) on the texture itself, keyed by an owner pointer of its choosing (normally the
@@ -29,14 +33,24 @@ public:
     int width() const { return m_width; }
     int height() const { return m_height; }
     // Width and height in texels, as a Size.
-    Size getContentSize() const {
-        return {static_cast<float>(m_width), static_cast<float>(m_height)};
-    }
-    // width() * height() * 4 bytes.
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // The kept texels, width() * height() * 4 bytes; empty once released.
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // The texels: the kept ones, or, once released, decoded again from the file (name(), found as
+    // the cache found it) into `scratch` (which
+    // the span then views). Empty, with one log line, when the file is gone or no longer decodes to
+    // this texture's size.
+    std::span<const std::uint8_t> readPixels(std::vector<std::uint8_t>& scratch) const;
+    // Drops the kept texels of a texture read from a file; a texture made in memory (empty path)
+    // keeps them, as nothing could make them again. Const: the image itself does not change.
+    void releasePixels() const;
+    bool hasPixels() const { return !m_pixels.empty(); }
+    // True when every texel's alpha is 255, so drawing it at full opacity can copy instead of blend.
+    bool isOpaque() const { return m_opaque; }
     // Bytes per row: width() * 4.
     int pitch() const { return m_width * 4; }
-    // The texel at (x, y), y down from the top row; transparent black outside the texture.
+    // The texel at (x, y), y down from the top row; transparent black outside the texture. Decodes
+    // the file again when the texels were released, so it is for tests and tools, not per frame.
     Color4B pixelAt(int x, int y) const;
 
     const std::string& name() const { return m_name; }
@@ -53,7 +67,8 @@ private:
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_pixels;
+    bool m_opaque = false;
+    mutable std::vector<std::uint8_t> m_pixels;
     std::string m_name;
     std::string m_path;
     // One entry per renderer; there are one or two renderers in a process, so a list is enough.

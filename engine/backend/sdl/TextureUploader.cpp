@@ -3,6 +3,9 @@
 #include "engine/base/Log.hpp"
 #include "engine/render/Texture.hpp"
 
+#include <span>
+#include <vector>
+
 namespace stage::backend::sdl {
 
 struct TextureUploader::Device {
@@ -39,9 +42,13 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
             return upload->texture;
         }
     }
-    SDL_Texture* sdlTexture = SDL_CreateTexture(m_device->renderer, SDL_PIXELFORMAT_RGBA32,
-                                                SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
-    if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, texture.pixels().data(), texture.pitch()) != 0) {
+    std::vector<std::uint8_t> scratch;
+    const std::span<const std::uint8_t> pixels = texture.readPixels(scratch);
+    SDL_Texture* sdlTexture =
+        pixels.empty() ? nullptr
+                       : SDL_CreateTexture(m_device->renderer, SDL_PIXELFORMAT_RGBA32,
+                                           SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+    if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture.pitch()) != 0) {
         SDL_DestroyTexture(sdlTexture);
         sdlTexture = nullptr;
     }
@@ -57,6 +64,8 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
     // screenshots filter alike whatever else set the hint.
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
     texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, sdlTexture));
+    // The renderer holds its own copy now; a file's texels can be decoded again if ever needed.
+    texture.releasePixels();
     ++m_uploads;
     return sdlTexture;
 }

@@ -12,7 +12,8 @@ class Texture;
 namespace stage::backend::sdl {
 
 // Gives each engine texture one SDL_Texture on one SDL_Renderer, uploaded on first use and kept in
-// the texture's renderer slot until the texture is released.
+// the texture's renderer slot until the texture is released. Once uploaded, a texture read from a
+// file drops its own texels (Texture::releasePixels), so the picture is held once.
 //
 // The uploader must not outlive its SDL_Renderer. Once it is gone, the copies it left on textures
 // that are still alive are never touched again: SDL frees them with the renderer.

@@ -1,7 +1,11 @@
 #include "engine/render/Texture.hpp"
 
+#include "engine/support/FixtureAssets.hpp"
+#include "engine/support/LogCapture.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -59,6 +63,57 @@ TEST(TextureTest, RendererSlotsAreKeptPerOwnerAndReleasedWithTheTexture) {
     EXPECT_FALSE(watchA.expired()) << "the texture holds the renderer's copy";
     t.reset();
     EXPECT_TRUE(watchA.expired()) << "the copy goes with the texture";
+}
+
+TEST(TextureTest, ReleasedPixelsOfAFileAreDecodedAgainAndMemoryTexturesKeepTheirs) {
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    auto& cache = stage::render::TextureCache::getInstance();
+    struct Case {
+        const char* file;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"pixels4x2.png", false}, Case{"redblue8x8.jpg", true}}) {
+        RefPtr<Texture> t = cache.addImage(c.file);
+        ASSERT_TRUE(t) << c.file;
+        EXPECT_EQ(t->isOpaque(), c.opaque) << c.file;
+        const std::vector<std::uint8_t> before = t->pixels();
+        t->releasePixels();
+        EXPECT_FALSE(t->hasPixels()) << c.file;
+        std::vector<std::uint8_t> scratch;
+        const auto again = t->readPixels(scratch);
+        EXPECT_TRUE(std::equal(again.begin(), again.end(), before.begin(), before.end())) << c.file;
+        const std::size_t at = (static_cast<std::size_t>(t->width()) + 1) * 4; // texel (1, 1)
+        EXPECT_EQ(t->pixelAt(1, 1), (Color4B{before[at], before[at + 1], before[at + 2], before[at + 3]}))
+            << c.file;
+    }
+    cache.removeAllTextures();
+
+    RefPtr<Texture> made = Texture::create(1, 1, {1, 2, 3, 4}, "made");
+    made->releasePixels();
+    EXPECT_TRUE(made->hasPixels());
+    EXPECT_FALSE(made->isOpaque());
+    EXPECT_EQ(made->pixelAt(0, 0), (Color4B{1, 2, 3, 4}));
+}
+
+TEST(TextureTest, AReleasedTextureWhoseFileIsGoneGivesNoPixelsAndSaysSo) {
+    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-texture-gone";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(SPOTDIFF_SOURCE_DIR) +
+                                   "/tests/engine/render/fixtures/redblue8x8.jpg",
+                               dir / "gone.jpg", std::filesystem::copy_options::overwrite_existing);
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    stage::io::FileUtils::getInstance().setAssetRoot(dir.string());
+    RefPtr<Texture> t = stage::render::TextureCache::getInstance().addImage("gone.jpg");
+    ASSERT_TRUE(t);
+    t->releasePixels();
+    std::filesystem::remove_all(dir);
+    stage::test_support::LogCapture log;
+    std::vector<std::uint8_t> scratch;
+    EXPECT_TRUE(t->readPixels(scratch).empty());
+    EXPECT_EQ(t->pixelAt(0, 0), (Color4B{0, 0, 0, 0}));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().front().find("gone.jpg"), std::string::npos) << log.lines().front();
+    stage::render::TextureCache::getInstance().removeAllTextures();
 }
 
 } // namespace
