@@ -3,10 +3,11 @@
 // with SDL alone. The game is started headless for real; a cycle of frames starts with the taps that
 // set the effects off (level: a find, so a star burst and a flying star; relay: a new run's 3-2-1-GO
 // count-down, a find and a wrong touch, so a star burst, a growing star and two floating time
-// images). The taps run outside the timing. The floor replays the quads of one such cycle, recorded
-// from the same game with a null renderer, through SDL_RenderGeometry on a software renderer of the
-// same size, with the vertices made beforehand. Game cycles and bare cycles alternate; the ratio is
-// the median over cycles.
+// images). The taps run outside the timing. The floor is a plain SDL program drawing the same
+// pictures and sprites of one such cycle (recorded from the same game with a null renderer) the way a
+// person would write it: IMG_Load, SDL_CreateTextureFromSurface, one SDL_RenderCopy per sprite, on a
+// software renderer of the same size (see NaturalSdlScreen). Game cycles and bare cycles alternate
+// in the same process; the ratio is the median over cycles.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -110,9 +111,9 @@ struct Totals {
 std::map<std::string, double> g_ratios;
 
 void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
-               const gamebench::BareReplay::Recording& recording) {
+               const gamebench::NaturalSdlScreen::Recording& recording) {
     using Clock = std::chrono::steady_clock;
-    gamebench::BareReplay replay(recording);
+    gamebench::NaturalSdlScreen replay(recording);
     Totals t;
     for (auto _ : state) {
         trigger();
@@ -139,9 +140,8 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["game_us_per_frame"] = t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["bare_us_per_frame"] = t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["ratio"] = median;
-    state.counters["quads"] = replay.meanQuads();
+    state.counters["sprites"] = replay.meanSprites();
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
-    state.counters["bare_draw_calls"] = replay.meanCalls();
     g_ratios[name] = median;
 }
 

@@ -31,9 +31,13 @@ public:
     // Sends what is batched. Drawing is complete in the renderer's target when this returns.
     void endFrame();
 
-    // On (the default), opaque textures at full opacity are copied without blending; off blends
-    // every quad, the plain path the copies must match pixel for pixel.
-    void setOpaqueCopies(bool on) { m_opaqueCopies = on; }
+    // On (the default), opaque textures are uploaded in the output layout and, at full opacity, copied
+    // without blending; off uploads every texture as RGBA and blends every quad, the plain path the
+    // copies must match pixel for pixel. Set before the first frame.
+    void setOpaqueCopies(bool on) {
+        m_opaqueCopies = on;
+        m_uploader.setOpaqueInOutputFormat(on);
+    }
 
     // Where a design point lands in output pixels (origin top-left) in the current frame.
     Vec2 designToOutput(Vec2 designPoint) const;

@@ -43,11 +43,23 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
         }
     }
     std::vector<std::uint8_t> scratch;
-    const std::span<const std::uint8_t> pixels = texture.readPixels(scratch);
-    SDL_Texture* sdlTexture =
-        pixels.empty() ? nullptr
-                       : SDL_CreateTexture(m_device->renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, texture.width(), texture.height());
+    std::span<const std::uint8_t> pixels = texture.readPixels(scratch);
+    // An opaque texture goes up as ARGB8888, the layout of the software renderer's surface and of
+    // most windows, so copying it is a straight row copy instead of a per-pixel swizzle. Its alpha
+    // stays (all 255): a faded draw then blends exactly as the RGBA upload does.
+    const bool outputFormat = m_opaqueInOutputFormat && texture.isOpaque() && !pixels.empty();
+    const Uint32 format = outputFormat ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    std::vector<std::uint8_t> converted;
+    if (outputFormat) {
+        converted.resize(pixels.size());
+        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, pixels.data(),
+                          texture.pitch(), format, converted.data(), texture.pitch());
+        pixels = converted;
+    }
+    SDL_Texture* sdlTexture = pixels.empty()
+                                  ? nullptr
+                                  : SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STATIC,
+                                                      texture.width(), texture.height());
     if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture.pitch()) != 0) {
         SDL_DestroyTexture(sdlTexture);
         sdlTexture = nullptr;

@@ -26,6 +26,9 @@ public:
 
     // The SDL copy of `texture`, uploading it if needed; null (logged once per texture) on failure.
     SDL_Texture* textureFor(const render::Texture& texture);
+    // On (the default), opaque textures are uploaded as ARGB8888, the usual output layout; off
+    // uploads every texture as RGBA.
+    void setOpaqueInOutputFormat(bool on) { m_opaqueInOutputFormat = on; }
     // Textures uploaded so far.
     std::size_t getUploadCount() const { return m_uploads; }
 
@@ -35,6 +38,7 @@ private:
 
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;
+    bool m_opaqueInOutputFormat = true;
 };
 
 } // namespace stage::backend::sdl
