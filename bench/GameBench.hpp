@@ -1,8 +1,8 @@
 #pragma once
 
 // What the benchmarks that run the real game share: where the generated assets are, the game started
-// headless the way the desktop host starts it (virtual clock, SDL_image decoder, recording audio,
-// software renderer, a host without advertisements, a store in a temporary folder), taps through the
+// headless the way the desktop host starts it (virtual clock, the direct decoder before SDL_image, recording
+// audio, software renderer, a host without advertisements, a store in a temporary folder), taps through the
 // event dispatcher, heap and RSS readings, and a plain SDL program drawing the same screens.
 
 #include "RatioReporter.hpp"
@@ -12,6 +12,7 @@
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/codec/DirectImageDecoder.hpp"
 #include "engine/backend/headless/NullRenderer.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
@@ -135,7 +136,8 @@ public:
         stage::setLogSink([](std::string_view, std::string_view) {});
         stage::setClock(&m_clock);
         stage::io::FileUtils::getInstance().setAssetRoot(m_assets);
-        stage::backend::sdl::SdlImageDecoder::install();
+        stage::backend::codec::DirectImageDecoder::install(
+            std::make_unique<stage::backend::sdl::SdlImageDecoder>());
         stage::io::UserDefault::setStoreDirectory(m_storeDir + "/store");
         stage::audio::AudioEngine::setInstance(std::make_unique<stage::backend::headless::RecordingAudio>());
         spotdiff::platform::AdHost::install(&m_host);

@@ -7,6 +7,27 @@
 #include <algorithm>
 
 namespace stage::render {
+namespace {
+
+// Whether every alpha byte is 255. Texels are ANDed together a block at a time (a loop the compiler
+// vectorises), so a whole picture costs a fraction of its decoding.
+bool allOpaque(const std::vector<std::uint8_t>& pixels) {
+    constexpr std::size_t kBlockTexels = 1024;
+    const std::size_t texels = pixels.size() / 4;
+    for (std::size_t start = 0; start < texels; start += kBlockTexels) {
+        const std::size_t end = std::min(texels, start + kBlockTexels);
+        std::uint8_t all = 255;
+        for (std::size_t i = start; i < end; ++i) {
+            all &= pixels[i * 4 + 3];
+        }
+        if (all != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> pixels, std::string name,
                                 std::string path) {
@@ -17,13 +38,7 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t>
     RefPtr<Texture> t(new Texture());
     t->m_width = width;
     t->m_height = height;
-    t->m_opaque = true;
-    for (std::size_t i = 3; i < pixels.size(); i += 4) {
-        if (pixels[i] != 255) {
-            t->m_opaque = false;
-            break;
-        }
-    }
+    t->m_opaque = allOpaque(pixels);
     t->m_pixels = std::move(pixels);
     t->m_name = std::move(name);
     t->m_path = std::move(path);
