@@ -4,11 +4,26 @@
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/ImageDecoder.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
 namespace stage::render {
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
+}
+
+TextureCache::~TextureCache() {
+    joinWorkers();
+}
+
+void TextureCache::joinWorkers() {
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
+    m_workers.clear();
 }
 
 RefPtr<Texture> TextureCache::addImage(std::string_view name) {
@@ -25,6 +40,11 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     if (auto it = m_textures.find(path); it != m_textures.end()) {
         return it->second;
     }
+    if (auto it = m_pending.find(path); it != m_pending.end()) {
+        Decoded decoded = it->second.get();
+        m_pending.erase(it);
+        return makeTexture(name, path, std::move(decoded));
+    }
     const ImageDecoder* decoder = ImageDecoder::current();
     if (!decoder) {
         log("TextureCache: no image decoder installed, cannot load %.*s", static_cast<int>(name.size()),
@@ -32,20 +52,76 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
         return nullptr;
     }
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    std::string error;
-    std::optional<DecodedImage> image = decoder->decode(bytes, error);
-    if (!image) {
-        log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
+    Decoded decoded;
+    decoded.image = decoder->decode(bytes, decoded.error);
+    return makeTexture(name, path, std::move(decoded));
+}
+
+RefPtr<Texture> TextureCache::makeTexture(std::string_view name, const std::string& path, Decoded decoded) {
+    if (!decoded.image) {
+        log("TextureCache: cannot decode %s: %s", path.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture =
-        Texture::create(image->width, image->height, std::move(image->pixels), std::string(name), path);
+    RefPtr<Texture> texture = Texture::create(decoded.image->width, decoded.image->height,
+                                              std::move(decoded.image->pixels), std::string(name), path);
     if (!texture) {
         log("TextureCache: decoder gave no pixels for %s", path.c_str());
         return nullptr;
     }
     m_textures.emplace(path, texture);
     return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    std::shared_ptr<const ImageDecoder> decoder = ImageDecoder::currentShared();
+    if (!decoder) {
+        return;
+    }
+    // Workers of an earlier prefetch whose every job is done are only returning: join them here.
+    if (std::all_of(m_pending.begin(), m_pending.end(), [](const auto& entry) {
+            return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        })) {
+        joinWorkers();
+    }
+    io::FileUtils& files = io::FileUtils::getInstance();
+    struct Job {
+        std::string path;
+        std::promise<Decoded> promise;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::string& name : names) {
+        std::string path = files.fullPathForFilename(name);
+        if (path.empty() || m_textures.contains(path) || m_pending.contains(path) ||
+            std::any_of(jobs->begin(), jobs->end(), [&](const Job& j) { return j.path == path; })) {
+            continue;
+        }
+        jobs->push_back({std::move(path), {}});
+    }
+    if (jobs->empty()) {
+        return;
+    }
+    for (Job& job : *jobs) {
+        m_pending.emplace(job.path, job.promise.get_future().share());
+    }
+    // A few workers take the jobs in order, so the first names (what is shown first) finish first.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const std::size_t count = std::min<std::size_t>(jobs->size(), std::min(4u, cores - 1));
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    for (std::size_t w = 0; w < count; ++w) {
+        m_workers.emplace_back([jobs, next, decoder] {
+            for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
+                Job& job = (*jobs)[i];
+                Decoded decoded;
+                const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(job.path, decoded.error);
+                if (!bytes.empty()) {
+                    decoded.image = decoder->decode(bytes, decoded.error);
+                } else if (decoded.error.empty()) {
+                    decoded.error = "empty file";
+                }
+                job.promise.set_value(std::move(decoded));
+            }
+        });
+    }
 }
 
 RefPtr<Texture> TextureCache::getTextureForKey(std::string_view name) const {
@@ -67,6 +143,9 @@ void TextureCache::addTexture(const std::string& key, RefPtr<Texture> texture) {
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
+    std::erase_if(m_pending, [](const auto& entry) {
+        return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     return std::erase_if(m_textures,
                          [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
@@ -76,6 +155,8 @@ void TextureCache::removeTexture(const Texture* texture) {
 }
 
 void TextureCache::removeAllTextures() {
+    joinWorkers();
+    m_pending.clear();
     m_textures.clear();
 }
 

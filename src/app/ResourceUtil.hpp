@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace spotdiff::app {
 
 // The asset folders and shared image names.
@@ -8,6 +11,10 @@ public:
     // Puts "ui", "pic", "level", "ad" and "music" in front of the search paths, each at the front, so
     // lookups try "music", "ad", "level", "pic", "ui", then the asset root.
     static void initLocal();
+    // The pictures start-up always shows, in the order it first needs them: the loading screen's,
+    // the UI atlas, then the screens' backgrounds and digit sheets. Decoded ahead while the loading
+    // scene runs; one missing from the list is only loaded later, when first asked for.
+    static const std::vector<std::string>& startUpImages();
 
     ResourceUtil() = delete;
 };
