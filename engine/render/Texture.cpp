@@ -5,6 +5,7 @@
 #include "engine/render/ImageDecoder.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace stage::render {
 namespace {
@@ -64,6 +65,15 @@ std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scr
     }
     scratch = std::move(image->pixels);
     return scratch;
+}
+
+std::vector<std::uint8_t> Texture::takePixels() const {
+    if (!m_pixels.empty() && !m_path.empty()) {
+        return std::exchange(m_pixels, {});
+    }
+    std::vector<std::uint8_t> scratch;
+    const std::span<const std::uint8_t> px = readPixels(scratch);
+    return px.data() == scratch.data() ? std::move(scratch) : std::vector<std::uint8_t>(px.begin(), px.end());
 }
 
 void Texture::releasePixels() const {

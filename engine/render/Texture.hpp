@@ -41,6 +41,9 @@ public:
     // the span then views). Empty, with one log line, when the file is gone or no longer decodes to
     // this texture's size.
     std::span<const std::uint8_t> readPixels(std::vector<std::uint8_t>& scratch) const;
+    // The texels, handed over: a file's are moved out of the texture (as releasePixels drops them) or
+    // decoded again; a memory texture's are copied, as it keeps its own. Empty as readPixels is.
+    std::vector<std::uint8_t> takePixels() const;
     // Drops the kept texels of a texture read from a file; a texture made in memory (empty path)
     // keeps them, as nothing could make them again. Const: the image itself does not change.
     void releasePixels() const;

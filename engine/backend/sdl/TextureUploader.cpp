@@ -3,7 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/render/Texture.hpp"
 
-#include <span>
+#include <utility>
 #include <vector>
 
 namespace stage::backend::sdl {
@@ -42,19 +42,19 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
             return upload->texture;
         }
     }
-    std::vector<std::uint8_t> scratch;
-    std::span<const std::uint8_t> pixels = texture.readPixels(scratch);
-    // An opaque texture goes up as ARGB8888, the layout of the software renderer's surface and of
-    // most windows, so copying it is a straight row copy instead of a per-pixel swizzle. Its alpha
-    // stays (all 255): a faded draw then blends exactly as the RGBA upload does.
+    // The renderer is about to hold its own copy: a file's texels leave the texture now (they can be
+    // decoded again if ever needed), so the picture is held once.
+    std::vector<std::uint8_t> pixels = texture.takePixels();
+    // An opaque texture goes up as B, G, R, A bytes (ARGB8888 on this byte order), the layout of the
+    // software renderer's surface and of most windows, so copying it is a straight row copy instead
+    // of a per-pixel swizzle. Its alpha stays (all 255): a faded draw blends exactly as the RGBA
+    // upload does. The swap is done in place, in the buffer that is dropped after the upload.
     const bool outputFormat = m_opaqueInOutputFormat && texture.isOpaque() && !pixels.empty();
-    const Uint32 format = outputFormat ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
-    std::vector<std::uint8_t> converted;
+    const Uint32 format = outputFormat ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
     if (outputFormat) {
-        converted.resize(pixels.size());
-        SDL_ConvertPixels(texture.width(), texture.height(), SDL_PIXELFORMAT_RGBA32, pixels.data(),
-                          texture.pitch(), format, converted.data(), texture.pitch());
-        pixels = converted;
+        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            std::swap(pixels[i], pixels[i + 2]);
+        }
     }
     SDL_Texture* sdlTexture = pixels.empty()
                                   ? nullptr
@@ -76,8 +76,6 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
     // screenshots filter alike whatever else set the hint.
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
     texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, sdlTexture));
-    // The renderer holds its own copy now; a file's texels can be decoded again if ever needed.
-    texture.releasePixels();
     ++m_uploads;
     return sdlTexture;
 }
