@@ -173,6 +173,7 @@ void QuadBatcher::endFrame() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderFlush(m_renderer);
     m_lastDrawCalls = m_drawCalls;
+    m_uploader.endFrame();
 }
 
 } // namespace stage::backend::sdl

@@ -44,6 +44,9 @@ public:
     // SDL_RenderGeometry calls of the last finished frame.
     std::size_t getDrawCallCount() const { return m_lastDrawCalls; }
     std::size_t getUploadCount() const { return m_uploader.getUploadCount(); }
+    // The uploader's idle-copy window (TextureUploader::setKeepFrames) and its evictions.
+    void setKeepFrames(std::size_t frames) { m_uploader.setKeepFrames(frames); }
+    std::size_t getEvictionCount() const { return m_uploader.getEvictionCount(); }
     SDL_Renderer* sdlRenderer() const { return m_renderer; }
     Size outputSize() const;
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/render/Texture.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace stage::backend::sdl {
 
 struct TextureUploader::Device {
     SDL_Renderer* renderer = nullptr;
+    // Every live upload of this device, so that ones no longer drawn can be dropped.
+    std::vector<Upload*> uploads;
 };
 
 // Stored on the engine texture. It holds the device weakly: a texture may outlive the renderer,
@@ -17,13 +20,22 @@ struct TextureUploader::Device {
 struct TextureUploader::Upload {
     std::weak_ptr<Device> device;
     SDL_Texture* texture = nullptr;
+    // The engine texture this is stored on (which owns it) and the frame it was last drawn in.
+    const render::Texture* owner = nullptr;
+    std::size_t lastFrame = 0;
 
-    Upload(std::weak_ptr<Device> d, SDL_Texture* t) : device(std::move(d)), texture(t) {}
+    Upload(const std::shared_ptr<Device>& d, SDL_Texture* t, const render::Texture* o, std::size_t frame)
+        : device(d), texture(t), owner(o), lastFrame(frame) {
+        d->uploads.push_back(this);
+    }
     Upload(const Upload&) = delete;
     Upload& operator=(const Upload&) = delete;
     ~Upload() {
-        if (texture && !device.expired()) {
-            SDL_DestroyTexture(texture);
+        if (auto d = device.lock()) {
+            std::erase(d->uploads, this);
+            if (texture) {
+                SDL_DestroyTexture(texture);
+            }
         }
     }
 };
@@ -39,6 +51,7 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
         auto* upload = static_cast<Upload*>(data.get());
         // The key is an address: a dead uploader's entry may sit under it. Only ours counts.
         if (upload->device.lock() == m_device) {
+            upload->lastFrame = m_frame;
             return upload->texture;
         }
     }
@@ -68,16 +81,37 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
         stage::log("cannot upload texture '%s' (%dx%d): %s", texture.name().c_str(), texture.width(),
                    texture.height(), SDL_GetError());
         // An empty entry, so a texture that does not fit is not retried every frame.
-        texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, nullptr));
+        texture.setRendererData(m_device.get(),
+                                std::make_shared<Upload>(m_device, nullptr, &texture, m_frame));
         return nullptr;
     }
     SDL_SetTextureBlendMode(sdlTexture, SDL_BLENDMODE_BLEND);
     // Set per texture rather than through SDL's global hint, so the window and the software
     // screenshots filter alike whatever else set the hint.
     SDL_SetTextureScaleMode(sdlTexture, SDL_ScaleModeLinear);
-    texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, sdlTexture));
+    texture.setRendererData(m_device.get(),
+                            std::make_shared<Upload>(m_device, sdlTexture, &texture, m_frame));
     ++m_uploads;
     return sdlTexture;
+}
+
+void TextureUploader::endFrame() {
+    // Frames finished without drawing a copy: m_frame - 1 - lastFrame once this one is counted.
+    ++m_frame;
+    if (m_keepFrames == 0) {
+        return;
+    }
+    std::vector<const render::Texture*> idle;
+    for (const Upload* upload : m_device->uploads) {
+        // Failed uploads stay, so a texture that does not fit is still not retried every frame.
+        if (upload->texture && m_frame - 1 - upload->lastFrame > m_keepFrames) {
+            idle.push_back(upload->owner);
+        }
+    }
+    for (const render::Texture* texture : idle) {
+        texture->clearRendererData(m_device.get());
+    }
+    m_evictions += idle.size();
 }
 
 } // namespace stage::backend::sdl

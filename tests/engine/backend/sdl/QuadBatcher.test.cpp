@@ -151,4 +151,39 @@ TEST_F(QuadBatcherPixels, ASecondRendererDrawsAPictureTheFirstUploadReleased) {
     EXPECT_TRUE(samePixels(*first, *second));
 }
 
+TEST_F(QuadBatcherPixels, ACopyIdleForLongerThanTheWindowIsDroppedAndMadeAgainFromTheFile) {
+    const Texture* top = m_textures[0].get();
+    const Texture* bottom = m_textures[1].get();
+    std::string error;
+    auto renderer = SoftwareRenderer::create(kFrame, error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->batcher().setKeepFrames(3);
+    auto frame = [&](std::vector<Quad> quads) {
+        renderer->beginFrame(kFrame);
+        for (const Quad& q : quads) {
+            renderer->drawQuad(q);
+        }
+        renderer->endFrame();
+    };
+    frame({sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    const auto first = draw(true, {sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    // Only the top picture goes on being drawn: the bottom one's copy goes after three idle frames.
+    for (int i = 0; i < 3; ++i) {
+        frame({sprite(top, 80, 700)});
+    }
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 0u);
+    frame({sprite(top, 80, 700)});
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 1u);
+    EXPECT_EQ(renderer->batcher().getUploadCount(), 2u);
+    frame({sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    EXPECT_EQ(renderer->batcher().getUploadCount(), 3u) << "the bottom picture is uploaded again";
+    EXPECT_TRUE(samePixels(*first, *renderer));
+
+    renderer->batcher().setKeepFrames(0);
+    for (int i = 0; i < 10; ++i) {
+        frame({});
+    }
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 1u) << "a window of 0 keeps every copy";
+}
+
 } // namespace
