@@ -4,6 +4,8 @@
 #include "engine/render/Texture.hpp"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -65,8 +67,18 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
     const bool outputFormat = m_opaqueInOutputFormat && texture.isOpaque() && !pixels.empty();
     const Uint32 format = outputFormat ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
     if (outputFormat) {
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            std::swap(pixels[i], pixels[i + 2]);
+        // Red and blue (bytes 0 and 2) trade places, a word at a time where the word order allows it
+        // (a loop the compiler vectorises).
+        const std::size_t texels = pixels.size() / 4;
+        for (std::size_t i = 0; i < texels; ++i) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+            std::uint32_t v = 0;
+            std::memcpy(&v, pixels.data() + i * 4, 4);
+            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+            std::memcpy(pixels.data() + i * 4, &v, 4);
+#else
+            std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+#endif
         }
     }
     SDL_Texture* sdlTexture = pixels.empty()
