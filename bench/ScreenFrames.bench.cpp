@@ -109,6 +109,7 @@ struct Totals {
     std::size_t frames = 0;
 };
 std::map<std::string, double> g_ratios;
+std::map<std::string, std::string> g_details;
 
 void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
                const gamebench::NaturalSdlScreen::Recording& recording) {
@@ -143,6 +144,11 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["sprites"] = replay.meanSprites();
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
     g_ratios[name] = median;
+    g_details[name] = stage::format(
+        "%.0f us a frame against %.0f us for the plain SDL program; %.0f sprites, %zu draw calls",
+        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0,
+        t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0, replay.meanSprites(),
+        g_game->software().batcher().getDrawCallCount());
 }
 
 void BM_LevelScreen(benchmark::State& state) {
@@ -179,7 +185,7 @@ int main(int argc, char** argv) {
     gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, ratio] : g_ratios) {
-        std::printf("ratio %s: %.3f\n", name.c_str(), ratio);
+        std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(), g_details[name].c_str());
     }
     benchmark::Shutdown();
     g_game.reset();
