@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <system_error>
 
 namespace stage::render {
 
@@ -73,6 +74,11 @@ RefPtr<Texture> TextureCache::makeTexture(std::string_view name, const std::stri
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads: addImage decodes each picture when it is first asked for.
+    (void)names;
+    return;
+#endif
     std::shared_ptr<const ImageDecoder> decoder = ImageDecoder::currentShared();
     if (!decoder) {
         return;
@@ -107,20 +113,39 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
     const std::size_t count = std::min<std::size_t>(jobs->size(), std::min(4u, cores - 1));
     auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    std::size_t started = 0;
     for (std::size_t w = 0; w < count; ++w) {
-        m_workers.emplace_back([jobs, next, decoder] {
-            for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
-                Job& job = (*jobs)[i];
-                Decoded decoded;
-                const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(job.path, decoded.error);
-                if (!bytes.empty()) {
-                    decoded.image = decoder->decode(bytes, decoded.error);
-                } else if (decoded.error.empty()) {
-                    decoded.error = "empty file";
+        try {
+            m_workers.emplace_back([jobs, next, decoder] {
+                for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
+                    Job& job = (*jobs)[i];
+                    Decoded decoded;
+                    const std::vector<std::uint8_t> bytes =
+                        io::FileUtils::readFullPath(job.path, decoded.error);
+                    if (!bytes.empty()) {
+                        // Nothing may escape a worker: a decoder that throws is a file that did not decode.
+                        try {
+                            decoded.image = decoder->decode(bytes, decoded.error);
+                        } catch (const std::exception& e) {
+                            decoded.error = e.what();
+                        }
+                    } else if (decoded.error.empty()) {
+                        decoded.error = "empty file";
+                    }
+                    job.promise.set_value(std::move(decoded));
                 }
-                job.promise.set_value(std::move(decoded));
-            }
-        });
+            });
+            ++started;
+        } catch (const std::system_error& e) {
+            log("TextureCache: no worker thread (%s); pictures load when first asked for", e.what());
+            break;
+        }
+    }
+    if (started == 0) {
+        // Nobody will fulfil these: addImage must decode them itself.
+        for (const Job& job : *jobs) {
+            m_pending.erase(job.path);
+        }
     }
 }
 

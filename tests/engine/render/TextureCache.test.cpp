@@ -69,4 +69,32 @@ TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyTexturesNoOneElseHolds) {
     EXPECT_EQ(cache.getTextureCount(), 0u);
 }
 
+TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreReportedWhenAskedFor) {
+    const std::vector<std::string> names = {"pixels4x2.png", "redblue8x8.jpg", "sheet16x8.png",
+                                            "not_an_image.png", "absent.png", "pixels4x2.png"};
+    std::vector<std::vector<std::uint8_t>> direct;
+    for (const std::string& name : names) {
+        RefPtr<Texture> t = cache.addImage(name);
+        direct.push_back(t ? t->pixels() : std::vector<std::uint8_t>{});
+    }
+    cache.removeAllTextures();
+
+    cache.prefetch(names);
+    EXPECT_EQ(cache.getTextureCount(), 0u) << "nothing is a texture before it is asked for";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        stage::test_support::LogCapture log;
+        RefPtr<Texture> t = cache.addImage(names[i]);
+        EXPECT_EQ(t ? t->pixels() : std::vector<std::uint8_t>{}, direct[i]) << names[i];
+        EXPECT_EQ(log.count({names[i]}), direct[i].empty() ? 1 : 0) << names[i];
+    }
+    EXPECT_EQ(cache.getTextureCount(), 3u);
+
+    // Prefetches nobody takes are dropped with the textures, waited for first.
+    cache.removeAllTextures();
+    cache.prefetch(names);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_TRUE(cache.addImage("sheet16x8.png"));
+}
+
 } // namespace
