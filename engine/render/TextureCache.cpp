@@ -134,6 +134,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
                     }
                     job.promise.set_value(std::move(decoded));
                 }
+                decoder->endThread();
             });
             ++started;
         } catch (const std::system_error& e) {

@@ -132,6 +132,12 @@ std::optional<render::DecodedImage> DirectImageDecoder::decode(std::span<const s
     return image;
 }
 
+void DirectImageDecoder::endThread() const {
+    if (m_fallback) {
+        m_fallback->endThread();
+    }
+}
+
 void DirectImageDecoder::install(std::unique_ptr<render::ImageDecoder> fallback) {
     render::ImageDecoder::setCurrent(std::make_unique<DirectImageDecoder>(std::move(fallback)));
 }

@@ -21,6 +21,8 @@ public:
     explicit DirectImageDecoder(std::unique_ptr<render::ImageDecoder> fallback = nullptr);
     std::optional<render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
                                                std::string& error) const override;
+    // Passes on to the fallback (TurboJPEG's per-thread handle goes with the thread by itself).
+    void endThread() const override;
 
     // Installs a DirectImageDecoder in front of `fallback` as the engine's decoder.
     static void install(std::unique_ptr<render::ImageDecoder> fallback);
