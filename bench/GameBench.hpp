@@ -247,6 +247,28 @@ private:
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
 };
 
+// The start of a benchmark process that runs the game: the asset root taken from argv, Google
+// Benchmark initialised, the game launched to its main scene; exits with 1 when that is not reached.
+inline std::unique_ptr<Game> launchedGame(int& argc, char** argv) {
+    const std::string assets = assetRoot(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto game = std::make_unique<Game>(assets);
+    if (!game->launch()) {
+        std::fprintf(stderr, "the game did not reach its main scene\n");
+        std::exit(1);
+    }
+    return game;
+}
+
+// Runs the registered benchmarks with the ratio reporter, calls `report` (which prints the ratio
+// lines the benchmarks gathered) and shuts Google Benchmark down.
+template <class Report> void runBenchmarks(Report report) {
+    RatioReporter reporter({});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report();
+    benchmark::Shutdown();
+}
+
 // The picture sprite shown in a picture box, or null.
 inline spotdiff::game::LevelSprite* pictureIn(const stage::scene::Node* box) {
     if (!box) {

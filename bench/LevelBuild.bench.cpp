@@ -101,17 +101,9 @@ BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterat
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio build_level: %.3f\nbuild_level: %s\n", g_ratio, g_detail.c_str());
-    benchmark::Shutdown();
+    g_game = gamebench::launchedGame(argc, argv);
+    gamebench::runBenchmarks(
+        [] { std::printf("ratio build_level: %.3f\nbuild_level: %s\n", g_ratio, g_detail.c_str()); });
     g_game.reset();
     return 0;
 }

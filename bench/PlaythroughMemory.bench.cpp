@@ -117,16 +117,8 @@ BENCHMARK(BM_PlaythroughMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    g_game = gamebench::launchedGame(argc, argv);
+    gamebench::runBenchmarks([] {});
     g_game.reset();
     return 0;
 }

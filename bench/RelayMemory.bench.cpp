@@ -291,21 +291,13 @@ std::size_t pairFloor(const std::string& assets) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    g_floorBytes = pairFloor(assets);
+    g_game = gamebench::launchedGame(argc, argv);
+    g_floorBytes = pairFloor(g_game->assets());
     if (const auto atlas = stage::render::TextureCache::getInstance().getTextureForKey("all_image.png")) {
         g_liveBytes +=
             static_cast<std::size_t>(atlas->width()) * static_cast<std::size_t>(atlas->height()) * 4u;
     }
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    gamebench::runBenchmarks([] {});
     g_game.reset();
     return 0;
 }

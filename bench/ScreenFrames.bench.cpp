@@ -175,19 +175,13 @@ BENCHMARK(BM_RelayScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Itera
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, ratio] : g_ratios) {
-        std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(), g_details[name].c_str());
-    }
-    benchmark::Shutdown();
+    g_game = gamebench::launchedGame(argc, argv);
+    gamebench::runBenchmarks([] {
+        for (const auto& [name, ratio] : g_ratios) {
+            std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(),
+                        g_details[name].c_str());
+        }
+    });
     g_game.reset();
     return 0;
 }
