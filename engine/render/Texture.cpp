@@ -47,6 +47,7 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t>
 }
 
 std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scratch) const {
+    settle();
     if (!m_pixels.empty()) {
         return m_pixels;
     }
@@ -68,6 +69,7 @@ std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scr
 }
 
 std::vector<std::uint8_t> Texture::takePixels() const {
+    settle();
     if (!m_pixels.empty() && !m_path.empty()) {
         return std::exchange(m_pixels, {});
     }
@@ -78,9 +80,39 @@ std::vector<std::uint8_t> Texture::takePixels() const {
 
 void Texture::releasePixels() const {
     if (!m_path.empty()) {
+        // A decode nobody has waited for yet is let go too: the file can be decoded again.
+        m_later = nullptr;
         // swap, not clear: clear keeps the capacity, which is the memory being given back.
         std::vector<std::uint8_t>().swap(m_pixels);
     }
+}
+
+RefPtr<Texture> Texture::createDeferred(int width, int height,
+                                        std::function<std::vector<std::uint8_t>()> later, std::string name,
+                                        std::string path) {
+    if (width <= 0 || height <= 0 || path.empty() || !later) {
+        return nullptr;
+    }
+    RefPtr<Texture> t(new Texture());
+    t->m_width = width;
+    t->m_height = height;
+    t->m_later = std::move(later);
+    t->m_name = std::move(name);
+    t->m_path = std::move(path);
+    return t;
+}
+
+void Texture::settleNow() const {
+    std::vector<std::uint8_t> pixels = std::exchange(m_later, nullptr)();
+    if (pixels.size() != static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4u) {
+        if (!pixels.empty()) {
+            log("texture '%s': %s decoded to another size than its header gave", m_name.c_str(),
+                m_path.c_str());
+        }
+        return;
+    }
+    m_opaque = allOpaque(pixels);
+    m_pixels = std::move(pixels);
 }
 
 Color4B Texture::pixelAt(int x, int y) const {

@@ -7,9 +7,43 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace stage::render {
+namespace {
+
+// Width and height from a PNG file's IHDR chunk, or nothing when the file does not start like a PNG.
+// Only the size is read, so a sprite can be laid out while its pixels are still being decoded; the
+// decoder checks the whole file.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    unsigned char head[24] = {};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
+        return std::nullopt;
+    }
+    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (std::memcmp(head, kStart, sizeof kStart) != 0) {
+        return std::nullopt;
+    }
+    auto big = [&](int at) {
+        return (static_cast<std::uint32_t>(head[at]) << 24) |
+               (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+    };
+    const std::uint32_t w = big(16);
+    const std::uint32_t h = big(20);
+    // Larger than any texture a renderer takes: leave it to the decoder to refuse.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+}
+
+} // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
@@ -42,9 +76,24 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
         return it->second;
     }
     if (auto it = m_pending.find(path); it != m_pending.end()) {
-        Decoded decoded = it->second.get();
+        std::future<Decoded> pending = std::move(it->second);
         m_pending.erase(it);
-        return makeTexture(name, path, std::move(decoded));
+        if (const auto size = pngSize(path);
+            size && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            auto later = [future = std::make_shared<std::future<Decoded>>(std::move(pending)), path] {
+                Decoded decoded = future->get();
+                if (!decoded.image) {
+                    log("TextureCache: cannot decode %s: %s", path.c_str(), decoded.error.c_str());
+                    return std::vector<std::uint8_t>{};
+                }
+                return std::move(decoded.image->pixels);
+            };
+            RefPtr<Texture> texture =
+                Texture::createDeferred(size->first, size->second, std::move(later), std::string(name), path);
+            m_textures.emplace(path, texture);
+            return texture;
+        }
+        return makeTexture(name, path, pending.get());
     }
     const ImageDecoder* decoder = ImageDecoder::current();
     if (!decoder) {
@@ -107,7 +156,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         return;
     }
     for (Job& job : *jobs) {
-        m_pending.emplace(job.path, job.promise.get_future().share());
+        m_pending.emplace(job.path, job.promise.get_future());
     }
     // A few workers take the jobs in order, so the first names (what is shown first) finish first.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());

@@ -24,9 +24,10 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The texture of image file `name`, loading it on first use (or taking it from a prefetch, waiting
-    // for it if it is still decoding). Null, with one log line naming the file, when the file cannot be
-    // found or decoded or no decoder is installed.
+    // The texture of image file `name`, loading it on first use, or taking it from a prefetch: a PNG
+    // still decoding becomes a texture of the size its header gives at once, its texels waited for
+    // only when first needed (see Texture::createDeferred); another file is waited for here. Null, with one
+    // log line naming the file, when the file cannot be found or decoded or no decoder is installed.
     RefPtr<Texture> addImage(std::string_view name);
     // Starts reading and decoding `names` on a few worker threads, so that the addImage calls that
     // follow (from this thread, as always) find them done or nearly. Names already cached or started
@@ -60,7 +61,7 @@ private:
 
     std::map<std::string, RefPtr<Texture>, std::less<>> m_textures;
     // Prefetches by resolved path, until addImage takes them.
-    std::map<std::string, std::shared_future<Decoded>, std::less<>> m_pending;
+    std::map<std::string, std::future<Decoded>, std::less<>> m_pending;
     std::vector<std::thread> m_workers;
 };
 

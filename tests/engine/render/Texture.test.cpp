@@ -116,4 +116,58 @@ TEST(TextureTest, AReleasedTextureWhoseFileIsGoneGivesNoPixelsAndSaysSo) {
     stage::render::TextureCache::getInstance().removeAllTextures();
 }
 
+TEST(TextureTest, ADeferredTextureHasItsSizeAtOnceAndItsTexelsWhenFirstNeeded) {
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    const RefPtr<Texture> direct = stage::render::TextureCache::getInstance().addImage("redblue8x8.jpg");
+    ASSERT_TRUE(direct);
+    const std::vector<std::uint8_t> texels = direct->pixels();
+    const std::string path = direct->path();
+    stage::render::TextureCache::getInstance().removeAllTextures();
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> given;
+        bool keeps;
+    };
+    const std::vector<Case> cases = {
+        {"the decode's texels", texels, true},
+        {"a decode of another size", std::vector<std::uint8_t>(12, 255), false},
+        {"a failed decode", {}, false},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        RefPtr<Texture> t = Texture::createDeferred(
+            8, 8,
+            [&] {
+                ++calls;
+                return c.given;
+            },
+            "redblue8x8.jpg", path);
+        ASSERT_TRUE(t) << c.what;
+        EXPECT_EQ(t->width(), 8) << c.what;
+        EXPECT_EQ(calls, 0) << c.what << ": nothing waits for the texels before they are needed";
+        EXPECT_EQ(t->hasPixels(), c.keeps) << c.what;
+        EXPECT_EQ(t->isOpaque(), c.keeps) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+        // A failed or wrong decode leaves the file to be decoded again.
+        std::vector<std::uint8_t> scratch;
+        const auto px = t->readPixels(scratch);
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), texels.begin(), texels.end())) << c.what;
+    }
+
+    int calls = 0;
+    RefPtr<Texture> released = Texture::createDeferred(
+        8, 8,
+        [&] {
+            ++calls;
+            return texels;
+        },
+        "redblue8x8.jpg", path);
+    released->releasePixels();
+    EXPECT_EQ(released->pixelAt(0, 0), direct->pixelAt(0, 0));
+    EXPECT_EQ(calls, 0) << "a released texture decodes its file instead";
+    EXPECT_FALSE(Texture::createDeferred(
+        8, 8, [] { return std::vector<std::uint8_t>{}; }, "x.png", ""));
+}
+
 } // namespace
