@@ -101,6 +101,27 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
             name.data());
         return nullptr;
     }
+    if (const auto size = pngSize(path)) {
+        // Decoded when first needed (drawn, read): a picture of a screen not shown yet costs nothing.
+        auto later = [path] {
+            const ImageDecoder* now = ImageDecoder::current();
+            std::string error = "no image decoder installed";
+            std::optional<DecodedImage> image;
+            if (now) {
+                const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(path, error);
+                image = bytes.empty() ? std::nullopt : now->decode(bytes, error);
+            }
+            if (!image) {
+                log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
+                return std::vector<std::uint8_t>{};
+            }
+            return std::move(image->pixels);
+        };
+        RefPtr<Texture> texture =
+            Texture::createDeferred(size->first, size->second, std::move(later), std::string(name), path);
+        m_textures.emplace(path, texture);
+        return texture;
+    }
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
     Decoded decoded;
     decoded.image = decoder->decode(bytes, decoded.error);

@@ -12,9 +12,9 @@ const char* const s_3 = "pic/3.png";
 const char* const s_go = "pic/GO.png";
 
 const std::vector<std::string>& ResourceUtil::startUpImages() {
-    static const std::vector<std::string> names = {
-        "Loading.png", "Loading1.png", "Loading2.png", "all_image.png", "home_bg.png",
-        "game_bg.png", "level_bg.png", "time_bar.png", "num_big.png",   "num_small.png"};
+    static const std::vector<std::string> names = {"Loading.png",   "Loading1.png", "Loading2.png",
+                                                   "all_image.png", "home_bg.png",  "num_big.png",
+                                                   "num_small.png"};
     return names;
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using stage::Color4B;
@@ -70,8 +74,8 @@ TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyTexturesNoOneElseHolds) {
 }
 
 TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreReportedWhenAskedFor) {
-    const std::vector<std::string> names = {"pixels4x2.png", "redblue8x8.jpg", "sheet16x8.png",
-                                            "not_an_image.png", "absent.png", "pixels4x2.png"};
+    const std::vector<std::string> names = {"pixels4x2.png",    "redblue8x8.jpg", "sheet16x8.png",
+                                            "not_an_image.png", "absent.png",     "pixels4x2.png"};
     std::vector<std::vector<std::uint8_t>> direct;
     for (const std::string& name : names) {
         RefPtr<Texture> t = cache.addImage(name);
@@ -95,6 +99,26 @@ TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreRepor
     cache.removeAllTextures();
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(cache.addImage("sheet16x8.png"));
+}
+
+TEST_F(TextureCacheTest, APngIsSizedFromItsHeaderAndABadBodyIsReportedWhenFirstNeeded) {
+    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-cache-png-body";
+    std::filesystem::create_directories(dir);
+    std::ifstream in(std::string(SPOTDIFF_SOURCE_DIR) + "/tests/engine/render/fixtures/pixels4x2.png",
+                     std::ios::binary);
+    std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    png.resize(40); // the signature and the IHDR chunk, then the data cut off
+    std::ofstream(dir / "cut.png", std::ios::binary) << png;
+    stage::io::FileUtils::getInstance().setAssetRoot(dir.string());
+
+    RefPtr<Texture> t = cache.addImage("cut.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    stage::test_support::LogCapture log;
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_GE(log.count({"cut.png"}), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
