@@ -1,6 +1,7 @@
 #include "engine/base/Math.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stage {
 
@@ -16,6 +17,11 @@ Affine Affine::inverse() const {
     }
     const float inv = 1.f / det;
     return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+}
+
+bool Affine::isInvertible() const {
+    const float det = a * d - b * c;
+    return det != 0.f && std::isfinite(1.f / det) && std::isfinite(tx) && std::isfinite(ty);
 }
 
 Rect Affine::applyRect(const Rect& r) const {

@@ -79,7 +79,10 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this * o: applies o first, then this.
     Affine operator*(const Affine& o) const;
+    // The inverse; the identity when there is none (see isInvertible).
     Affine inverse() const;
+    // False for a transform that squashes an axis to nothing (a scale of 0) or holds a non-finite term.
+    bool isInvertible() const;
     // Axis-aligned bounds of the transformed rectangle.
     Rect applyRect(const Rect& r) const;
     bool operator==(const Affine&) const = default;

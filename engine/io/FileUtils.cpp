@@ -101,14 +101,23 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
 }
 
 std::string FileUtils::resolve(std::string_view name) const {
+    if (!m_overlay.empty()) {
+        if (std::string found = findBelow(m_overlay, name); !found.empty()) {
+            return found;
+        }
+    }
+    return findBelow(m_root, name);
+}
+
+std::string FileUtils::findBelow(const std::string& base, std::string_view name) const {
     std::error_code ec;
-    const fs::path root = fs::canonical(m_root, ec);
+    const fs::path root = fs::canonical(base, ec);
     if (ec) {
         return {};
     }
     const fs::path rel(name);
     auto tryFolder = [&](const fs::path& folder) -> std::string {
-        const fs::path candidate = fs::path(m_root) / folder / rel;
+        const fs::path candidate = fs::path(base) / folder / rel;
         std::error_code err;
         if (!fs::is_regular_file(candidate, err)) {
             return {};

@@ -20,6 +20,14 @@ public:
     // An empty root means the current directory.
     void setAssetRoot(std::string root);
     const std::string& getAssetRoot() const { return m_root; }
+    // A second root laid over the asset root (a level pack): every name is looked for below it first,
+    // through the same search paths and with the same confinement to it, then below the asset root.
+    // Empty (the default) removes it.
+    void setOverlayRoot(std::string root) {
+        m_overlay = std::move(root);
+        m_resolved.clear();
+    }
+    const std::string& getOverlayRoot() const { return m_overlay; }
 
     // Search paths are folders below the root, tried in order, then the root itself. `front` inserts
     // before every existing path. Adding a path that is already there moves it instead of repeating it.
@@ -48,10 +56,13 @@ private:
     template <class Buffer> bool readWhole(std::string_view name, Buffer& out) const;
     template <class Buffer> static bool readPath(const std::string& path, Buffer& out, std::string& error);
 
-    // The look-up itself, uncached.
+    // The look-up itself, uncached: the overlay root first, then the asset root.
     std::string resolve(std::string_view name) const;
+    // fullPathForFilename below one root.
+    std::string findBelow(const std::string& base, std::string_view name) const;
 
     std::string m_root = ".";
+    std::string m_overlay;
     std::vector<std::string> m_searchPaths;
     // Names found so far and where; emptied whenever the root or the search paths change.
     mutable std::map<std::string, std::string, std::less<>> m_resolved;

@@ -63,6 +63,9 @@ bool StoreLocation::makePrivateFolder(const std::string& dir, std::string& why) 
         why = "not a folder";
         return false;
     }
+    if ((st.st_mode & 07777) != 0700 && st.st_uid == ::geteuid()) {
+        ::chmod(dir.c_str(), 0700);
+    }
     if (::access(dir.c_str(), W_OK | X_OK) != 0) {
         why = std::strerror(errno);
         return false;
@@ -70,21 +73,45 @@ bool StoreLocation::makePrivateFolder(const std::string& dir, std::string& why) 
     return true;
 }
 
-bool StoreLocation::preparePrivateFile(const std::string& path, std::string& why) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+namespace {
+
+// Opens an existing or new file without following a link and gives it mode 0600.
+bool securePrivate(const std::string& path, int flags, std::string& why, bool& refused) {
+    refused = false;
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
-        why = std::strerror(errno);
+        refused = errno == ELOOP;
+        why = refused ? "is a symbolic link" : std::strerror(errno);
         return false;
     }
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!ok) {
-        why = "not a regular file";
+        refused = true;
+        why = "is not a regular file";
     } else if ((st.st_mode & 07777) != 0600) {
         ::fchmod(fd, 0600);
     }
     ::close(fd);
     return ok;
+}
+
+} // namespace
+
+bool StoreLocation::preparePrivateFile(const std::string& path, std::string& why, bool& refused) {
+    return securePrivate(path, O_RDWR | O_CREAT, why, refused);
+}
+
+bool StoreLocation::securePrivateCompanions(const std::string& path, std::string& why) {
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const std::string companion = path + suffix;
+        bool refused = false;
+        if (exists(companion) && !securePrivate(companion, O_RDONLY, why, refused) && refused) {
+            why = "has a companion \"" + companion + "\" that " + why;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool StoreLocation::moveAside(const std::string& path, std::string& target, std::string& why) {

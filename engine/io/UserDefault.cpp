@@ -5,7 +5,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <limits>
+#include <sys/stat.h>
 
 namespace stage::io {
 
@@ -15,6 +17,10 @@ UserDefault* s_instance = nullptr;
 // Changes with every new instance, so a Batch that outlives purge() leaves the next store alone.
 std::uint64_t s_generation = 0;
 std::string s_storeDirectory;
+// How long a statement waits for another program's lock before the store goes to memory.
+constexpr int kBusyMs = 2000;
+std::chrono::milliseconds s_retryInterval{5000};
+std::function<void(bool)> s_savingListener;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
@@ -71,6 +77,34 @@ void bindKey(sqlite3_stmt* s, std::string_view key) {
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
+constexpr const char* kPutSql = "INSERT INTO user_default(key, type, value) VALUES(?1, ?2, ?3) "
+                                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM user_default WHERE key = ?1";
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+void notifySaving(bool saving) {
+    if (s_savingListener) {
+        s_savingListener(saving);
+    }
+}
+
+// The columns of our table in `db`: none when it is absent.
+std::vector<std::string> tableColumns(sqlite3* db) {
+    std::vector<std::string> columns;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('user_default') ORDER BY cid", -1,
+                           &raw, nullptr) == SQLITE_OK) {
+        Stmt stmt(raw);
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+            columns.push_back(columnText(stmt.get(), 0) + (sqlite3_column_int(stmt.get(), 1) ? "*" : ""));
+        }
+    }
+    return columns;
+}
+
 } // namespace
 
 struct UserDefault::Statements {
@@ -78,6 +112,36 @@ struct UserDefault::Statements {
     Stmt put;
     Stmt del;
     Stmt all;
+};
+
+// One write as the store replays it on another connection.
+struct UserDefault::Op {
+    std::string key;
+    bool erase = false;
+    Type type = Type::Text;
+    std::int64_t integer = 0;
+    std::string text;
+
+    int applyTo(sqlite3* db) const {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v2(db, erase ? kDeleteSql : kPutSql, -1, &raw, nullptr);
+        Stmt stmt(raw);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        bindKey(stmt.get(), key);
+        if (!erase) {
+            sqlite3_bind_text(stmt.get(), 2, typeName(type), -1, SQLITE_STATIC);
+            if (type == Type::Text) {
+                sqlite3_bind_text(stmt.get(), 3, text.data(), static_cast<int>(text.size()),
+                                  SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(stmt.get(), 3, integer);
+            }
+        }
+        rc = sqlite3_step(stmt.get());
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
 };
 
 // One stored value as read: its declared type and its value in the matching form.
@@ -113,8 +177,31 @@ void UserDefault::purge() {
     s_instance = nullptr;
 }
 
+void UserDefault::suspend() {
+    if (!s_instance) {
+        return;
+    }
+    s_instance->m_lastTry = {};
+    s_instance->tryResume();
+    if (!s_instance->isSavingPaused() || s_instance->m_unsaved.empty()) {
+        purge();
+    }
+}
+
 void UserDefault::setStoreDirectory(std::string path) {
     s_storeDirectory = std::move(path);
+}
+
+void UserDefault::setRetryInterval(std::chrono::milliseconds interval) {
+    s_retryInterval = interval;
+}
+
+std::chrono::milliseconds UserDefault::retryInterval() {
+    return s_retryInterval;
+}
+
+void UserDefault::setSavingListener(std::function<void(bool saving)> listener) {
+    s_savingListener = std::move(listener);
 }
 
 std::string UserDefault::storeDirectory() {
@@ -130,6 +217,9 @@ UserDefault::~UserDefault() {
         m_batchDepth = 1;
         endBatch();
     }
+    // A last attempt to save what memory holds, whatever the interval.
+    m_lastTry = {};
+    tryResume();
     close();
 }
 
@@ -140,49 +230,79 @@ void UserDefault::open() {
         openMemory(nullptr);
         return;
     }
+    const std::string path = dir + "/" + kFileName;
     if (std::string why; !StoreLocation::makePrivateFolder(dir, why)) {
-        stage::log("UserDefault: cannot write to folder \"%s\" (%s); using an in-memory store", dir.c_str(),
-                   why.c_str());
-        openMemoryFrom(dir + "/" + kFileName);
+        keepInMemory(path, "opening the folder", why);
         return;
     }
-    const std::string path = dir + "/" + kFileName;
     // A corrupt file is moved aside and the open repeated; twice is enough unless renames keep failing.
-    for (int attempt = 0; attempt < 3 && !m_db; ++attempt) {
-        if (!openFile(path)) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string why;
+        switch (connect(path, kBusyMs, m_db, why)) {
+        case FileState::Ok:
+            m_path = path;
+            if (prepareSchema()) {
+                return;
+            }
+            why = sqlite3_errmsg(m_db);
+            close();
+            m_path.clear();
+            keepInMemory(path, "preparing", why);
+            return;
+        case FileState::Corrupt:
+            m_path = path;
+            moveAside(why.c_str());
+            if (m_db) {
+                return; // the move failed: settled in memory
+            }
+            continue;
+        case FileState::OtherLayout:
+        case FileState::Refused:
+            // Not ours to write into: read what our columns hold and never touch the file.
+            stage::log("UserDefault: store file \"%s\" %s; leaving it untouched and using an in-memory store",
+                       path.c_str(), why.c_str());
+            openMemoryFrom(path);
+            return;
+        case FileState::Unavailable:
+            keepInMemory(path, "opening", why);
             return;
         }
     }
-    if (!m_db) {
-        openMemory(nullptr);
-    }
+    m_path.clear();
+    openMemory(nullptr);
 }
 
-// Opens and checks the file. False when the caller must stop trying (the store is settled, in memory);
-// true with m_db null when the file was moved aside and another attempt should follow.
-bool UserDefault::openFile(const std::string& path) {
-    std::string why;
-    if (!StoreLocation::preparePrivateFile(path, why)) {
-        stage::log("UserDefault: cannot write store file \"%s\" (%s); using an in-memory store", path.c_str(),
-                   why.c_str());
-        openMemoryFrom(path);
-        return false;
+UserDefault::FileState UserDefault::connect(const std::string& path, int busyMs, sqlite3*& out,
+                                            std::string& why) {
+    out = nullptr;
+    bool refused = false;
+    if (!StoreLocation::preparePrivateFile(path, why, refused)) {
+        return refused ? FileState::Refused : FileState::Unavailable;
     }
-    m_path = path;
-    int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, 2000);
-        rc = sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    // SQLite opens the journal and index by name: a link there would be followed.
+    if (!StoreLocation::securePrivateCompanions(path, why)) {
+        return FileState::Refused;
     }
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    auto fail = [&](FileState state, std::string reason) {
+        why = std::move(reason);
+        sqlite3_close(db);
+        return state;
+    };
+    if (rc != SQLITE_OK) {
+        return fail(isCorruption(rc) ? FileState::Corrupt : FileState::Unavailable,
+                    db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyMs);
+    // Checked before anything is written, so that a file we refuse keeps every byte.
     std::string check = "ok";
-    if (rc == SQLITE_OK) {
+    {
         // The full check: quick_check does not see an index that disagrees with its table.
         sqlite3_stmt* raw = nullptr;
-        rc = sqlite3_prepare_v2(m_db, "PRAGMA integrity_check", -1, &raw, nullptr);
+        rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &raw, nullptr);
         Stmt stmt(raw);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt.get());
@@ -193,41 +313,62 @@ bool UserDefault::openFile(const std::string& path) {
         }
     }
     if (rc == SQLITE_OK && check != "ok") {
-        rc = SQLITE_CORRUPT;
+        return fail(FileState::Corrupt, check);
     }
-    if (rc == SQLITE_OK && !prepareSchema()) {
-        // A database whose table has another shape is not ours to write into.
-        check = sqlite3_errmsg(m_db);
-        rc = SQLITE_CORRUPT;
+    if (rc != SQLITE_OK) {
+        return fail(isCorruption(rc) ? FileState::Corrupt : FileState::Unavailable, sqlite3_errmsg(db));
     }
+    const std::vector<std::string> columns = tableColumns(db);
+    if (!columns.empty() && columns != std::vector<std::string>{"key*", "type", "value"}) {
+        return fail(FileState::OtherLayout, "holds a table of another layout");
+    }
+    rc = exec(db, "PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) {
-        return true;
+        rc = exec(db, "PRAGMA synchronous=NORMAL");
     }
-    if (isCorruption(rc)) {
-        moveAside(check != "ok" ? check.c_str() : sqlite3_errstr(rc));
-        return m_db == nullptr && !m_path.empty();
+    if (rc == SQLITE_OK && columns.empty()) {
+        rc = exec(db, kCreateTable);
     }
-    stage::log("UserDefault: cannot open store file \"%s\" (%s); using an in-memory store", path.c_str(),
-               m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
-    close();
-    openMemory(nullptr);
-    return false;
+    if (rc != SQLITE_OK) {
+        return fail(isCorruption(rc) ? FileState::Corrupt : FileState::Unavailable, sqlite3_errmsg(db));
+    }
+    out = db;
+    return FileState::Ok;
+}
+
+void UserDefault::keepInMemory(const std::string& path, const char* what, const std::string& why,
+                               sqlite3* seedFrom) {
+    stage::log("UserDefault: %s failed on \"%s\" (%s); keeping values in an in-memory store until the file "
+               "can be written again",
+               what, path.c_str(), why.c_str());
+    if (seedFrom) {
+        openMemory(seedFrom);
+    } else {
+        openMemoryFrom(path);
+    }
+    m_retryPath = path;
+    m_lastTry = std::chrono::steady_clock::now();
+    notifySaving(false);
 }
 
 void UserDefault::openMemoryFrom(const std::string& path) {
     auto readable = [](sqlite3* db) {
-        return db &&
-               sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK;
+        return db && exec(db, "SELECT count(*) FROM sqlite_master") == SQLITE_OK;
     };
+    struct stat st {};
     sqlite3* file = nullptr;
-    sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr);
-    if (!readable(file)) {
-        // A WAL store in a folder we cannot write has no shared-memory index; read the file as it is.
-        sqlite3_close(file);
-        file = nullptr;
-        char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
-        sqlite3_open_v2(uri, &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        sqlite3_free(uri);
+    // A link is not read either: what it points at is not the player's store.
+    if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        sqlite3_open_v2(path.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
+        if (!readable(file)) {
+            // A WAL store in a folder we cannot write has no shared-memory index; read the file as it is.
+            sqlite3_close(file);
+            file = nullptr;
+            char* uri = sqlite3_mprintf("file:%s?immutable=1", path.c_str());
+            sqlite3_open_v2(uri, &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                            nullptr);
+            sqlite3_free(uri);
+        }
     }
     openMemory(readable(file) ? file : nullptr);
     sqlite3_close(file);
@@ -243,8 +384,20 @@ void UserDefault::openMemory(sqlite3* seedFrom) {
         // Keep what the unwritable file holds readable for this session. Entries are copied, not pages,
         // so nothing of the file's own format (such as a write version that makes it read-only) comes
         // along into the store that takes the writes from now on.
+        // A table of another layout gives what its key, type and value columns hold; without a type
+        // column the type follows the value's storage class.
+        const std::vector<std::string> columns = tableColumns(seedFrom);
+        auto has = [&](const char* name) {
+            return std::find(columns.begin(), columns.end(), name) != columns.end() ||
+                   std::find(columns.begin(), columns.end(), std::string(name) + "*") != columns.end();
+        };
+        const char* sql = has("type") ? "SELECT key, type, value FROM user_default WHERE key IS NOT NULL"
+                                      : "SELECT key, CASE typeof(value) WHEN 'integer' THEN 'integer' ELSE "
+                                        "'text' END, value FROM user_default WHERE key IS NOT NULL";
         sqlite3_stmt* raw = nullptr;
-        sqlite3_prepare_v2(seedFrom, "SELECT key, type, value FROM user_default", -1, &raw, nullptr);
+        if (has("key") && has("value")) {
+            sqlite3_prepare_v2(seedFrom, sql, -1, &raw, nullptr);
+        }
         Stmt rows(raw);
         while (rows && sqlite3_step(rows.get()) == SQLITE_ROW) {
             StmtUse put(m_stmts->put.get());
@@ -268,10 +421,7 @@ bool UserDefault::prepareSchema() {
         return rc == SQLITE_OK;
     };
     const bool ok = prepare("SELECT type, value FROM user_default WHERE key = ?1", m_stmts->get) &&
-                    prepare("INSERT INTO user_default(key, type, value) VALUES(?1, ?2, ?3) "
-                            "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                            m_stmts->put) &&
-                    prepare("DELETE FROM user_default WHERE key = ?1", m_stmts->del) &&
+                    prepare(kPutSql, m_stmts->put) && prepare(kDeleteSql, m_stmts->del) &&
                     prepare("SELECT key, type, value FROM user_default ORDER BY key", m_stmts->all);
     if (!ok) {
         *m_stmts = Statements{};
@@ -282,6 +432,16 @@ bool UserDefault::prepareSchema() {
 void UserDefault::close() {
     *m_stmts = Statements{};
     if (m_db) {
+        // Everything into the main file, so that the file alone holds the store once it is closed.
+        if (isPersistent() && sqlite3_get_autocommit(m_db) != 0) {
+            if (const int rc =
+                    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+                rc != SQLITE_OK) {
+                stage::log(
+                    "UserDefault: checkpoint of \"%s\" failed (%s); its journal keeps the latest values",
+                    m_path.c_str(), sqlite3_errmsg(m_db));
+            }
+        }
         sqlite3_close(m_db);
         m_db = nullptr;
     }
@@ -318,26 +478,92 @@ bool UserDefault::recoverFrom(int rc, const char* what) {
             openMemory(nullptr);
         }
     } else if (isPersistent() && primary(rc) != SQLITE_CONSTRAINT && primary(rc) != SQLITE_MISUSE) {
-        // The file can no longer be written (permissions, disk full, I/O): keep going in memory with what
-        // it holds so that this session loses nothing.
-        stage::log("UserDefault: %s failed on \"%s\" (%s); keeping values in memory from now on", what,
-                   m_path.c_str(), message.c_str());
+        // The file cannot be written right now (full disk, I/O, a lock held too long): go on in memory
+        // from what the file holds, which a rollback has returned to its state before the batch.
         if (sqlite3_get_autocommit(m_db) == 0) {
-            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            exec(m_db, "ROLLBACK");
         }
+        const std::string path = m_path;
         sqlite3* file = m_db;
         m_db = nullptr;
         *m_stmts = Statements{};
-        openMemory(file);
+        m_path.clear();
+        keepInMemory(path, what, message, file);
         sqlite3_close(file);
     } else {
         stage::log("UserDefault: %s failed (%s)", what, message.c_str());
         return false;
     }
+    // The batch goes on in the new store with every write it has made so far.
     if (m_batchDepth > 0) {
-        sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        exec(m_db, "BEGIN IMMEDIATE");
+    }
+    for (const Op& op : m_batchOps) {
+        op.applyTo(m_db);
     }
     return true;
+}
+
+void UserDefault::record(Op op) {
+    if (m_batchDepth > 0) {
+        m_batchOps.push_back(std::move(op));
+        return;
+    }
+    if (isSavingPaused()) {
+        m_unsaved.push_back(std::move(op));
+        tryResume();
+    }
+}
+
+void UserDefault::tryResume() {
+    if (!isSavingPaused() || m_batchDepth > 0) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastTry < s_retryInterval) {
+        return;
+    }
+    m_lastTry = now;
+    // No waiting for a lock here: the game goes on and the next attempt comes soon enough.
+    sqlite3* file = nullptr;
+    std::string why;
+    const FileState state = connect(m_retryPath, 0, file, why);
+    if (state == FileState::OtherLayout || state == FileState::Refused) {
+        stage::log("UserDefault: store file \"%s\" %s; keeping values in memory", m_retryPath.c_str(),
+                   why.c_str());
+        m_retryPath.clear();
+        m_unsaved.clear();
+        return;
+    }
+    if (state != FileState::Ok) {
+        return;
+    }
+    bool ok = exec(file, "BEGIN IMMEDIATE") == SQLITE_OK;
+    for (std::size_t i = 0; ok && i < m_unsaved.size(); ++i) {
+        ok = m_unsaved[i].applyTo(file) == SQLITE_OK;
+    }
+    ok = ok && exec(file, "COMMIT") == SQLITE_OK;
+    if (!ok) {
+        if (sqlite3_get_autocommit(file) == 0) {
+            exec(file, "ROLLBACK");
+        }
+        sqlite3_close(file);
+        return;
+    }
+    close();
+    m_db = file;
+    m_path = m_retryPath;
+    sqlite3_busy_timeout(m_db, kBusyMs);
+    if (!prepareSchema()) {
+        // The values are in the file; a store that cannot read them back goes on in memory from it.
+        recoverFrom(SQLITE_IOERR, "preparing");
+        return;
+    }
+    stage::log("UserDefault: saving to \"%s\" again; the %zu writes kept in memory are in it", m_path.c_str(),
+               m_unsaved.size());
+    m_retryPath.clear();
+    m_unsaved.clear();
+    notifySaving(true);
 }
 
 bool UserDefault::read(std::string_view key, RawValue& out) {
@@ -385,6 +611,7 @@ void UserDefault::write(std::string_view key, Type type, std::int64_t integer, s
             rc = sqlite3_step(use.get());
         }
         if (rc == SQLITE_DONE) {
+            record(Op{std::string(key), false, type, integer, std::string(text)});
             return;
         }
         if (!recoverFrom(rc, "write")) {
@@ -458,7 +685,11 @@ void UserDefault::deleteValueForKey(std::string_view key) {
             bindKey(use.get(), key);
             rc = sqlite3_step(use.get());
         }
-        if (rc == SQLITE_DONE || !recoverFrom(rc, "delete")) {
+        if (rc == SQLITE_DONE) {
+            record(Op{std::string(key), true, Type::Text, 0, {}});
+            return;
+        }
+        if (!recoverFrom(rc, "delete")) {
             return;
         }
     }
@@ -505,15 +736,19 @@ void UserDefault::endBatch() {
         return;
     }
     if (sqlite3_get_autocommit(m_db) == 0) {
-        const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            stage::log("UserDefault: batch commit failed (%s); its writes are lost", sqlite3_errmsg(m_db));
+        if (const int rc = exec(m_db, "COMMIT"); rc != SQLITE_OK) {
             if (sqlite3_get_autocommit(m_db) == 0) {
-                sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+                exec(m_db, "ROLLBACK");
             }
+            // The recovered store takes the batch's writes again, outside any transaction now.
             recoverFrom(rc, "commit");
         }
     }
+    if (isSavingPaused()) {
+        m_unsaved.insert(m_unsaved.end(), m_batchOps.begin(), m_batchOps.end());
+    }
+    m_batchOps.clear();
+    tryResume();
 }
 
 UserDefault::Batch::Batch() {

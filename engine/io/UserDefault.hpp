@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,13 +21,23 @@ namespace stage::io {
 // so a kill before the outermost Batch ends leaves none of them.
 //
 // Location: "<store directory>/UserDefault.sqlite". The directory is the one given to
-// setStoreDirectory(), else $XDG_DATA_HOME/spotdiff, else ~/.local/share/spotdiff; it is created with
-// mode 0700 and the file with mode 0600.
+// setStoreDirectory(), else $XDG_DATA_HOME/spotdiff, else ~/.local/share/spotdiff. The folder and
+// every store file are made owner-only (0700, 0600) at open; links are never followed. Closing the
+// store (purge) checkpoints its journal, so the main file alone then holds every value.
 //
-// Failures never reach the caller: a file that is not a database or is corrupt (found on open or by
-// any later statement) is renamed to "<file>.corrupt-<n>" with one log line and a fresh store starts;
-// a folder or file that cannot be written gives a log line and an in-memory store for the rest of the
-// process (seeded with whatever the file still holds). Main thread only.
+// Failures never reach the caller:
+// - a file that is not a database or is corrupt (found on open or by any later statement) is renamed
+//   to "<file>.corrupt-<n>" with one log line and a fresh store starts;
+// - a file that cannot be opened or written right now (full disk, I/O error, a lock held past the
+//   2 s busy timeout, a folder without write permission) gives one log line and an in-memory store seeded
+//   with what the file still holds. A batch under way when that happens is carried over whole. The
+//   writes made in memory are written to the file at the first outermost write or batch end after
+//   retryInterval() once it can be written again, with one more log line. The saving listener hears
+//   false when saving stops and true when it resumes;
+// - a file whose table has another layout, and a store file or companion that is a symbolic link,
+//   are left untouched: the store runs in memory (seeded with what the table holds in our columns)
+//   and never writes there.
+// Main thread only.
 class UserDefault {
 public:
     enum class Type { Integer, Boolean, Text };
@@ -57,11 +69,21 @@ public:
     // Closes the store (committing an open batch); the next getInstance() opens it again. Tests use it to
     // reopen the file; hosts may call it at exit.
     static void purge();
+    // For a game going to the background: closes the store like purge(), so that its main file holds
+    // everything, unless writing to the file is paused and memory holds writes it does not have yet
+    // (closing would drop them); that store stays open after one more attempt to save them.
+    static void suspend();
     // Folder of the store file; takes effect at the next open. Empty restores the platform default.
     static void setStoreDirectory(std::string path);
     // The folder the next open uses: the override, or the platform default ("" when none can be found).
     static std::string storeDirectory();
     static constexpr const char* kFileName = "UserDefault.sqlite";
+    // Least time between two attempts to write the in-memory values back to the file (default 5 s).
+    static void setRetryInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds retryInterval();
+    // Called on the main thread with false when writes stop reaching the file and with true when
+    // they reach it again. Empty removes it.
+    static void setSavingListener(std::function<void(bool saving)> listener);
 
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
@@ -83,6 +105,8 @@ public:
     // Full path of the store file, or "" for the in-memory store.
     const std::string& getStorePath() const { return m_path; }
     bool isPersistent() const { return !m_path.empty(); }
+    // True while writes are kept in memory only, waiting for the file to become writable again.
+    bool isSavingPaused() const { return m_path.empty() && !m_retryPath.empty(); }
 
     static const char* typeName(Type type);
 
@@ -90,12 +114,21 @@ private:
     UserDefault();
     struct Statements;
     struct RawValue;
+    struct Op;
+    enum class FileState { Ok, Corrupt, OtherLayout, Refused, Unavailable };
 
     void open();
-    bool openFile(const std::string& path);
+    // Opens `path` as a store connection with every check; `out` is null unless the state is Ok.
+    static FileState connect(const std::string& path, int busyMs, sqlite3*& out, std::string& why);
     // An in-memory store holding a copy of `seedFrom` (if given and readable as a store).
     void openMemory(sqlite3* seedFrom);
     void openMemoryFrom(const std::string& path);
+    // Memory from the file's readable content (or from `seedFrom`, an open connection to it); writes
+    // go back to `path` once it can be written.
+    void keepInMemory(const std::string& path, const char* what, const std::string& why,
+                      sqlite3* seedFrom = nullptr);
+    void tryResume();
+    void record(Op op);
     bool prepareSchema();
     void close();
     // After a statement failed with `rc`: a corrupt store is moved aside and reopened fresh. True when
@@ -109,6 +142,13 @@ private:
     void endBatch();
 
     std::string m_path;
+    // The file the in-memory store's writes belong to ("" when there is none to go back to).
+    std::string m_retryPath;
+    // Writes of the open batch, carried over if the store changes under it.
+    std::vector<Op> m_batchOps;
+    // Writes made in memory that the file at m_retryPath does not have yet.
+    std::vector<Op> m_unsaved;
+    std::chrono::steady_clock::time_point m_lastTry{};
     sqlite3* m_db = nullptr;
     std::unique_ptr<Statements> m_stmts;
     int m_batchDepth = 0;

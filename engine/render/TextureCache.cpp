@@ -3,44 +3,34 @@
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/ImageHeader.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <exception>
 #include <memory>
 #include <system_error>
 
 namespace stage::render {
 namespace {
 
-// Width and height from a PNG file's IHDR chunk, or nothing when the file does not start like a PNG.
-// Only the size is read, so a sprite can be laid out while its pixels are still being decoded; the
-// decoder checks the whole file.
+// Width and height from a PNG file's header, or nothing when the file does not start like a PNG or
+// claims more than the engine decodes (the decoder then refuses it with the reason). Only the size
+// is read, so a sprite can be laid out while its pixels are still to be decoded.
 std::optional<std::pair<int, int>> pngSize(const std::string& path) {
-    unsigned char head[24] = {};
+    std::uint8_t head[24] = {};
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
         return std::nullopt;
     }
-    static constexpr unsigned char kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                                 0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    if (std::memcmp(head, kStart, sizeof kStart) != 0) {
+    std::string error;
+    const std::optional<ImageHeader> header = ImageHeader::check(head, error);
+    if (!header || header->format != ImageHeader::Format::Png) {
         return std::nullopt;
     }
-    auto big = [&](int at) {
-        return (static_cast<std::uint32_t>(head[at]) << 24) |
-               (static_cast<std::uint32_t>(head[at + 1]) << 16) |
-               (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
-    };
-    const std::uint32_t w = big(16);
-    const std::uint32_t h = big(20);
-    // Larger than any texture a renderer takes: leave it to the decoder to refuse.
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-        return std::nullopt;
-    }
-    return std::pair<int, int>{static_cast<int>(w), static_cast<int>(h)};
+    return std::pair<int, int>{header->width, header->height};
 }
 
 } // namespace
@@ -109,7 +99,11 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
             std::optional<DecodedImage> image;
             if (now) {
                 const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(path, error);
-                image = bytes.empty() ? std::nullopt : now->decode(bytes, error);
+                try {
+                    image = bytes.empty() ? std::nullopt : now->decode(bytes, error);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
             }
             if (!image) {
                 log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
@@ -124,7 +118,12 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     }
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
     Decoded decoded;
-    decoded.image = decoder->decode(bytes, decoded.error);
+    try {
+        decoded.image = decoder->decode(bytes, decoded.error);
+    } catch (const std::exception& e) {
+        // Out of memory or a codec's own failure: this picture is missing, the game goes on.
+        decoded.error = e.what();
+    }
     return makeTexture(name, path, std::move(decoded));
 }
 

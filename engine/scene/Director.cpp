@@ -62,12 +62,33 @@ bool Director::createView(const std::string& title) {
 
 void Director::setFrameSize(Size pixels) {
     m_frameSize = pixels;
+    ++m_placementGeneration;
 }
 
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
     if (width > 0 && height > 0) {
         m_designSize = {width, height};
+        ++m_placementGeneration;
     }
+}
+
+void Director::setSafeAreaInsets(SafeAreaInsets framePixels) {
+    const float h = std::max(0.f, m_frameSize.height);
+    m_safeArea = {std::clamp(framePixels.top, 0.f, h), std::clamp(framePixels.bottom, 0.f, h)};
+    ++m_placementGeneration;
+}
+
+SafeAreaInsets Director::getSafeAreaInsets() const {
+    const Rect vp = getViewport();
+    if (vp.size.height <= 0.f) {
+        return {};
+    }
+    // Insets are frame pixels; the design area may be letterboxed inside the frame.
+    const float perPixel = m_designSize.height / vp.size.height;
+    const float topBar = vp.origin.y;
+    const float bottomBar = m_frameSize.height - vp.origin.y - vp.size.height;
+    return {std::max(0.f, m_safeArea.top - topBar) * perPixel,
+            std::max(0.f, m_safeArea.bottom - bottomBar) * perPixel};
 }
 
 Rect Director::getViewport() const {
@@ -122,11 +143,12 @@ void Director::startAnimation() {
     m_lastTime = -1.0;
 }
 
-void Director::end() {
+void Director::end(int exitStatus) {
     if (m_ended) {
         return;
     }
     m_ended = true;
+    m_exitStatus = exitStatus;
     purge();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Ref.hpp"
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/scene/Scheduler.hpp"
+#include "engine/scene/WindowPlacement.hpp"
 
 #include <functional>
 #include <memory>
@@ -63,6 +64,14 @@ public:
     // Converts a frame pixel (origin top-left) to design points (origin bottom-left).
     Vec2 convertFrameToDesign(Vec2 framePixel) const;
 
+    // What the display reserves at the frame's top and bottom, in frame pixels (negative counts as
+    // 0, more than the frame is cut to it); default none. Read back in design points.
+    void setSafeAreaInsets(SafeAreaInsets framePixels);
+    SafeAreaInsets getSafeAreaInsets() const;
+    // Grows whenever the visible size or the safe area changes; nodes placed against the window
+    // (Node::setWindowFit) remake their transforms when it moves.
+    std::uint64_t getPlacementGeneration() const { return m_placementGeneration; }
+
     // Seconds between frames; default 1/60.
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     double getAnimationInterval() const { return m_animationInterval; }
@@ -81,9 +90,11 @@ public:
     bool isAnimating() const { return m_animating; }
 
     // Ends the director: the running scene leaves the stage and every timer, action and listener
-    // is dropped. Hosts stop their loop when isEnded() is true.
-    void end();
+    // is dropped. Hosts stop their loop when isEnded() is true and exit with exitStatus(): 0 for a
+    // normal end, non-zero for a stop the game cannot go on from.
+    void end(int exitStatus = 0);
     bool isEnded() const { return m_ended; }
+    int exitStatus() const { return m_exitStatus; }
 
     // One main-loop step, with the time since the last step read from stage::clock().
     void mainLoop();
@@ -107,10 +118,13 @@ private:
 
     Size m_frameSize{750.f, 1334.f};
     Size m_designSize{750.f, 1334.f};
+    SafeAreaInsets m_safeArea;
+    std::uint64_t m_placementGeneration = 1;
     double m_animationInterval = 1.0 / 60.0;
     bool m_displayStats = false;
     bool m_animating = true;
     bool m_ended = false;
+    int m_exitStatus = 0;
     double m_lastTime = -1.0;
     std::uint64_t m_frames = 0;
     render::Renderer* m_renderer = nullptr;

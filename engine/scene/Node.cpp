@@ -136,6 +136,8 @@ void Node::insertChild(Node* child, int localZ) {
     child->m_localZ = localZ;
     child->m_arrival = nextArrival();
     child->m_parent = this;
+    // An edge node measures from the band of its new ancestors.
+    child->m_transformDirty = true;
     m_children.emplace_back(child);
     m_reorderDirty = true;
     if (m_running) {
@@ -266,18 +268,61 @@ void Node::cleanup() {
     }
 }
 
+void Node::setWindowFit(WindowFit fit) {
+    m_windowFit = fit;
+    m_transformDirty = true;
+}
+
+void Node::applyWindowFit(Vec2& position, float& sx, float& sy) const {
+    const Director* director = Director::peekInstance();
+    if (!director) {
+        return;
+    }
+    const Size visible = director->getVisibleSize();
+    if (m_windowFit == WindowFit::Cover) {
+        if (scalesToCover()) {
+            sx = sy = WindowPlacement::coverScale(m_contentSize, visible);
+        }
+        return;
+    }
+    const Node* band = m_parent;
+    while (band && band->m_windowFit != WindowFit::Band) {
+        band = band->m_parent;
+    }
+    if (band) {
+        position = position + WindowPlacement::edgeOffset(m_windowFit, band->m_contentSize.height, visible,
+                                                          director->getSafeAreaInsets());
+    }
+}
+
 const Affine& Node::getNodeToParentTransform() const {
+    if (m_windowFit == WindowFit::Cover || m_windowFit == WindowFit::Top ||
+        m_windowFit == WindowFit::Bottom) {
+        // Placed nodes follow the window: a new visible size or safe area remakes the transform.
+        const Director* director = Director::peekInstance();
+        const std::uint64_t generation = director ? director->getPlacementGeneration() : 0;
+        if (generation != m_fitGeneration) {
+            m_fitGeneration = generation;
+            m_transformDirty = true;
+        }
+    }
     if (m_transformDirty) {
+        Vec2 position = m_position;
+        float sx = m_scaleX;
+        float sy = m_scaleY;
+        if (m_windowFit != WindowFit::None && m_windowFit != WindowFit::Band) {
+            applyWindowFit(position, sx, sy);
+        }
         const Vec2 ap = getAnchorPointInPoints();
-        const Vec2 offset = m_ignoreAnchor ? m_position + ap : m_position;
+        const Vec2 offset = m_ignoreAnchor ? position + ap : position;
         // Clockwise rotation in a y-up space.
         const float rad = -m_rotation * 3.14159265358979f / 180.f;
         const float c = std::cos(rad), s = std::sin(rad);
         Affine t;
-        t.a = c * m_scaleX;
-        t.b = s * m_scaleX;
-        t.c = -s * m_scaleY;
-        t.d = c * m_scaleY;
+        t.a = c * sx;
+        t.b = s * sx;
+        t.c = -s * sy;
+        t.d = c * sy;
         t.tx = offset.x - (t.a * ap.x + t.c * ap.y);
         t.ty = offset.y - (t.b * ap.x + t.d * ap.y);
         m_transform = t;
@@ -300,6 +345,15 @@ Affine Node::getWorldToNodeTransform() const {
 
 Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
     return getWorldToNodeTransform().apply(worldPoint);
+}
+
+bool Node::contentContains(Vec2 worldPoint) const {
+    const Affine toWorld = getNodeToWorldTransform();
+    if (!toWorld.isInvertible()) {
+        return false;
+    }
+    const Size size = getContentSize();
+    return Rect(0.f, 0.f, size.width, size.height).containsPoint(toWorld.inverse().apply(worldPoint));
 }
 
 Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/scene/WindowPlacement.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,11 @@ public:
     void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
 
+    // How the node reaches past the design band (WindowPlacement.hpp); default None. The transform
+    // follows the Director's visible size and safe area; the position and scale read back unchanged.
+    void setWindowFit(WindowFit fit);
+    WindowFit getWindowFit() const { return m_windowFit; }
+
     void setVisible(bool visible) { m_visible = visible; }
     bool isVisible() const { return m_visible; }
     // 0..255; multiplied down the tree when drawn.
@@ -118,6 +124,10 @@ public:
     Affine getNodeToWorldTransform() const;
     Affine getWorldToNodeTransform() const;
     Vec2 convertToNodeSpace(Vec2 worldPoint) const;
+    // Whether `worldPoint` falls in this node's content rectangle: false when
+    // the node's world transform cannot be inverted (a scale of 0 here or up the tree), so that a
+    // node squashed to nothing takes no touch.
+    bool contentContains(Vec2 worldPoint) const;
     Vec2 convertToWorldSpace(Vec2 nodePoint) const;
     // As above, with the local origin moved to the anchor point.
     Vec2 convertToNodeSpaceAR(Vec2 worldPoint) const;
@@ -153,10 +163,13 @@ public:
 
 protected:
     void markTransformDirty() { m_transformDirty = true; }
+    // Whether WindowFit::Cover scales the node; a node that covers the window by itself says no.
+    virtual bool scalesToCover() const { return true; }
     void sortChildren() const;
 
 private:
     void insertChild(Node* child, int localZ);
+    void applyWindowFit(Vec2& position, float& sx, float& sy) const;
     void detachChild(std::size_t index, bool cleanup);
 
     Vec2 m_position;
@@ -178,6 +191,10 @@ private:
     mutable std::vector<RefPtr<Node>> m_children;
     mutable bool m_reorderDirty = false;
     bool m_running = false;
+
+    WindowFit m_windowFit = WindowFit::None;
+    // The Director's placement generation the cached transform was made for.
+    mutable std::uint64_t m_fitGeneration = 0;
 
     mutable Affine m_transform;
     mutable bool m_transformDirty = true;

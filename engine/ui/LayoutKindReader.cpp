@@ -105,8 +105,10 @@ RefPtr<scene::Node> LayoutKindReader::loadingBar(LayoutFields& fields) {
     if (std::optional<std::string> direction = fields.string("direction")) {
         if (*direction == "right") {
             bar->setDirection(LoadingBar::Direction::Right);
+        } else if (*direction == "top") {
+            bar->setDirection(LoadingBar::Direction::Top);
         } else if (*direction != "left") {
-            log("layout %.*s: node %s: direction \"%s\" is neither \"left\" nor \"right\", using left",
+            log("layout %.*s: node %s: direction \"%s\" is not \"left\", \"right\" or \"top\", using left",
                 static_cast<int>(fields.fileName().size()), fields.fileName().data(), fields.label().c_str(),
                 direction->c_str());
         }

@@ -60,6 +60,19 @@ void applyCommonFields(scene::Node& node, LayoutFields& fields, bool sizeApplies
     if (auto color = fields.color3("color")) {
         node.setColor(*color);
     }
+    if (auto window = fields.string("window")) {
+        if (*window == "cover") {
+            node.setWindowFit(scene::WindowFit::Cover);
+        } else if (*window == "top") {
+            node.setWindowFit(scene::WindowFit::Top);
+        } else if (*window == "bottom") {
+            node.setWindowFit(scene::WindowFit::Bottom);
+        } else {
+            log("layout %.*s: node %s: \"window\" is \"%s\", not cover, top or bottom; skipped",
+                static_cast<int>(fields.fileName().size()), fields.fileName().data(), fields.label().c_str(),
+                window->c_str());
+        }
+    }
 }
 
 class TreeBuilder {
@@ -161,6 +174,8 @@ std::vector<RefPtr<scene::Node>> LayoutReader::buildTrees(std::string_view json,
         if (tree->getName().empty()) {
             tree->setName(baseName(fileName));
         }
+        // The root's rectangle is the band its edge nodes measure from.
+        tree->setWindowFit(scene::WindowFit::Band);
         trees.push_back(std::move(tree));
     }
     return trees;

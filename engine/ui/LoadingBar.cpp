@@ -45,17 +45,26 @@ void LoadingBar::draw(render::Renderer& renderer, const Affine& nodeToWorld, flo
         return;
     }
     const Rect& full = m_image->getRect();
+    const Color3B tint = getColor();
+    render::Quad quad;
+    quad.texture = m_image->getTexture();
+    quad.color = {tint.r, tint.g, tint.b, static_cast<std::uint8_t>(std::lround(alpha * 255.f))};
+    if (m_direction == Direction::Top) {
+        // Texels run top-down and the quad's space bottom-up: the top share sits at the local top.
+        const float localHeight = size.height * share;
+        quad.source = {full.minX(), full.minY(), full.size.width, full.size.height * share};
+        quad.transform = nodeToWorld * Affine::translation(0.f, size.height - localHeight);
+        quad.size = {size.width, localHeight};
+        renderer.drawQuad(quad);
+        return;
+    }
     const float sourceWidth = full.size.width * share;
     const float localWidth = size.width * share;
     const bool fromLeft = m_direction == Direction::Left;
-    render::Quad quad;
-    quad.texture = m_image->getTexture();
     quad.source = {fromLeft ? full.minX() : full.maxX() - sourceWidth, full.minY(), sourceWidth,
                    full.size.height};
     quad.transform = fromLeft ? nodeToWorld : nodeToWorld * Affine::translation(size.width - localWidth, 0.f);
     quad.size = {localWidth, size.height};
-    const Color3B tint = getColor();
-    quad.color = {tint.r, tint.g, tint.b, static_cast<std::uint8_t>(std::lround(alpha * 255.f))};
     renderer.drawQuad(quad);
 }
 

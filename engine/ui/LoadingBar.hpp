@@ -9,11 +9,12 @@
 namespace stage::ui {
 
 // A bar image shown in part: the filled share (percent 0..100, clamped) from the left end (Left, the
-// default) or from the right end (Right). The content size follows the image; only the filled part
-// is drawn, as the matching part of the image. Anchor at the centre.
+// default), from the right end (Right) or, for a bar drawn upright, from the top end (Top). The
+// content size follows the image; only the filled part is drawn, as the matching part of the image.
+// Anchor at the centre.
 class LoadingBar : public Widget {
 public:
-    enum class Direction { Left, Right };
+    enum class Direction { Left, Right, Top };
 
     // `image` is an image file or sprite-frame name; a missing one is logged and draws nothing.
     static RefPtr<LoadingBar> create(std::string_view image = {}, float percent = 0.f);

@@ -50,9 +50,7 @@ void MenuItemSprite::activate() {
 }
 
 bool MenuItemSprite::containsWorldPoint(Vec2 worldPoint) const {
-    const Vec2 local = convertToNodeSpace(worldPoint);
-    const Size size = getContentSize();
-    return Rect(0.f, 0.f, size.width, size.height).containsPoint(local);
+    return contentContains(worldPoint);
 }
 
 } // namespace stage::ui

@@ -1,7 +1,9 @@
 #include "engine/ui/Panel.hpp"
 
+#include "engine/events/Touch.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
+#include "engine/scene/Director.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,28 @@ void Panel::setTouchBlocking(bool block) {
     setTouchEnabled(block);
 }
 
+Rect Panel::getCoveredWorldRect() const {
+    const Rect own = getWorldBoundingBox();
+    const scene::Director* director = scene::Director::peekInstance();
+    if (getWindowFit() != scene::WindowFit::Cover || !director) {
+        return own;
+    }
+    return scene::WindowPlacement::coverRect(own, director->getVisibleSize());
+}
+
+bool Panel::onTouchBegan(events::Touch* touch) {
+    if (getWindowFit() != scene::WindowFit::Cover || !isEnabled() || !isVisibleUpTheTree()) {
+        return Widget::onTouchBegan(touch);
+    }
+    // A covering panel blocks the whole window, past its own rectangle.
+    if (!getCoveredWorldRect().containsPoint(touch->getLocation())) {
+        return false;
+    }
+    setHighlighted(true);
+    fireTouchEvent(TouchEventType::Began);
+    return true;
+}
+
 void Panel::draw(render::Renderer& renderer, const Affine& nodeToWorld, float alpha) {
     const Size size = getContentSize();
     if (size.width <= 0.f || size.height <= 0.f || alpha <= 0.f) {
@@ -40,6 +64,11 @@ void Panel::draw(render::Renderer& renderer, const Affine& nodeToWorld, float al
     render::Quad quad;
     quad.transform = nodeToWorld;
     quad.size = size;
+    if (getWindowFit() == scene::WindowFit::Cover) {
+        const Rect covered = getCoveredWorldRect();
+        quad.transform = Affine::translation(covered.origin.x, covered.origin.y);
+        quad.size = covered.size;
+    }
     if (m_backgroundImage) {
         quad.texture = m_backgroundImage->getTexture();
         quad.source = m_backgroundImage->getRect();

@@ -12,7 +12,9 @@ namespace stage::ui {
 // A container widget over its content size. Optional backdrop: a solid colour or an image stretched
 // over the content size (the image wins when both are set). Optional touch blocking: while visible it
 // claims and swallows every touch inside its rectangle, so nothing below sees it. Optional clipping of
-// its children to the rectangle. Anchor (0, 0); none of the options is on by default.
+// its children to the rectangle. Anchor (0, 0); none of the options is on by default. With
+// WindowFit::Cover the backdrop and the touch blocking reach the whole window while the panel's
+// centre is inside it; its children stay where they are.
 class Panel : public Widget {
 public:
     static RefPtr<Panel> create();
@@ -30,8 +32,15 @@ public:
     void setTouchBlocking(bool block);
     bool isTouchBlocking() const { return isTouchEnabled(); }
 
+    // The world rectangle the backdrop and the touch blocking cover (axis-aligned).
+    Rect getCoveredWorldRect() const;
+
     void draw(render::Renderer& renderer, const Affine& nodeToWorld, float alpha) override;
     const char* kindName() const override { return "panel"; }
+
+protected:
+    bool scalesToCover() const override { return false; }
+    bool onTouchBegan(events::Touch* touch) override;
 
 private:
     std::optional<Color4B> m_backgroundColor;

@@ -67,9 +67,7 @@ bool Widget::isSwallowTouches() const {
 }
 
 bool Widget::insideContent(Vec2 worldPoint) const {
-    const Vec2 local = convertToNodeSpace(worldPoint);
-    const Size size = getContentSize();
-    return Rect(0.f, 0.f, size.width, size.height).containsPoint(local);
+    return contentContains(worldPoint);
 }
 
 bool Widget::hitTest(Vec2 worldPoint) const {

@@ -22,6 +22,7 @@
 #include "host/desktop/HeadlessLoop.hpp"
 #include "host/desktop/JsonLines.hpp"
 #include "host/desktop/OverlayAdHost.hpp"
+#include "host/desktop/PackSetup.hpp"
 #include "host/desktop/ScriptDriver.hpp"
 #include "host/desktop/WindowLoop.hpp"
 #include "platform/AdHost.hpp"
@@ -106,6 +107,10 @@ void DesktopHost::installServices() {
     }
     stage::audio::AudioEngine::setInstance(std::move(audio));
     installAdHost();
+    // After the log sink of a scripted run is in place, so its verdict is reported like any log line.
+    if (!m_options.pack.empty()) {
+        PackSetup::apply(m_options.pack, m_options.data);
+    }
 }
 
 void DesktopHost::installAdHost() {
@@ -147,6 +152,7 @@ bool DesktopHost::setUpHeadless() {
 int DesktopHost::run(const std::function<void()>& startup) {
     Director& director = Director::getInstance();
     director.setFrameSize(m_options.frame);
+    director.setSafeAreaInsets(m_options.safeArea);
 
     if (!m_options.headless) {
         std::string error;
@@ -178,10 +184,10 @@ int DesktopHost::run(const std::function<void()>& startup) {
         std::fprintf(stderr, "spotdiff: the application failed to launch\n");
         return 1;
     }
-    if (!m_options.script.empty()) {
-        return runScript();
-    }
-    return m_window ? runWindow() : runHeadless();
+    const int code = !m_options.script.empty() ? runScript() : m_window ? runWindow() : runHeadless();
+    // Closing the store puts everything in its main file before the process ends.
+    stage::io::UserDefault::purge();
+    return code != 0 ? code : director.exitStatus();
 }
 
 int DesktopHost::runWindow() {

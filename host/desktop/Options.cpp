@@ -29,6 +29,20 @@ std::optional<stage::Size> parseSize(std::string_view text) {
     return stage::Size{static_cast<float>(*w), static_cast<float>(*h)};
 }
 
+// "TOP,BOTTOM" with whole pixels from 0 to 4096.
+std::optional<stage::scene::SafeAreaInsets> parseInsets(std::string_view text) {
+    const auto comma = text.find(',');
+    if (comma == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto top = parseInt(text.substr(0, comma));
+    const auto bottom = parseInt(text.substr(comma + 1));
+    if (!top || !bottom || *top < 0 || *bottom < 0 || *top > 4096 || *bottom > 4096) {
+        return std::nullopt;
+    }
+    return stage::scene::SafeAreaInsets{static_cast<float>(*top), static_cast<float>(*bottom)};
+}
+
 } // namespace
 
 std::optional<Options> Options::parse(std::span<const char* const> args, std::string& error) {
@@ -57,6 +71,17 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
                 return std::nullopt;
             }
             o.frame = *size;
+        } else if (arg == "--safe-area") {
+            const auto v = value();
+            if (!v) {
+                return std::nullopt;
+            }
+            const auto insets = parseInsets(*v);
+            if (!insets) {
+                error = "--safe-area wants TOP,BOTTOM in pixels, got '" + std::string(*v) + "'";
+                return std::nullopt;
+            }
+            o.safeArea = *insets;
         } else if (arg == "--frames") {
             const auto v = value();
             if (!v) {
@@ -90,7 +115,8 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
                 return std::nullopt;
             }
             o.seed = seed;
-        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--script" || arg == "--data") {
+        } else if (arg == "--assets" || arg == "--screenshot" || arg == "--script" || arg == "--data" ||
+                   arg == "--pack") {
             const auto v = value();
             if (!v) {
                 return std::nullopt;
@@ -102,6 +128,7 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
             std::string& field = arg == "--assets"   ? o.assets
                                  : arg == "--script" ? o.script
                                  : arg == "--data"   ? o.data
+                                 : arg == "--pack"   ? o.pack
                                                      : o.screenshot;
             field = std::string(*v);
         } else {
@@ -118,12 +145,15 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
 const char* Options::usage() {
     return "usage: spotdiff [options]\n"
            "  --frame WxH        screen size in pixels (default 750x1334)\n"
+           "  --safe-area T,B    pixels the screen reserves at its top and bottom (default 0,0)\n"
            "  --headless         no window: virtual clock, software rendering\n"
            "  --assets DIR       asset root (default: <exe dir>/../assets)\n"
            "  --frames N         run N frames, then exit (headless default 60)\n"
            "  --screenshot FILE  write the last frame as PNG before exiting\n"
            "  --script FILE      run an automation script (- reads stdin); implies --headless\n"
            "  --data DIR         folder of the player's store (default: the per-user data folder)\n"
+           "  --pack DIR         play the level pack in DIR (made by levelmaker) instead of the built-in "
+           "levels\n"
            "  --video on|off     whether the host has a rewarded video (default on)\n"
            "  --selfad on|off    whether the host allows self-promotion (default on)\n"
            "  --seed N           fix the seeds of the game's random draws\n"

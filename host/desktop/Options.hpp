@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.hpp"
+#include "engine/scene/WindowPlacement.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,9 @@ namespace spotdiff::desktop {
 struct Options {
     // The frame (the phone screen) in pixels; the window is fitted to the display around it.
     stage::Size frame{750.f, 1334.f};
+    // What the simulated display reserves at the frame's top (status bar, notch) and bottom (home
+    // indicator), in frame pixels.
+    stage::scene::SafeAreaInsets safeArea;
     // No window: virtual clock, software rendering.
     bool headless = false;
     // The asset root; empty means <folder of the executable>/../assets.
@@ -30,6 +34,8 @@ struct Options {
     // What the host answers: a rewarded video is available; self-promotion is allowed.
     bool video = true;
     bool selfAd = true;
+    // A level pack folder (made by levelmaker) played in place of the built-in levels.
+    std::string pack;
     // Fixes the seeds of the game's random draws, for reproducible scripted runs.
     std::optional<std::uint32_t> seed;
 

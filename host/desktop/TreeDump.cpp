@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
 
 #include <rapidjson/stringbuffer.h>
@@ -35,7 +36,9 @@ void write(Writer& w, const stage::scene::Node& node) {
     w.Key("opacity");
     w.Int(node.getOpacity());
     pair(w, "pos", node.getPositionX(), node.getPositionY());
-    const stage::Rect box = node.getWorldBoundingBox();
+    // A panel covering the window reports what its backdrop and touch blocking cover.
+    const auto* panel = dynamic_cast<const stage::ui::Panel*>(&node);
+    const stage::Rect box = panel ? panel->getCoveredWorldRect() : node.getWorldBoundingBox();
     w.Key("world");
     w.StartArray();
     w.Double(box.origin.x);

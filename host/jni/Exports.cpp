@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Director.hpp"
 #include "host/jni/JniAdHost.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/Advertisement.hpp"
@@ -44,4 +45,13 @@ extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_closeVideo(
     } catch (...) {
         stage::log("jni: closeVideo failed with an unknown error");
     }
+}
+
+// AppActivity.setSafeArea(top, bottom): the insets the display reserves at the top (status bar,
+// notch) and the bottom (home indicator), in pixels of the game's surface, on the main thread,
+// whenever the activity learns them (they may come after start-up and change on rotation).
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_setSafeArea(JNIEnv*, jobject, jint top,
+                                                                                 jint bottom) {
+    stage::scene::Director::getInstance().setSafeAreaInsets(
+        {static_cast<float>(top), static_cast<float>(bottom)});
 }

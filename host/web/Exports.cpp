@@ -12,6 +12,13 @@
 
 extern "C" {
 
+// What the display reserves at the top and bottom of the canvas (the CSS safe-area insets), in
+// frame pixels.
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_safe_area(int top, int bottom) {
+    stage::scene::Director::getInstance().setSafeAreaInsets(
+        {static_cast<float>(top), static_cast<float>(bottom)});
+}
+
 // The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void spotdiff_web_back() {
     spotdiff::web::WebHost::pressBack();

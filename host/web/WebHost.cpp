@@ -14,6 +14,7 @@
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
 #include "host/desktop/OverlayAdHost.hpp"
+#include "host/desktop/PackSetup.hpp"
 #include "platform/AdHost.hpp"
 
 #include <SDL.h>
@@ -35,7 +36,8 @@ constexpr double kEarlyShare = 0.75;
 } // namespace
 
 WebHost::WebHost(desktop::Options options)
-    : m_options(std::move(options)), m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
+    : m_options(std::move(options)),
+      m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
 
 WebHost::~WebHost() {
@@ -57,6 +59,11 @@ bool WebHost::start(const std::function<void()>& startup) {
     stage::io::FileUtils::getInstance().setAssetRoot(kAssetRoot);
     stage::backend::sdl::SdlImageDecoder::install();
     stage::io::UserDefault::setStoreDirectory(kStoreFolder);
+    // A level pack keeps its store in a folder of its own inside the mount; the sync follows it.
+    if (!m_options.pack.empty() && desktop::PackSetup::apply(m_options.pack, kStoreFolder)) {
+        m_store =
+            StoreSync(stage::io::UserDefault::storeDirectory() + "/" + stage::io::UserDefault::kFileName);
+    }
     if (m_options.seed) {
         core::RandomSource::setFixedSeed(*m_options.seed);
     }
@@ -109,6 +116,7 @@ void WebHost::frame() {
     followCanvas();
     if (!m_window->pumpEvents() || director.isEnded()) {
         emscripten_cancel_main_loop();
+        stage::io::UserDefault::purge();
         m_store.afterFrame();
         EM_ASM({ Module.spotdiffEnded(); });
         return;

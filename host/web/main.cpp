@@ -6,7 +6,7 @@
 #include <span>
 
 // The page passes its settings as arguments (page/page.js): the frame it computed from its window,
-// and the URL parameters video, selfad and seed as the desktop options of the same names.
+// and the URL parameters video, selfad, seed and pack (a packaged level pack's name) as desktop options.
 int main(int argc, char** argv) {
     std::string error;
     const auto options =

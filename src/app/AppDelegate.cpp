@@ -2,6 +2,7 @@
 
 #include "app/HelloWorld.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 
@@ -40,6 +41,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     Director::getInstance().stopAnimation();
+    // A game in the background may be killed without notice: close the store so that its main file
+    // holds everything. The next write opens it again.
+    stage::io::UserDefault::suspend();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

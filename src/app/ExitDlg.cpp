@@ -29,10 +29,8 @@ bool ExitDlg::init() {
 
     auto bg = Sprite::create("bg_rank.png");
     bg->setAnchorPoint({0.5f, 0.5f});
-    const stage::Size bgSize = bg->getContentSize();
-    if (bgSize.width > 0 && bgSize.height > 0) {
-        bg->setScale(win.width / bgSize.width, win.height / bgSize.height);
-    }
+    // Scaled uniformly to cover the window, so its vignette stays round on every shape.
+    bg->setWindowFit(stage::scene::WindowFit::Cover);
     bg->setOpacity(200);
     addChild(bg.get());
     bg->setPosition(win.width * 0.5f, win.height * 0.5f);

@@ -21,18 +21,6 @@ namespace spotdiff::app {
 using stage::scene::Director;
 using stage::scene::Sprite;
 
-namespace {
-
-// Stretches a picture over the visible area; a picture that failed to load has no size to stretch.
-void fill(Sprite* sprite, stage::Size visible) {
-    const stage::Size size = sprite->getContentSize();
-    if (size.width > 0 && size.height > 0) {
-        sprite->setScale(visible.width / size.width, visible.height / size.height);
-    }
-}
-
-} // namespace
-
 stage::RefPtr<stage::scene::Scene> HelloWorld::createScene() {
     auto scene = stage::scene::Scene::create();
     if (auto layer = create()) {
@@ -59,7 +47,8 @@ bool HelloWorld::init() {
     auto background = Sprite::create("Loading.png");
     addChild(background.get(), -1);
     background->setPosition(centre);
-    fill(background.get(), visible);
+    // Scaled uniformly to cover the window, cropped rather than stretched on other shapes.
+    background->setWindowFit(stage::scene::WindowFit::Cover);
 
     auto frame = Sprite::create("Loading1.png");
     addChild(frame.get(), 1);
@@ -71,6 +60,8 @@ bool HelloWorld::init() {
         addChild(bar.get(), 2);
         bar->setPosition(centre);
         bar->setRotation(-90.f);
+        // The bar's images are upright; turned, their top end is the screen's left.
+        bar->setDirection(stage::ui::LoadingBar::Direction::Top);
         bar->setPercent(0.f);
         m_loadingBar = bar.get();
     }

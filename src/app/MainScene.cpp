@@ -1,6 +1,7 @@
 #include "app/MainScene.hpp"
 
 #include "app/ResourceUtil.hpp"
+#include "app/SaveNotice.hpp"
 #include "core/BgLayerController.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
@@ -44,6 +45,7 @@ bool MainScene::init() {
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
     initUI();
     initController();
+    m_saveNotice = std::make_unique<SaveNotice>(this);
     return true;
 }
 
@@ -71,7 +73,7 @@ void MainScene::initUI() {
     if (!m_homeNode) {
         // Every screen is reached from home: without it the player would face an empty window for good.
         stage::log("cannot go on without the home screen HomeLayer.csb; stopping");
-        Director::getInstance().end();
+        Director::getInstance().end(1);
     }
 }
 

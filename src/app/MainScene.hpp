@@ -32,6 +32,8 @@ class RelayLayerController;
 
 namespace spotdiff::app {
 
+class SaveNotice;
+
 // The one scene of the game after loading: every screen's layer, its controller, the touch and key
 // routing, the game-event handlers and the one-second play tick.
 class MainScene : public stage::scene::Layer {
@@ -77,6 +79,7 @@ public:
     menus::LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
     menus::VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
     relay::RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
+    SaveNotice* getSaveNotice() const { return m_saveNotice.get(); }
 
 private:
     void schedulePlayTick();
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<menus::LevelLayerController> m_levelLayer;
     std::unique_ptr<menus::VideoLayerController> m_videoLayer;
     std::unique_ptr<relay::RelayLayerController> m_relayLayer;
+    std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;
     stage::RefPtr<stage::events::EventListenerKeyboard> m_keyListener;

@@ -11,11 +11,11 @@ void BgLayerController::initial() {
     }
     stage::scene::Node* bg = m_layer->getChildByName("game_bg");
     if (!bg || bg->getContentSize().width <= 0 || bg->getContentSize().height <= 0) {
-        stage::log("BgLayer: no \"game_bg\" picture to stretch");
+        stage::log("BgLayer: no \"game_bg\" picture to cover the window");
         return;
     }
-    const stage::Size win = winSize();
-    bg->setScale(win.width / bg->getContentSize().width, win.height / bg->getContentSize().height);
+    // Scaled uniformly to cover the window (cropped, never stretched), whatever its shape.
+    bg->setWindowFit(stage::scene::WindowFit::Cover);
 }
 
 } // namespace spotdiff::core

@@ -11,6 +11,13 @@ stage::Size LayerController::winSize() {
     return stage::scene::Director::getInstance().getWinSize();
 }
 
+float LayerController::centreX() const {
+    if (m_layer && m_layer->getContentSize().width > 0.f) {
+        return m_layer->getContentSize().width * 0.5f;
+    }
+    return winSize().width * 0.5f;
+}
+
 void LayerController::enter() {
     if (!m_layer) {
         return;

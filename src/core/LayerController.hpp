@@ -42,6 +42,10 @@ public:
 
     // The window size (the design resolution size).
     static stage::Size winSize();
+    // The x of the window's centre in the layer's own space while the layer is entered: the middle of
+    // its design band (half the window width for a layer without a size). Panels shown there are
+    // centred on every device class.
+    float centreX() const;
 
 protected:
     // Binds `handler` to the button `name`, a direct child of `parent`. Returns the button, or null

@@ -62,6 +62,9 @@ std::size_t LevelData::parseJsonString(std::string_view json) {
         stage::log("GetParseError %s\n", rapidjson::GetParseError_En(doc.GetParseError()));
     }
     if (!doc.IsArray()) {
+        if (!doc.HasParseError()) {
+            stage::log("LevelData: the level table is not an array; no levels loaded");
+        }
         return 0;
     }
     std::size_t added = 0;

@@ -15,9 +15,9 @@ namespace spotdiff::data {
 // empty: it adds no position and its y is not read. Every other pair adds the point (x, y).
 //
 // Bad input never stops the game: a text that does not parse logs "GetParseError <message>" and adds
-// nothing; a top level that is not an array adds nothing; an element that is not an object, lacks a key
-// it needs or holds anything but a 32-bit integer there is logged with its index and skipped, and the
-// good elements are kept. Nesting depth does not matter: parsing does not recurse.
+// nothing; a top level that is not an array adds nothing and logs one line; an element that is not an object,
+// lacks a key it needs or holds anything but a 32-bit integer there is logged with its index and skipped, and
+// the good elements are kept. Nesting depth does not matter: parsing does not recurse.
 class LevelData {
 public:
     static constexpr const char* kFileName = "LevelPos.json";

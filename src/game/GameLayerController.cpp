@@ -52,13 +52,6 @@ float GameLayerController::starBarX(float winWidth, int diffCount, float classSh
     return winWidth * 0.5f - GameStars::centringOffset(diffCount) - 30.f - classShift;
 }
 
-float GameLayerController::classShift(float pad, float other) {
-    if (GameUtil::isPhone()) {
-        return 0.f;
-    }
-    return GameUtil::isPad() ? pad : other;
-}
-
 float GameLayerController::layerHeight() const {
     // Nodes of the screen are laid out in the layer's 1334-high design area; on windows taller than
     // that the centred layer does not reach the window's top, so heights come from the layer.
@@ -264,8 +257,9 @@ void GameLayerController::createLevel() {
     m_litStars = lit;
 
     if (stage::RefPtr<GameStars> bar = GameStars::create(m_diffCount, lit); bar && m_layer) {
-        bar->setPosition(starBarX(winSize().width, m_diffCount, classShift(135.f, 70.f)),
-                         layerHeight() - 40.f);
+        // Centred over the pictures on every class (the fixed pad and other shifts left it off centre).
+        bar->setPosition(starBarX(centreX() * 2.f, m_diffCount, 0.f), layerHeight() - 40.f);
+        bar->setWindowFit(stage::scene::WindowFit::Top);
         m_layer->addChild(bar.get(), kStarBarZ);
         m_stars = bar.get();
     }
@@ -350,7 +344,10 @@ void GameLayerController::onNext() {
         m_panelOver->setPositionX(winSize().height * 3.f);
     }
     setGameType(core::GameMode::LEVEL);
-    data::GameData::getInstance()->setLevel(currentLevel() + 1);
+    // After the last level of a shorter table (a level pack) play starts again at level 1, as it does
+    // after level 60.
+    const int next = currentLevel() + 1;
+    data::GameData::getInstance()->setLevel(findLevel(next) || !findLevel(1) ? next : 1);
     enter();
     platform::Advertisement::showPacedIntersAd();
 }

@@ -108,8 +108,8 @@ public:
     // optional when that picture is not there.
     std::optional<stage::Vec2> windowPointOf(stage::Vec2 position, LevelSprite::Location location) const;
 
-    // Centre of the first star of the star bar for `diffCount` differences on a window `winWidth`
-    // wide, for the device class (phone 0, pad 135, other 70 further left).
+    // Centre of the first star of the star bar for `diffCount` differences centred in a width
+    // `winWidth`, moved `classShift` further left.
     static float starBarX(float winWidth, int diffCount, float classShift);
     // The user-data keys of a level's found positions.
     static std::string foundKeyX(int level);
@@ -118,14 +118,15 @@ public:
 private:
     // The first record of the table copy for `level`, or null.
     const data::LevelLis* findLevel(int level) const;
-    // 0 on a phone, `pad` on a pad, `other` on the other class.
-    static float classShift(float pad, float other);
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
     // A level-table position in the layer's space on the given picture.
     stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
     void judgeFind(std::size_t index, LevelSprite::Location location);
+    // Stores the level's found lists as the stored ones joined with this build's finds; returns
+    // their length.
+    int storeFinds(int level);
     void onStarArrived(int tag, unsigned build);
     void onBack();
     void onPause();

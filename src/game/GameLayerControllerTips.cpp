@@ -31,6 +31,10 @@ void GameLayerController::resetFreeTip() {
     if (m_imageTip) {
         m_imageTip->setVisible(true);
     }
+    // The badge shows the new count at once, not the old one until the next tick.
+    if (m_tipNum) {
+        m_tipNum->setString(stage::format("%d/", m_freeTipTime));
+    }
 }
 
 void GameLayerController::setFreeTip() {
@@ -108,7 +112,7 @@ void GameLayerController::playTipOpenEffecf() {
         return;
     }
     m_layer->addChild(flash.get(), kTipOpenZ);
-    flash->setPosition(winSize().width * 0.5f - classShift(135.f, 70.f), layerHeight() * 0.55f);
+    flash->setPosition(centreX(), layerHeight() * 0.55f);
     flash->setOpacity(kTipOpenStartOpacity);
     flash->runAction(stage::actions::Sequence::create({stage::actions::FadeTo::create(1.5f, 255),
                                                        stage::actions::DelayTime::create(1.5f),

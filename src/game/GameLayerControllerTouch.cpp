@@ -7,8 +7,10 @@
 #include "data/UserData.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/CallFunc.hpp"
+#include "engine/actions/DelayTime.hpp"
 #include "engine/actions/EaseBackOut.hpp"
 #include "engine/actions/EaseSineIn.hpp"
+#include "engine/actions/FadeTo.hpp"
 #include "engine/actions/MoveTo.hpp"
 #include "engine/actions/RemoveSelf.hpp"
 #include "engine/actions/ScaleTo.hpp"
@@ -40,6 +42,9 @@ constexpr int kResultRowTag = 103;
 constexpr int kBurstFrames = 10;
 constexpr float kBurstFrameSeconds = 0.1f;
 constexpr float kStarSpeed = 1000.f;
+constexpr const char* kWrongMark = "pic/image_no.png";
+// Above the found marks of the picture.
+constexpr int kWrongMarkZ = 5;
 
 constexpr Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
 
@@ -110,8 +115,6 @@ void GameLayerController::onTouch(Vec2 point) {
 void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location location) {
     const Vec2 q = m_remaining[index];
     m_found.push_back(q);
-    m_foundX.emplace_back(q.x);
-    m_foundY.emplace_back(q.y);
     m_remaining.erase(m_remaining.begin() + static_cast<std::ptrdiff_t>(index));
 
     LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
@@ -122,10 +125,42 @@ void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location loc
         // in between cannot leave the stars and the marks disagreeing.
         stage::io::UserDefault::Batch batch;
         playStarsEffect(e);
-        data::DataCenter::getInstance()->setValueVectorForKey(m_foundX, foundKeyX(level));
-        data::DataCenter::getInstance()->setValueVectorForKey(m_foundY, foundKeyY(level));
+        const int stored = storeFinds(level);
+        data::UserData::setStarNum(level, stored);
     }
     onTouchNice(q + kPictureCentre);
+}
+
+int GameLayerController::storeFinds(int level) {
+    // Read inside the find's transaction: another copy of the game on the same folder may have
+    // stored finds since this level was built, and writing this copy's lists alone would drop them.
+    // Only the level's own positions are kept, each once.
+    auto* data = data::DataCenter::getInstance();
+    const data::ValueVector xs = data->getValueVectorForKey(foundKeyX(level));
+    const data::ValueVector ys = data->getValueVectorForKey(foundKeyY(level));
+    std::vector<Vec2> all;
+    auto add = [&](Vec2 p) {
+        const bool known = std::find(m_found.begin(), m_found.end(), p) != m_found.end() ||
+                           std::find(m_remaining.begin(), m_remaining.end(), p) != m_remaining.end();
+        if (known && std::find(all.begin(), all.end(), p) == all.end()) {
+            all.push_back(p);
+        }
+    };
+    for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i) {
+        add({static_cast<float>(xs[i].asInt()), static_cast<float>(ys[i].asInt())});
+    }
+    for (const Vec2& p : m_found) {
+        add(p);
+    }
+    m_foundX.clear();
+    m_foundY.clear();
+    for (const Vec2& p : all) {
+        m_foundX.emplace_back(p.x);
+        m_foundY.emplace_back(p.y);
+    }
+    data->setValueVectorForKey(m_foundX, foundKeyX(level));
+    data->setValueVectorForKey(m_foundY, foundKeyY(level));
+    return static_cast<int>(all.size());
 }
 
 Vec2 GameLayerController::layerPointOf(Vec2 position, LevelSprite* picture) const {
@@ -156,9 +191,19 @@ void GameLayerController::onTouchNice(Vec2 picturePoint) {
     platform::SoundManager::getInstance()->playFind();
 }
 
-void GameLayerController::onTouchError(Vec2 /*picturePoint*/, LevelSprite::Location /*location*/) {
+void GameLayerController::onTouchError(Vec2 picturePoint, LevelSprite::Location location) {
     if (m_gameType != core::GameMode::REVIEW) {
         platform::SoundManager::getInstance()->playWrong();
+    }
+    // A brief cross where the touch missed, on the picture touched: a cross, not a ring, so it is
+    // never taken for a find.
+    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+    if (stage::RefPtr<Sprite> cross = Sprite::createWithSpriteFrameName(kWrongMark); cross && picture) {
+        cross->setPosition(picturePoint);
+        picture->addChild(cross.get(), kWrongMarkZ);
+        cross->runAction(stage::actions::Sequence::create({stage::actions::DelayTime::create(0.15f),
+                                                           stage::actions::FadeTo::create(0.3f, 0),
+                                                           stage::actions::RemoveSelf::create()}));
     }
     stage::log("点错了");
 }
@@ -192,7 +237,9 @@ void GameLayerController::playStarFlyEffect(Vec2 layerPoint) {
     const int level = currentLevel();
     const int stars = data::UserData::getStarNum(level);
     stage::log("stars-->%d", stars);
-    const Vec2 barPosition = m_stars ? m_stars->getPosition() : layerPoint;
+    // Where the bar is drawn: it follows the window's top edge, past its position in the band.
+    const Vec2 barPosition =
+        m_stars && m_layer ? m_layer->convertToNodeSpace(m_stars->convertToWorldSpaceAR({})) : layerPoint;
     const Vec2 target = barPosition + Vec2{static_cast<float>(stars) * GameStars::kSpacing, 0.f};
     const float flight = layerPoint.distance(target) / kStarSpeed;
     data::UserData::setStarNum(level, stars + 1);
@@ -254,7 +301,7 @@ void GameLayerController::judgeGameOver() {
         m_levelNum->setString(stage::format("%d", level));
     }
     if (m_panelOver) {
-        m_panelOver->setPositionX(winSize().width * 0.5f - classShift(135.f, 70.f));
+        m_panelOver->setPositionX(centreX());
     }
     platform::SoundManager::getInstance()->playLevelUp();
     if (bgOver) {

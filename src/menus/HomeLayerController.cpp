@@ -20,19 +20,6 @@ using game::GameUtil;
 using platform::Advertisement;
 using platform::SoundManager;
 
-namespace {
-
-// Where a panel sits for the screen class: centred on a phone, shifted left on the others.
-float panelX() {
-    const float half = core::LayerController::winSize().width * 0.5f;
-    if (GameUtil::isPhone()) {
-        return half;
-    }
-    return GameUtil::isPad() ? half - 135.f : half - 70.f;
-}
-
-} // namespace
-
 void HomeLayerController::initial() {
     if (!m_layer) {
         return;
@@ -110,7 +97,7 @@ void HomeLayerController::onRelay() {
     }
     if (m_panelRelay) {
         m_panelRelay->setVisible(true);
-        m_panelRelay->setPositionX(panelX());
+        m_panelRelay->setPositionX(centreX());
     }
     UserData::setFirstNetWork(false);
 }

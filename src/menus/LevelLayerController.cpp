@@ -35,6 +35,7 @@ using stage::ui::Button;
 constexpr int kItemStarsTag = 101;
 constexpr int kDetailStarsTag = 102;
 constexpr int kStarsZ = 10;
+constexpr float kTwoDigitScale = 0.74f;
 
 } // namespace
 
@@ -70,9 +71,11 @@ void LevelLayerController::initial() {
         moveX(m_pageView, 50.f);
     } else if (game::GameUtil::isPad()) {
         if (m_pageView) {
+            // Wider pages on a pad, grown evenly on both sides so the column stays centred.
+            const float wider = 865.f - m_pageView->getContentSize().width;
             m_pageView->setContentSize({865.f, m_pageView->getContentSize().height});
+            moveX(m_pageView, 50.f - wider * 0.5f);
         }
-        moveX(m_pageView, 50.f);
     } else {
         moveX(m_pageView, 50.f);
         moveX(m_finishPanel, -100.f);
@@ -132,7 +135,13 @@ void LevelLayerController::createLevelItem() {
             if (!button) {
                 continue;
             }
-            button->setTag(p * kItemsPerPage + r + 1);
+            const int level = p * kItemsPerPage + r + 1;
+            button->setTag(level);
+            // Two digits are drawn smaller so they fit the item's circle as one digit does.
+            if (auto* number = button->getChildByName<stage::ui::TextAtlas>("level_num");
+                number && level >= 10) {
+                number->setScale(number->getScaleX() * kTwoDigitScale);
+            }
             m_levelItems.emplace_back(button);
         }
     }
@@ -154,6 +163,10 @@ void LevelLayerController::updateLevelItem() {
         button->removeChildByTag(kItemStarsTag);
         const int stars = data::UserData::getStarNum(level);
         const int count = diffCountOf(level);
+        // A level the table lacks (a level pack of fewer than sixty) is not listed.
+        if (Node* entry = button->getParent()) {
+            entry->setVisible(count >= 0);
+        }
         if (count >= 0) {
             if (stage::RefPtr<game::GameStars> row = game::GameStars::create(count, stars)) {
                 const stage::Size size = button->getContentSize();
@@ -196,11 +209,7 @@ void LevelLayerController::levelDetail(int level) {
     m_selectedLevel = level;
 
     if (m_finishPanel) {
-        float shift = 0.f;
-        if (!game::GameUtil::isPhone()) {
-            shift = game::GameUtil::isPad() ? 135.f : 70.f;
-        }
-        m_finishPanel->setPositionX(winSize().width * 0.5f - shift);
+        m_finishPanel->setPositionX(centreX());
     }
     if (!m_detailBg) {
         return;

@@ -17,14 +17,6 @@ namespace {
 
 using stage::ui::Button;
 
-float shownX() {
-    const float half = core::LayerController::winSize().width * 0.5f;
-    if (game::GameUtil::isPhone()) {
-        return half;
-    }
-    return game::GameUtil::isPad() ? half - 135.f : half - 70.f;
-}
-
 } // namespace
 
 void VideoLayerController::initial() {
@@ -72,7 +64,7 @@ void VideoLayerController::enter() {
         m_panelReward->setPositionX(winSize().height * 2.f);
     }
     if (m_panelVideo) {
-        m_panelVideo->setPositionX(shownX());
+        m_panelVideo->setPositionX(centreX());
     }
 }
 
@@ -91,7 +83,7 @@ void VideoLayerController::onVideoClose() {
         m_panelVideo->setPositionX(winSize().height * 2.f);
     }
     if (m_panelReward) {
-        m_panelReward->setPositionX(shownX());
+        m_panelReward->setPositionX(centreX());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/GameMode.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameUtil.hpp"
@@ -13,6 +14,9 @@
 
 namespace spotdiff::relay {
 namespace {
+
+constexpr const char* kTitleScored = "ui/title_result.png";
+constexpr const char* kTitleNone = "ui/title_try_again.png";
 
 void playBtn() {
     platform::SoundManager::getInstance()->playBtn();
@@ -32,6 +36,10 @@ void OverLayerController::initial() {
     }
     m_scoreLabel = m_layer->getChildByName<stage::ui::TextAtlas>("score");
     m_bestLabel = m_layer->getChildByName<stage::ui::TextAtlas>("best_score");
+    m_newBest = m_layer->getChildByName("new_best");
+    setShown(m_newBest, false);
+    auto* panel = m_layer->getChildByName("bg_result");
+    m_title = panel ? panel->getChildByName<stage::scene::Sprite>("title") : nullptr;
     if (auto* rank = m_layer->getChildByName<stage::ui::Button>("btn_rank")) {
         rank->addClickEventListener([](stage::Ref*) { playBtn(); });
         rank->setVisible(false);
@@ -74,9 +82,16 @@ void OverLayerController::enter(int score) {
     if (m_scoreLabel) {
         m_scoreLabel->setString(stage::format("%d", score));
     }
+    const int best = data::UserData::getBestScore();
     if (m_bestLabel) {
-        m_bestLabel->setString(stage::format("%d", data::UserData::getBestScore()));
+        m_bestLabel->setString(stage::format("%d", best));
     }
+    // A run that found nothing is not congratulated; one that beat the best says so.
+    if (m_title) {
+        m_title->setSpriteFrame(score > 0 ? kTitleScored : kTitleNone);
+    }
+    const int before = m_relayLayer ? m_relayLayer->getBestBefore() : best - 1;
+    setShown(m_newBest, score > 0 && score >= best && score > before);
     core::LayerController::enter();
 }
 

@@ -2,6 +2,10 @@
 
 #include "core/LayerController.hpp"
 
+namespace stage::scene {
+class Node;
+class Sprite;
+} // namespace stage::scene
 namespace stage::ui {
 class TextAtlas;
 }
@@ -41,6 +45,9 @@ private:
     RelayLayerController* m_relayLayer = nullptr;
     stage::ui::TextAtlas* m_scoreLabel = nullptr;
     stage::ui::TextAtlas* m_bestLabel = nullptr;
+    // The panel's title ("Well done!", or a plainer one for a score of 0) and the new-best badge.
+    stage::scene::Sprite* m_title = nullptr;
+    stage::scene::Node* m_newBest = nullptr;
     int m_lastAdTime = 0;
 };
 

@@ -214,8 +214,20 @@ void RelayLayerController::drawPicture() {
 }
 
 int RelayLayerController::getRandPid() {
-    std::vector<int> ids(kPictureCount);
-    std::iota(ids.begin(), ids.end(), 1);
+    // The pictures the table shows, in ascending order: 1..60 for the built-in table, a level pack's
+    // own ids when one is played. Ids outside 1..60 are never drawn.
+    std::vector<int> ids;
+    for (const auto& lis : m_levels) {
+        if (lis && lis->m_picId >= 1 && lis->m_picId <= kPictureCount) {
+            ids.push_back(lis->m_picId);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.empty()) {
+        ids.resize(kPictureCount);
+        std::iota(ids.begin(), ids.end(), 1);
+    }
     stage::log("*************************");
     std::mt19937 generator(core::RandomSource::deviceSeed());
     std::shuffle(ids.begin(), ids.end(), generator);
@@ -235,14 +247,11 @@ void RelayLayerController::nextPic() {
 }
 
 void RelayLayerController::enter() {
-    if (m_timeBar) {
-        const stage::Rect& full = fullBarRect();
-        m_timeBar->setTextureRect({0.f, 0.f, full.size.width, full.size.height});
-        m_timeBar->setColor({0, 255, 0});
-    }
+    showTimeShare(1.f);
     core::LayerController::enter();
     createLevel();
     m_score = 0;
+    m_bestBefore = data::UserData::getBestScore();
     onScoreChange();
     m_time = kFullTime;
     stage::render::TextureCache::getInstance().removeUnusedTextures();

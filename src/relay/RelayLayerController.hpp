@@ -63,8 +63,9 @@ public:
     // Clears m_found and loads a new pair one second later (an action on the layer root, so the end
     // of the count-down cancels it). Logs "next".
     void nextPic();
-    // A uniform picture id from 1 to 60: a fresh Mersenne Twister seeded from
-    // core::RandomSource::deviceSeed() shuffles 1..60 and the first element is returned. Logs
+    // A uniform picture id among those of the level table (1 to 60; all of 1..60 when the table has
+    // none): a fresh Mersenne Twister seeded from core::RandomSource::deviceSeed() shuffles the
+    // ascending list of ids and the first element is returned. Logs
     // 25 asterisks, "<id> ", 26 asterisks.
     int getRandPid();
     // A new run: full green bar, layer centred, new pair, score 0, 90 seconds, unused textures dropped,
@@ -118,16 +119,22 @@ public:
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    // The best score when the current run began, before the run raised it.
+    int getBestBefore() const { return m_bestBefore; }
 
 private:
-    // A window point with the layer's vertical offset in the window taken off (nonzero only on
-    // windows taller than the layout).
+    // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
     // positions into m_remaining; falls back to the first record, or to no positions at all.
     void drawPicture();
     // The bar's texture rectangle when full, read from the bar the first time it is needed.
     const stage::Rect& fullBarRect();
+    // Shows `share` (0..1) of the time bar from its left end, with its rounded right end, tinted
+    // from green (1) through yellow to red (0).
+    void showTimeShare(float share);
+    // The lowest edge of the top bar (pause button, time bar) in the layer's space, as drawn.
+    float topBarBottom() const;
     // One step of the count-down: shows `label` (hiding `previous`), animates it and, d seconds later,
     // runs `next` from an action on the layer root.
     void countDownStep(stage::scene::Sprite* previous, stage::scene::Sprite* label,
@@ -142,9 +149,12 @@ private:
 
     stage::ui::Panel* m_modelRelay = nullptr;
     int m_score = 0;
+    int m_bestBefore = 0;
     stage::ui::TextAtlas* m_scoreLabel = nullptr;
     stage::ui::Panel* m_panelOver = nullptr;
     stage::scene::Sprite* m_timeBar = nullptr;
+    // The bar's rounded right end, a child drawn where the bar's shown part ends.
+    stage::scene::Sprite* m_barCap = nullptr;
     int m_time = kFullTime;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::RELAY;

@@ -7,12 +7,14 @@
 #include "engine/actions/RemoveSelf.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "game/GameUtil.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
 #include "relay/OverLayerController.hpp"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace spotdiff::relay {
@@ -37,12 +39,46 @@ const char* changeImage(int delta) {
     }
 }
 
+const stage::scene::Node* childOf(const stage::scene::Node* parent, const char* name) {
+    return parent ? parent->getChildByName(name) : nullptr;
+}
+
 // A colour channel from a fraction of 255: the fraction dropped, the low 8 bits kept.
 std::uint8_t channel(float fraction) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(fraction * 255.f) & 0xFFu);
 }
 
 } // namespace
+
+void RelayLayerController::showTimeShare(float share) {
+    if (!m_timeBar) {
+        return;
+    }
+    // Green through yellow to red, bright all the way (no muddy olive half way).
+    const stage::Color3B colour{channel(std::min(1.f, 2.f * (1.f - share))),
+                                channel(std::min(1.f, 2.f * share)), 0};
+    m_timeBar->setColor(colour);
+    // The bar's left part, then its rounded right end drawn after it, so the bar keeps a clean
+    // round end at every length; together they are `share` of the full width.
+    const stage::Rect& full = fullBarRect();
+    const float shown = share * full.size.width;
+    const float cap = std::min(full.size.height * 0.5f, shown * 0.5f);
+    m_timeBar->setTextureRect({full.origin.x, full.origin.y, shown - cap, full.size.height});
+    if (!m_barCap && m_timeBar->getTexture()) {
+        stage::RefPtr<stage::scene::Sprite> end = stage::scene::Sprite::createWithTexture(
+            stage::RefPtr<stage::render::Texture>(m_timeBar->getTexture()));
+        if (end) {
+            end->setAnchorPoint({0.f, 0.5f});
+            m_timeBar->addChild(end.get());
+            m_barCap = end.get();
+        }
+    }
+    if (m_barCap) {
+        m_barCap->setTextureRect({full.maxX() - cap, full.origin.y, cap, full.size.height});
+        m_barCap->setPosition(shown - cap, full.size.height * 0.5f);
+        m_barCap->setColor(colour);
+    }
+}
 
 const stage::Rect& RelayLayerController::fullBarRect() {
     if (!m_barRect) {
@@ -75,9 +111,18 @@ void RelayLayerController::onUpdateTimeBar() {
     if (!m_timeBar) {
         return;
     }
-    m_timeBar->setColor({channel(1.f - r), channel(r), 0});
-    const stage::Rect& full = fullBarRect();
-    m_timeBar->setTextureRect({full.origin.x, full.origin.y, r * full.size.width, full.size.height});
+    showTimeShare(r);
+}
+
+float RelayLayerController::topBarBottom() const {
+    float bottom = m_layer ? m_layer->getContentSize().height : 0.f;
+    for (const stage::scene::Node* node :
+         {static_cast<const stage::scene::Node*>(m_btnPause), childOf(m_modelRelay, "loading_bg")}) {
+        if (node && m_layer) {
+            bottom = std::min(bottom, m_layer->convertToNodeSpace(node->getWorldBoundingBox().origin).y);
+        }
+    }
+    return bottom;
 }
 
 void RelayLayerController::onTimeChange(int delta, stage::Vec2 p) {
@@ -98,10 +143,14 @@ void RelayLayerController::onTimeChange(int delta, stage::Vec2 p) {
     }
     onUpdateTimeBar();
     if (image && m_layer) {
+        // The image rises 100 points, but stays below the top bar (the pause button, the time bar),
+        // wherever the bar is on this window.
+        const float ceiling = topBarBottom() - image->getContentSize().height * 0.5f;
+        const float rise = std::min(p.y + 100.f, std::max(p.y, ceiling));
         m_layer->addChild(image.get(), kFloatZ);
-        image->setPosition(p);
+        image->setPosition(p.x, std::min(p.y, rise));
         image->runAction(actions::Sequence::create(
-            {actions::EaseBackOut::create(actions::MoveTo::create(1.0f, {p.x, p.y + 100.f})),
+            {actions::EaseBackOut::create(actions::MoveTo::create(1.0f, {p.x, rise})),
              actions::DelayTime::create(0.3f), actions::RemoveSelf::create()}));
     }
 }
@@ -111,11 +160,7 @@ void RelayLayerController::timeUp() {
     core::GameManager::getInstance()->pause();
     if (platform::Advertisement::hasAwardRedeo()) {
         if (m_panelOver) {
-            float x = winSize().width * 0.5f;
-            if (!game::GameUtil::isPhone() && !game::GameUtil::isPad()) {
-                x -= 70.f;
-            }
-            m_panelOver->setPositionX(x);
+            m_panelOver->setPositionX(centreX());
         }
         return;
     }

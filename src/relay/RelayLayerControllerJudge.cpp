@@ -36,26 +36,14 @@ constexpr int kStarZ = 101;
 constexpr int kCountDownZ = 200;
 const stage::Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
 
-// The pad and other classes show the design area wider than the layer, which sits centred in it.
-float deviceShift() {
-    if (GameUtil::isPhone()) {
-        return 0.f;
-    }
-    return GameUtil::isPad() ? 120.f : 70.f;
-}
-
 enum class Hit { Wrong, Found, Repeat };
 
 } // namespace
 
 stage::Vec2 RelayLayerController::layerTouch(stage::Vec2 t) const {
-    // A window taller than the layout (a tall phone) centres the layer above the window's bottom, so
-    // a window y is lowered into the layer's. Every window 1334 high has the layer's bottom at 0 and
-    // leaves the point as it is; x keeps the device-class shift of the hit test.
-    if (m_layer) {
-        t.y -= m_layer->convertToWorldSpace({0.f, 0.f}).y;
-    }
-    return t;
+    // The layer is centred in the window, so on other shapes its origin is not the window's: the
+    // point is moved by the layer's own offset, exactly, on both axes.
+    return m_layer ? m_layer->convertToNodeSpace(t) : t;
 }
 
 bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
@@ -63,11 +51,8 @@ bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
         return false;
     }
     const stage::Vec2 t = layerTouch(window);
-    const float shift = deviceShift();
-    stage::Vec2 top = m_boxTop->getPosition();
-    stage::Vec2 bottom = m_boxBottom->getPosition();
-    top.x += shift;
-    bottom.x += shift;
+    const stage::Vec2 top = m_boxTop->getPosition();
+    const stage::Vec2 bottom = m_boxBottom->getPosition();
     const float tw = m_boxTop->getContentSize().width * 0.5f;
     const float th = m_boxTop->getContentSize().height * 0.5f;
     const float bw = m_boxBottom->getContentSize().width * 0.5f;
@@ -203,12 +188,7 @@ void RelayLayerController::initEffectLabel() {
     if (!m_layer) {
         return;
     }
-    const stage::Size win = winSize();
-    float x = win.width * 0.5f;
-    if (!GameUtil::isPhone()) {
-        x -= GameUtil::isPad() ? 135.f : 70.f;
-    }
-    const stage::Vec2 at{x, win.height * 0.5f};
+    const stage::Vec2 at{centreX(), winSize().height * 0.5f};
     auto make = [&](const char* frame) -> stage::scene::Sprite* {
         stage::RefPtr<stage::scene::Sprite> label = stage::scene::Sprite::createWithSpriteFrameName(frame);
         if (!label) {

@@ -194,7 +194,7 @@ TEST(UiFiles, StandaloneImagesArePngsOfTheShapeTheGameAssumes) {
         int minH;
     };
     const Expected expected[] = {
-        {"ui/Loading.png", 750, 1334}, {"ui/Loading1.png", 200, 20},         {"ui/Loading2.png", 200, 10},
+        {"ui/Loading.png", 750, 1334}, {"ui/Loading1.png", 20, 200},         {"ui/Loading2.png", 10, 200},
         {"ui/ani_stars.png", 400, 40}, {"ui/bg_rank.png", 100, 100},         {"ui/exitTip.png", 300, 150},
         {"ui/ok.png", 100, 50},        {"ui/cancel.png", 100, 50},           {"ui/time_bar.png", 200, 16},
         {"ui/game_bg.png", 750, 1334}, {"ad/ad_interstitial.png", 300, 400}, {"ad/ad_video.png", 300, 400},
@@ -211,6 +211,8 @@ TEST(UiFiles, StandaloneImagesArePngsOfTheShapeTheGameAssumes) {
     // The fill lies inside the track when both are centred on the same point.
     EXPECT_LT(sizes["ui/Loading2.png"].first, sizes["ui/Loading1.png"].first);
     EXPECT_LT(sizes["ui/Loading2.png"].second, sizes["ui/Loading1.png"].second);
+    // Upright, so the -90 degree turn of the loading screen shows a horizontal bar.
+    EXPECT_GT(sizes["ui/Loading1.png"].second, sizes["ui/Loading1.png"].first);
 }
 
 TEST(UiLayouts, AllNineArePackagedAndHoldEveryRequiredNode) {

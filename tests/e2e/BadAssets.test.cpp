@@ -1,6 +1,7 @@
-// Damaged packages: each asset in turn missing, empty or cut in half in a copy of the asset root.
-// The game must reach the home screen without that piece, or stop with a message that names the
-// file; it never dies of a signal or trips a sanitizer.
+// Damaged packages: each asset in turn missing, empty or cut in half in a copy of the asset root,
+// and level 1's pictures claiming 40000 x 40000 pixels in their headers. The game must reach the
+// home screen without that piece, or stop with a non-zero status and a message that names the file;
+// it never dies of a signal or trips a sanitizer.
 
 #include "GameRun.hpp"
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Damage { Missing, Empty, Truncated };
+enum class Damage { Missing, Empty, Truncated, HugeHeader };
 
 struct Case {
     std::vector<std::string> files; // below the asset root; all damaged the same way
@@ -32,6 +34,8 @@ const char* damageName(Damage d) {
         return "empty";
     case Damage::Truncated:
         return "truncated";
+    case Damage::HugeHeader:
+        return "huge_header";
     }
     return "?";
 }
@@ -69,6 +73,7 @@ std::vector<Case> cases() {
             out.push_back({files, d});
         }
     }
+    out.push_back({firstPicturePair(), Damage::HugeHeader});
     return out;
 }
 
@@ -104,6 +109,20 @@ void damage(const fs::path& file, Damage d) {
     case Damage::Truncated:
         fs::resize_file(file, fs::file_size(file) / 2);
         break;
+    case Damage::HugeHeader: {
+        // The JPEG frame header's height and width, both 40000.
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        for (std::size_t i = 2; i + 9 < bytes.size(); ++i) {
+            if (bytes[i] == '\xFF' && (bytes[i + 1] == '\xC0' || bytes[i + 1] == '\xC2')) {
+                f.seekp(static_cast<std::streamoff>(i + 5));
+                f.write("\x9C\x40\x9C\x40", 4);
+                return;
+            }
+        }
+        ADD_FAILURE() << file << " has no frame header";
+        break;
+    }
     }
 }
 
@@ -204,11 +223,16 @@ TEST_P(BadAssets, HomeOrAClearStop) {
     const rapidjson::Value* home = r.nth("dump");
     const bool homeShown = home && (*home)["visible"].GetBool() && (*home)["world"][0].GetFloat() == 0.f &&
                            (*home)["world"][1].GetFloat() == 0.f;
+    if (c.damage == Damage::HugeHeader) {
+        EXPECT_TRUE(homeShown);
+        EXPECT_NE(all.find("claims 40000x40000"), std::string::npos) << "no line names the refused size";
+    }
     if (homeShown) {
         return;
     }
     // No home: the game must have stopped before the tour went on, saying which file it missed.
     EXPECT_EQ(r.count("error"), 0u) << "the game ran on without a home screen";
+    EXPECT_EQ(r.exitCode, 1) << "a stop without the home screen must fail";
     bool named = false;
     for (const std::string& f : c.files) {
         named = named || all.find(fs::path(f).filename().string()) != std::string::npos;

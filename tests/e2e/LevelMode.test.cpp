@@ -406,11 +406,10 @@ TEST(LevelMode, DeviceClassesMoveTheBoxesAndTheTouchesFollow) {
     const Point edge{phone.topBox.x + 1.f, phone.topBox.y + phone.topBox.h * 0.5f};
     struct Case {
         const char* frame;
-        float shift;
         bool edgeInPicture;
     };
-    for (const Case c : {Case{"", 0.f, true}, Case{"768x1024", 135.f, false}, Case{"1000x1500", 70.f, false},
-                         Case{"750x1624", 0.f, true}}) {
+    for (const Case c :
+         {Case{"", true}, Case{"768x1024", false}, Case{"1000x1500", false}, Case{"750x1624", true}}) {
         const Geometry g = probe(c.frame);
         TempDir data;
         const auto r = runGame(
@@ -430,7 +429,8 @@ TEST(LevelMode, DeviceClassesMoveTheBoxesAndTheTouchesFollow) {
         EXPECT_EQ(Span::between(r, "audio", "find.mp3", 0), 1) << c.frame;
         EXPECT_EQ(Span::between(r, "log", "点错了", 0), 1) << c.frame;
         const auto* panel = e2e::dumpPath(r.nth("dump", 2), "panel_over");
-        EXPECT_FLOAT_EQ((*panel)["pos"][0].GetFloat(), g.winWidth * 0.5f - c.shift) << c.frame;
+        // Centred in the window on every class: the middle of the layer, which is centred itself.
+        EXPECT_FLOAT_EQ((*panel)["pos"][0].GetFloat(), 375.f) << c.frame;
     }
 }
 

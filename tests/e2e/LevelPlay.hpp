@@ -27,35 +27,39 @@ struct LevelRecord {
     std::vector<Point> positions;
 };
 
-// The generated "LevelPos.json", parsed independently of the game's own reader.
-inline const std::map<int, LevelRecord>& table() {
-    static const std::map<int, LevelRecord> levels = [] {
-        std::map<int, LevelRecord> out;
-        std::ifstream in(std::string(SPOTDIFF_ASSET_ROOT) + "/level/LevelPos.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        rapidjson::Document doc;
-        doc.Parse(text.str().c_str());
-        if (doc.HasParseError() || !doc.IsArray()) {
-            ADD_FAILURE() << "cannot read the level table";
-            return out;
-        }
-        for (const auto& item : doc.GetArray()) {
-            LevelRecord record;
-            record.level = item["level"].GetInt();
-            record.picId = item["pic_id"].GetInt();
-            for (int i = 1; i <= 8; ++i) {
-                const std::string key = "pos" + std::to_string(i);
-                const int x = item[(key + "_x").c_str()].GetInt();
-                if (x != 1000) {
-                    record.positions.push_back(
-                        {static_cast<float>(x), static_cast<float>(item[(key + "_y").c_str()].GetInt())});
-                }
-            }
-            out.emplace(record.level, record);
-        }
+// A "LevelPos.json", parsed independently of the game's own reader.
+inline std::map<int, LevelRecord> readTable(const std::string& path) {
+    std::map<int, LevelRecord> out;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    rapidjson::Document doc;
+    doc.Parse(text.str().c_str());
+    if (doc.HasParseError() || !doc.IsArray()) {
+        ADD_FAILURE() << "cannot read the level table";
         return out;
-    }();
+    }
+    for (const auto& item : doc.GetArray()) {
+        LevelRecord record;
+        record.level = item["level"].GetInt();
+        record.picId = item["pic_id"].GetInt();
+        for (int i = 1; i <= 8; ++i) {
+            const std::string key = "pos" + std::to_string(i);
+            const int x = item[(key + "_x").c_str()].GetInt();
+            if (x != 1000) {
+                record.positions.push_back(
+                    {static_cast<float>(x), static_cast<float>(item[(key + "_y").c_str()].GetInt())});
+            }
+        }
+        out.emplace(record.level, record);
+    }
+    return out;
+}
+
+// The generated built-in table.
+inline const std::map<int, LevelRecord>& table() {
+    static const std::map<int, LevelRecord> levels =
+        readTable(std::string(SPOTDIFF_ASSET_ROOT) + "/level/LevelPos.json");
     return levels;
 }
 
@@ -164,10 +168,11 @@ inline std::string startLevel(const Geometry& g, int level) {
     return openDetail(g, level) + "click LevelLayer/finish_panel/bg_go/btn_start\nwait 0.3\n";
 }
 
-// Taps every difference of `level` on the top picture and waits for the last star to land.
-inline std::string findAll(const Geometry& g, int level) {
+// Taps every difference of `level` (of `levels`, the built-in table by default) on the top picture
+// and waits for the last star to land.
+inline std::string findAll(const Geometry& g, int level, const std::map<int, LevelRecord>& levels = table()) {
     std::string script;
-    for (const Point& q : record(level).positions) {
+    for (const Point& q : levels.at(level).positions) {
         script += tap(g.at(q)) + "wait 0.1\n";
     }
     return script + "wait 2.5\n";

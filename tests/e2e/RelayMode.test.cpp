@@ -107,7 +107,12 @@ int secondsLeft(const RunResult& r, std::size_t n, float fullWidth = 420) {
         ADD_FAILURE() << "dump " << n << " missing";
         return -1;
     }
-    return static_cast<int>(std::lround((*bar)["world"][2].GetFloat() / fullWidth * 90));
+    // The bar's body and its round end drawn after it.
+    float shown = (*bar)["world"][2].GetFloat();
+    for (const auto& end : (*bar)["children"].GetArray()) {
+        shown += end["world"][2].GetFloat();
+    }
+    return static_cast<int>(std::lround(shown / fullWidth * 90));
 }
 
 // Index in r.objects of the n-th object holding `key`.
@@ -179,6 +184,21 @@ std::string repeat(const std::string& line, int times) {
         out += line;
     }
     return out;
+}
+
+// The closed level-detail panel is scaled to nothing; a tap in the corner where its buttons would be
+// unscaled must not start level mode on top of the relay.
+TEST(RelayRun, AClosedLevelDetailTakesNoTapDuringTheRun) {
+    TempDir data;
+    const std::string script =
+        "wait 4.2\nclick HomeLayer/panel_home/btn_level\nwait 0.5\nclick level\nwait 0.5\n"
+        "click LevelLayer/finish_panel/bg_go/btn_close\nwait 0.6\nclick LevelLayer/btn_back\n"
+        "wait 0.5\nclick btn_relay\nwait 0.5\nclick btn_challenge\nwait 2.5\n"
+        "tap 100 60\nwait 0.5\ndump GameLayer\ndump GameLayer2\n";
+    const RunResult r = e2e::runGame(script, data.str(), args("off"));
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_EQ(pos(r.nth("dump", 0)), std::make_pair(2250.f, -1334.f)) << "level mode started";
+    EXPECT_EQ(pos(r.nth("dump", 1)), std::make_pair(375.f, 667.f)) << "the relay left the screen";
 }
 
 TEST(RelayRun, WithoutTouchesTheClockWarnsForSixSecondsAndEndsOnTheNinetiethTick) {
@@ -404,8 +424,7 @@ TEST(RelayRun, ARelivePicksUpAtNineteenSeconds) {
     const rapidjson::Value* u = r.nth("userdata");
     ASSERT_NE(u, nullptr);
     EXPECT_EQ((*u)["user_data_video_type"].GetInt(), 2);
-    const rapidjson::Value* bar = r.nth("dump", 2);
-    EXPECT_FLOAT_EQ((*bar)["world"][2].GetFloat(), 19.f / 90.f * 420.f);
+    EXPECT_EQ(secondsLeft(r, 2), 19);
     EXPECT_EQ(secondsLeft(r, 3), 18) << "the clock runs again";
     EXPECT_EQ(r.countString("host", "playVideoAd"), 1u);
 }
@@ -438,13 +457,9 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
     const auto layout = laidOut();
     const struct {
         const char* frame;
-        float halfWidth;
-        float panelShift;
         std::map<std::string, std::pair<float, float>> moved;
     } cases[] = {
         {"768x1024",
-         1334.f * 768 / 1024 / 2,
-         0,
          {{"image_score_3", {-80, 0}},
           {"score", {-80, 0}},
           {"btn_pause", {80, 0}},
@@ -452,8 +467,6 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
           {"box_top", {0, 0}},
           {"box_bottom", {0, 0}}}},
         {"1000x1500",
-         1334.f * 1000 / 1500 / 2,
-         -70,
          {{"image_score_3", {0, 0}},
           {"score", {0, 0}},
           {"btn_pause", {0, 0}},
@@ -475,7 +488,8 @@ TEST(RelayDevice, PadAndOtherScreensMoveTheirPartsAndPlaceTheTimeUpPanel) {
             EXPECT_FLOAT_EQ(at.second, layout.at(name).second + delta.second) << name;
         }
         ASSERT_GE(countBetween(r, "effect", "snd_timeup.mp3", 0), 1u);
-        EXPECT_NEAR(pos(r.nth("dump", 1)).first, c.halfWidth + c.panelShift, 0.5);
+        // Centred on every class: the middle of the centred layer.
+        EXPECT_NEAR(pos(r.nth("dump", 1)).first, 375.f, 0.01);
     }
 }
 

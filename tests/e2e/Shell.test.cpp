@@ -152,16 +152,14 @@ TEST(Shell, ConfirmingTheExitDialogEndsTheProcessCleanly) {
     EXPECT_EQ(quit.count("userdata"), 0u) << "nothing runs after ok";
 }
 
-TEST(Shell, PanelsSitAtHalfTheWindowWidthShiftedForTheDeviceClass) {
+TEST(Shell, PanelsSitAtTheWindowsCentreOnEveryDeviceClass) {
     struct Case {
         const char* frame;
         float winWidth;
-        float shift;
     };
     // The design height stays 1334 for these frames; the width follows the frame's aspect ratio.
-    const Case cases[] = {{"750x1334", kW, 0.f},
-                          {"768x1024", 1334.f * 768 / 1024, 135.f},
-                          {"1000x1500", 1334.f * 1000 / 1500, 70.f}};
+    const Case cases[] = {
+        {"750x1334", kW}, {"768x1024", 1334.f * 768 / 1024}, {"1000x1500", 1334.f * 1000 / 1500}};
     for (const Case& c : cases) {
         TempDir data;
         const auto r = runGame("wait 4.2\nclick HomeLayer/btn_relay\ndump HomeLayer/panel_relay\n"
@@ -170,13 +168,16 @@ TEST(Shell, PanelsSitAtHalfTheWindowWidthShiftedForTheDeviceClass) {
                                "dump VideoLayer\nclick VideoLayer/btn_video\nvideo closed\ndump VideoLayer\n",
                                data.str(), std::string("--video on --frame ") + c.frame);
         ASSERT_EQ(r.exitCode, 0) << c.frame;
-        const float shown = c.winWidth / 2 - c.shift;
+        // The layer's middle, which lies on the window's centre once the layer is centred in it.
+        const float shown = kW / 2;
         const float away = 2 * kH;
         const auto x = [&](std::size_t dump, const char* path) {
             const auto* node = dump == 0 ? r.nth("dump", 0) : e2e::dumpPath(r.nth("dump", dump), path);
             return node ? pos(*node).first : -1.f;
         };
         EXPECT_NEAR(x(0, "panel_relay"), shown, 0.01f) << c.frame;
+        const auto& world = (*r.nth("dump", 0))["world"];
+        EXPECT_NEAR(world[0].GetFloat() + world[2].GetFloat() / 2, c.winWidth / 2, 0.01f) << c.frame;
         EXPECT_NEAR(x(1, "Panel_video"), shown, 0.01f) << c.frame << " offer view";
         EXPECT_NEAR(x(1, "Panel_chaozhao"), away, 0.01f) << c.frame << " offer view";
         EXPECT_NEAR(x(2, "Panel_video"), away, 0.01f) << c.frame << " reward view";

@@ -1,6 +1,8 @@
 #include "../../fuzz/AtlasEntry.hpp"
+#include "../../fuzz/ImageEntry.hpp"
 #include "../../fuzz/LayoutEntry.hpp"
 #include "../../fuzz/LevelTableEntry.hpp"
+#include "../../fuzz/SoundEntry.hpp"
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
 #include "support/LogCapture.hpp"
@@ -29,7 +31,7 @@ struct Fuzzer {
 
 const Fuzzer kFuzzers[] = {
     {"level_table", fuzzLevelTable}, {"layout", fuzzLayout}, {"atlas", fuzzAtlas},
-    {"value_list", fuzzValueList},   {"store", fuzzStore},
+    {"value_list", fuzzValueList},   {"store", fuzzStore},   {"image", fuzzImage}, {"sound", fuzzSound},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& folder) {
@@ -101,7 +103,7 @@ TEST(StoreOfUnwritableFormat, KeepsTheFileEntriesAndTakesWrites) {
     EXPECT_FALSE(store.isPersistent());
     EXPECT_EQ(store.getIntegerForKey("user_data_best_score"), 4);
     EXPECT_EQ(store.getIntegerForKey("user_data_level", 1), 9);
-    EXPECT_EQ(log.count("keeping values in memory"), 1);
+    EXPECT_EQ(log.count("keeping values in an in-memory store"), 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <jpeglib.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace levelcheck {
 namespace {
@@ -30,11 +32,34 @@ void onWarning(j_common_ptr info, int level) {
 
 } // namespace
 
+JpegImage JpegImage::fromRgb(int width, int height, std::vector<std::uint8_t> rgb) {
+    if (width <= 0 || height <= 0 || rgb.size() != static_cast<std::size_t>(width) * height * 3) {
+        throw std::invalid_argument("picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " given " + std::to_string(rgb.size()) + " bytes");
+    }
+    JpegImage image;
+    image.m_width = width;
+    image.m_height = height;
+    image.m_rgb = std::move(rgb);
+    return image;
+}
+
 JpegImage JpegImage::load(const std::string& path) {
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         throw std::runtime_error("cannot open " + path);
     }
+    return read(path, [&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file.get()); });
+}
+
+JpegImage JpegImage::decode(const std::vector<unsigned char>& bytes, const std::string& name) {
+    return read(name, [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    });
+}
+
+JpegImage JpegImage::read(const std::string& name,
+                          const std::function<void(jpeg_decompress_struct&)>& attach) {
     JpegImage image;
     jpeg_decompress_struct info{};
     ErrorManager err{};
@@ -45,10 +70,10 @@ JpegImage JpegImage::load(const std::string& path) {
     // else with a destructor is created in between.
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);
-        throw std::runtime_error(path + " is not a readable JPEG: " + err.message);
+        throw std::runtime_error(name + " is not a readable JPEG: " + err.message);
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file.get());
+    attach(info);
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -53,11 +54,12 @@ void LevelChecker::checkTable(const std::vector<LevelEntry>& levels, std::vector
     }
 }
 
-bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors) {
+bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors, int minPositions) {
     const std::size_t before = errors.size();
     const auto n = e.positions.size();
-    if (n < 4 || n > 8) {
-        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected 4 to 8");
+    if (n < static_cast<std::size_t>(minPositions) || n > 8) {
+        errors.push_back(levelName(e) + ": " + std::to_string(n) + " positions, expected " +
+                         std::to_string(minPositions) + " to 8");
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = e.positions[i];
@@ -78,6 +80,13 @@ bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& 
 
 bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
                              std::vector<std::string>& errors) {
+    std::vector<Difference> measured;
+    return checkPair(e, top, bottom, errors, measured);
+}
+
+bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
+                             std::vector<std::string>& errors, std::vector<Difference>& measured) {
+    measured.clear();
     for (const auto* image : {&top, &bottom}) {
         if (image->width() != kWidth || image->height() != kHeight) {
             errors.push_back(levelName(e) + ": a picture is " + std::to_string(image->width()) + " x " +
@@ -110,6 +119,22 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                              std::to_string(changed) + " changed pixels, need " +
                              std::to_string(kMinChangedPixels) + ")");
             ok = false;
+        }
+        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
+        const auto& d = measured.back();
+        for (Vision v : kVisions) {
+            const auto& m = d.under(v);
+            if (!d.visible(v)) {
+                char numbers[200];
+                std::snprintf(
+                    numbers, sizeof numbers,
+                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
+                    kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
+                    d.margin(v));
+                errors.push_back(levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) +
+                                 numbers);
+                ok = false;
+            }
         }
     }
 
@@ -168,22 +193,30 @@ CheckReport LevelChecker::run() const {
     }
     checkTable(levels, report.errors);
     for (const auto& e : levels) {
-        bool ok = checkGeometry(e, report.errors);
-        try {
-            const std::string base = (fs::path(m_root) / "pic" / ("1-" + std::to_string(e.picId))).string();
-            const auto top = JpegImage::load(base + ".jpg");
-            const auto bottom = JpegImage::load(base + "a.jpg");
-            ok = checkPair(e, top, bottom, report.errors) && ok;
-        } catch (const std::exception& ex) {
-            report.errors.push_back(levelName(e) + ": " + ex.what());
-            ok = false;
-        }
-        if (ok) {
-            report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) +
-                                   " differences ok");
-        }
+        checkLevel(e, m_root, 4, report);
     }
     return report;
+}
+
+bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
+                              CheckReport& report) {
+    bool ok = checkGeometry(e, report.errors, minPositions);
+    try {
+        const std::string base =
+            (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+        const auto top = JpegImage::load(base + ".jpg");
+        const auto bottom = JpegImage::load(base + "a.jpg");
+        LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
+        ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
+        report.measures.push_back(std::move(measures));
+    } catch (const std::exception& ex) {
+        report.errors.push_back(levelName(e) + ": " + ex.what());
+        ok = false;
+    }
+    if (ok) {
+        report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) + " differences ok");
+    }
+    return ok;
 }
 
 } // namespace levelcheck

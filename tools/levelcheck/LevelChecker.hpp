@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DifferenceMeasure.hpp"
+#include "DifficultyTable.hpp"
 #include "JpegImage.hpp"
 #include "LevelTable.hpp"
 
@@ -9,8 +11,9 @@
 namespace levelcheck {
 
 struct CheckReport {
-    std::vector<std::string> lines;  // one per level that passed: "level 12 pic 37: 6 differences ok"
-    std::vector<std::string> errors; // one per fault found, naming the level and the place
+    std::vector<std::string> lines;        // one per level that passed: "level 12 pic 37: 6 differences ok"
+    std::vector<std::string> errors;       // one per fault found, naming the level and the place
+    std::vector<LevelDifficulty> measures; // of every level whose pictures could be read, in table order
 
     bool ok() const { return errors.empty(); }
 };
@@ -19,6 +22,8 @@ struct CheckReport {
 // pic/1-<id>.jpg, pic/1-<id>a.jpg): sixty levels in order, every picture id 1..60 once, 4 to 8 positions
 // each, every centre at least 45 px inside the picture and 90 px (on some axis) from the others, a strong
 // difference inside every 80 x 80 square and none outside all of a level's squares beyond JPEG noise.
+// Every difference must also be clearly visible (DifferenceMeasure) in normal vision and under simulated
+// deuteranopia, protanopia and tritanopia.
 class LevelChecker {
 public:
     static constexpr int kWidth = 590;
@@ -38,13 +43,25 @@ public:
 
     CheckReport run() const;
 
-    // The pixel checks of one pair, appending faults to `errors`; true when none was found.
+    // The pixel checks of one pair, appending faults to `errors`; true when none was found. A difference
+    // too faint for any one vision is a fault.
     static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
                           std::vector<std::string>& errors);
+    // As above, and also hands back the measures of every position, in table order (empty when the
+    // pictures have the wrong size).
+    static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
+                          std::vector<std::string>& errors, std::vector<Difference>& measured);
+    // The placement rules of one level: `minPositions` to 8 positions (the built-in levels have at
+    // least 4, a level pack's at least 1), each 45 px inside the edges and 90 px from the others.
+    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors,
+                              int minPositions = 4);
+    // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
+    // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
+    static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
+                           CheckReport& report);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);
-    static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors);
 
     std::string m_root;
 };

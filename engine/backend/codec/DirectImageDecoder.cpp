@@ -1,5 +1,7 @@
 #include "engine/backend/codec/DirectImageDecoder.hpp"
 
+#include "engine/render/ImageHeader.hpp"
+
 #include <png.h>
 #include <turbojpeg.h>
 
@@ -17,10 +19,6 @@ bool isPng(std::span<const std::uint8_t> b) {
     return b.size() >= 8 && std::memcmp(b.data(), kSignature, 8) == 0;
 }
 
-bool sideOk(int w, int h) {
-    return w > 0 && h > 0 && w <= DirectImageDecoder::kMaxSide && h <= DirectImageDecoder::kMaxSide;
-}
-
 struct TjHandle {
     tjhandle handle = tjInitDecompress();
     TjHandle() = default;
@@ -33,7 +31,8 @@ struct TjHandle {
     }
 };
 
-std::optional<render::DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<render::DecodedImage> decodeJpeg(std::span<const std::uint8_t> bytes, int expectW, int expectH,
+                                               std::string& error) {
     // One handle per thread: a handle holds decoder state and must not be shared between threads.
     thread_local TjHandle tj;
     if (!tj.handle) {
@@ -47,8 +46,8 @@ std::optional<render::DecodedImage> decodeJpeg(std::span<const std::uint8_t> byt
         error = tjGetErrorStr2(tj.handle);
         return std::nullopt;
     }
-    if (!sideOk(w, h)) {
-        error = "JPEG of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is out of range";
+    if (w != expectW || h != expectH) {
+        error = "JPEG header sizes disagree";
         return std::nullopt;
     }
     render::DecodedImage image;
@@ -65,7 +64,8 @@ std::optional<render::DecodedImage> decodeJpeg(std::span<const std::uint8_t> byt
     return image;
 }
 
-std::optional<render::DecodedImage> decodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+std::optional<render::DecodedImage> decodePng(std::span<const std::uint8_t> bytes, int expectW, int expectH,
+                                              std::string& error) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
@@ -73,11 +73,8 @@ std::optional<render::DecodedImage> decodePng(std::span<const std::uint8_t> byte
         png_image_free(&png);
         return std::nullopt;
     }
-    if (png.width > static_cast<png_uint_32>(DirectImageDecoder::kMaxSide) ||
-        png.height > static_cast<png_uint_32>(DirectImageDecoder::kMaxSide) ||
-        !sideOk(static_cast<int>(png.width), static_cast<int>(png.height))) {
-        error = "PNG of " + std::to_string(png.width) + "x" + std::to_string(png.height) +
-                " pixels is out of range";
+    if (png.width != static_cast<png_uint_32>(expectW) || png.height != static_cast<png_uint_32>(expectH)) {
+        error = "PNG header sizes disagree";
         png_image_free(&png);
         return std::nullopt;
     }
@@ -121,8 +118,14 @@ std::optional<render::DecodedImage> DirectImageDecoder::decode(std::span<const s
         error = "not a JPEG or PNG file";
         return std::nullopt;
     }
-    std::optional<render::DecodedImage> image =
-        isJpeg(bytes) ? decodeJpeg(bytes, error) : decodePng(bytes, error);
+    // The size the header claims is checked before any pixel memory is taken.
+    const std::optional<render::ImageHeader> header = render::ImageHeader::check(bytes, error);
+    if (!header) {
+        return std::nullopt;
+    }
+    std::optional<render::DecodedImage> image = isJpeg(bytes)
+                                                    ? decodeJpeg(bytes, header->width, header->height, error)
+                                                    : decodePng(bytes, header->width, header->height, error);
     if (!image && m_fallback) {
         // What these decoders refuse (a colour model or bit depth they do not convert) may still be
         // a picture the fallback reads; if it cannot either, the first reason is the one reported.

@@ -98,7 +98,13 @@ Mix_Chunk* MixerAudio::chunk(const std::string& name, const std::string& path) {
     if (auto it = m_chunks.find(path); it != m_chunks.end()) {
         return it->second.get();
     }
-    ChunkPtr loaded(Mix_LoadWAV(path.c_str()));
+    // The file is opened and closed here: SDL_mixer leaks a source it was asked to close when it
+    // cannot decode it.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    ChunkPtr loaded(file ? Mix_LoadWAV_RW(file, 0) : nullptr);
+    if (file) {
+        SDL_RWclose(file);
+    }
     if (!loaded) {
         log("audio: cannot load effect \"%s\" from %s (%s)", name.c_str(), path.c_str(), Mix_GetError());
         return nullptr;

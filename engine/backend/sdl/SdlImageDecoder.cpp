@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 
 #include "engine/backend/sdl/SdlHandles.hpp"
+#include "engine/render/ImageHeader.hpp"
 
 #include <SDL_image.h>
 
@@ -20,12 +21,20 @@ std::optional<render::DecodedImage> SdlImageDecoder::decode(std::span<const std:
         error = "empty file";
         return std::nullopt;
     }
+    const std::optional<render::ImageHeader> header = render::ImageHeader::check(bytes, error);
+    if (!header) {
+        return std::nullopt;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    // Decoded by the loader of the format its header was checked as: SDL_image's own guess could hand
+    // the bytes to a loader that reads them as something else entirely.
+    SurfacePtr loaded(header->format == render::ImageHeader::Format::Png ? IMG_LoadPNG_RW(rw)
+                                                                         : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
     if (!loaded) {
         error = IMG_GetError();
         return std::nullopt;

@@ -5,7 +5,8 @@
 namespace stage::backend::sdl {
 
 // Decodes PNG and JPEG with SDL2_image into RGBA8. Needs no SDL video subsystem, so headless runs and
-// tests use it too.
+// tests use it too. A file whose header claims a size over render::ImageHeader's limits is refused
+// before anything is allocated.
 class SdlImageDecoder final : public render::ImageDecoder {
 public:
     SdlImageDecoder();

@@ -46,6 +46,11 @@
   if (params.has('seed')) {
     args.push('--seed', params.get('seed'));
   }
+  // pack=NAME plays the level pack packaged under packs/NAME; only plain names, so the parameter
+  // cannot point anywhere else.
+  if (params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack'))) {
+    args.push('--pack', '/assets/packs/' + params.get('pack'));
+  }
 
   function show(text) {
     status.textContent = text;
@@ -71,6 +76,13 @@
       Module.spotdiffStarted = true;
       Module.firstFrameMs = performance.now();
       show('');
+      // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels.
+      var probe = document.body.appendChild(document.createElement('div'));
+      probe.style.cssText = 'position:fixed;padding:env(safe-area-inset-top,0px) 0 env(safe-area-inset-bottom,0px)';
+      var inset = getComputedStyle(probe), scale = frame.height / Module.spotdiffBox.height;
+      Module.ccall('spotdiff_web_safe_area', null, ['number', 'number'],
+        [Math.round((parseFloat(inset.paddingTop) || 0) * scale), Math.round((parseFloat(inset.paddingBottom) || 0) * scale)]);
+      probe.remove();
       console.log('spotdiff: first frame ' + Math.round(Module.firstFrameMs) + ' ms after navigation');
     },
     spotdiffEnded: function () {

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         m_fu.setSearchPaths({});
+        m_fu.setOverlayRoot("");
         m_fu.setAssetRoot("");
     }
 
@@ -95,6 +96,22 @@ TEST_F(FileUtilsTest, NamesThatLeaveTheRootOrAreNotFilesFindNothing) {
     EXPECT_EQ(m_fu.getSearchPaths(), (std::vector<std::string>{"pic", "ui"}));
     EXPECT_EQ(log.count("../outside", "ignored"), 1);
     EXPECT_EQ(log.count("/tmp", "ignored"), 1);
+}
+
+TEST_F(FileUtilsTest, AnOverlayRootIsSearchedFirstAndConfinesItsOwnNames) {
+    writeFile(m_tmp / "pack/pic/same.txt", "from the pack");
+    writeFile(m_tmp / "pack/level/table.txt", "pack table");
+    fs::create_symlink("../../outside/secret.txt", m_tmp / "pack/pic/escape2.txt");
+    m_fu.addSearchPath("level", true);
+    m_fu.setOverlayRoot((m_tmp / "pack").string());
+    EXPECT_EQ(m_fu.getStringFromFile("same.txt"), "from the pack");
+    EXPECT_EQ(m_fu.getStringFromFile("table.txt"), "pack table");
+    // What the pack lacks still comes from the asset root; nothing leaves either root.
+    EXPECT_EQ(m_fu.getStringFromFile("top.txt"), "from root");
+    EXPECT_EQ(m_fu.fullPathForFilename("escape2.txt"), "");
+    EXPECT_EQ(m_fu.fullPathForFilename("../pack/pic/same.txt"), "");
+    m_fu.setOverlayRoot("");
+    EXPECT_EQ(m_fu.getStringFromFile("same.txt"), "from pic");
 }
 
 TEST_F(FileUtilsTest, ReadsWholeFilesAndLogsMissingOnes) {

@@ -1,4 +1,5 @@
 #include "engine/io/UserDefault.hpp"
+#include "support/FaultVfs.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScopedTempDir.hpp"
 
@@ -6,7 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using spotdiff::testing::FaultVfs;
 using spotdiff::testing::LogCapture;
 using spotdiff::testing::ScopedTempDir;
 using stage::io::UserDefault;
@@ -320,6 +324,319 @@ TEST_F(UserDefaultTest, DefaultFolderFollowsTheXdgRules) {
 
     oldXdg ? ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
     oldHome ? ::setenv("HOME", savedHome.c_str(), 1) : ::unsetenv("HOME");
+}
+
+// A find as the game stores it: the star number read and raised inside the batch, and both found
+// lists grown by one entry.
+void storeFind(int n) {
+    UserDefault& s = UserDefault::getInstance();
+    UserDefault::Batch batch;
+    s.setIntegerForKey("stars", s.getIntegerForKey("stars") + 1);
+    s.setStringForKey("x", s.getStringForKey("x") + std::to_string(n) + "|");
+    s.setStringForKey("y", s.getStringForKey("y") + std::to_string(n) + "|");
+}
+
+int entries(const std::string& list) {
+    return static_cast<int>(std::count(list.begin(), list.end(), '|'));
+}
+
+// Stars, both lists and the count of finds agree.
+::testing::AssertionResult agrees(int finds) {
+    UserDefault& s = UserDefault::getInstance();
+    const int stars = s.getIntegerForKey("stars");
+    const int xs = entries(s.getStringForKey("x")), ys = entries(s.getStringForKey("y"));
+    if (stars == finds && xs == finds && ys == finds) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "finds " << finds << ", stars " << stars << ", lists " << xs << "/" << ys;
+}
+
+class StoreFaultTest : public UserDefaultTest {
+protected:
+    void SetUp() override {
+        UserDefaultTest::SetUp();
+        UserDefault::setRetryInterval(std::chrono::milliseconds(0));
+        UserDefault::setSavingListener([this](bool saving) { (saving ? m_resumed : m_paused)++; });
+    }
+    void TearDown() override {
+        UserDefaultTest::TearDown();
+        UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
+        UserDefault::setSavingListener({});
+    }
+
+    static constexpr int kFinds = 6;
+    FaultVfs m_vfs;
+    int m_paused = 0;
+    int m_resumed = 0;
+};
+
+// Six finds under a fault that comes and goes; during the run and after a restart with the fault
+// gone, every find is there and stars and lists agree. Each fault pauses saving at most once, with
+// one log line, and saving resumes once it passes.
+TEST_F(StoreFaultTest, EveryFindSurvivesTransientFaults) {
+    struct Fault {
+        std::string name;
+        // Called before find `i` (and with i == kFinds before the restart).
+        std::function<void(FaultVfs&, int i)> at;
+        bool pauses = true;
+    };
+    // A clean run on a store that already exists, counting its writes.
+    store().setIntegerForKey("launches", 1);
+    reopen();
+    m_vfs.failWritesFrom(0);
+    for (int i = 0; i < kFinds; ++i) {
+        storeFind(i);
+    }
+    const int writes = m_vfs.writesSeen();
+    ASSERT_GT(writes, kFinds);
+
+    std::vector<Fault> faults;
+    for (int k = 1; k <= writes; ++k) {
+        faults.push_back({"disk full from write " + std::to_string(k), [k](FaultVfs& vfs, int i) {
+                              if (i == 0) {
+                                  vfs.failWritesFrom(k);
+                              } else if (i == 4) {
+                                  vfs.clear();
+                              }
+                          }});
+    }
+    // Opens fail from the start (the store reopened) until the fourth find.
+    auto opensFail = [](int rc) {
+        return [rc](FaultVfs& vfs, int i) {
+            if (i == 0) {
+                vfs.failOpens(rc);
+                UserDefault::purge();
+            } else if (i == 3) {
+                vfs.clear();
+            }
+        };
+    };
+    faults.push_back({"I/O error on open", opensFail(SQLITE_IOERR)});
+    faults.push_back({"read-only folder", opensFail(SQLITE_CANTOPEN)});
+    faults.push_back({"I/O error on commit", [](FaultVfs& vfs, int i) {
+                          if (i == 2) {
+                              vfs.failWritesFrom(1, SQLITE_IOERR_WRITE, FaultVfs::Target::Journal);
+                          } else if (i == 4) {
+                              vfs.clear();
+                          }
+                      }});
+    faults.push_back({"I/O error on checkpoint",
+                      [](FaultVfs& vfs, int i) {
+                          if (i == kFinds) {
+                              vfs.failWritesFrom(1, SQLITE_IOERR_WRITE, FaultVfs::Target::MainFile);
+                              UserDefault::purge();
+                          }
+                      },
+                      false});
+    faults.push_back({"lock held 1 s",
+                      [](FaultVfs& vfs, int i) {
+                          if (i == 2) {
+                              vfs.holdLockFor(1.0);
+                          }
+                      },
+                      false});
+    faults.push_back({"lock held 10 s", [](FaultVfs& vfs, int i) {
+                          if (i == 2) {
+                              vfs.holdLockFor(10.0);
+                          } else if (i == 4) {
+                              vfs.advance(10.0);
+                          }
+                      }});
+    faults.push_back({"second copy writing between finds",
+                      [this](FaultVfs&, int i) {
+                          if (i == 1 || i == 3) {
+                              sqlite3* other = nullptr;
+                              sqlite3_open(file().c_str(), &other);
+                              sqlite3_busy_timeout(other, 1000);
+                              sqlite3_exec(
+                                  other,
+                                  "BEGIN IMMEDIATE;"
+                                  "UPDATE user_default SET value = value + 1 WHERE key = 'stars';"
+                                  "UPDATE user_default SET value = value || 'o|' WHERE key IN ('x', 'y');"
+                                  "COMMIT;",
+                                  nullptr, nullptr, nullptr);
+                              sqlite3_close(other);
+                          }
+                      },
+                      false});
+
+    int disagreements = 0, lost = 0;
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        m_vfs.clear();
+        reopen();
+        fs::remove_all(m_dir);
+        store().setIntegerForKey("launches", 1);
+        reopen();
+        m_paused = m_resumed = 0;
+        const bool copies = fault.name.starts_with("second");
+        LogCapture log;
+        for (int i = 0; i < kFinds; ++i) {
+            fault.at(m_vfs, i);
+            storeFind(i);
+            const int expected = i + 1 + (copies ? (i >= 3 ? 2 : i >= 1 ? 1 : 0) : 0);
+            if (const auto ok = agrees(expected); !ok) {
+                ADD_FAILURE() << ok.message() << " after find " << i;
+                ++disagreements;
+                break;
+            }
+        }
+        fault.at(m_vfs, kFinds);
+        const int total = kFinds + (copies ? 2 : 0);
+        EXPECT_TRUE(agrees(total));
+        m_vfs.clear();
+        reopen();
+        EXPECT_TRUE(agrees(total)) << "after the restart";
+        lost += std::max(0, total - entries(store().getStringForKey("x")));
+        EXPECT_EQ(store().getIntegerForKey("launches"), 1);
+        EXPECT_TRUE(store().isPersistent());
+        const int paused = log.count("keeping values in an in-memory store");
+        EXPECT_LE(paused, 1);
+        EXPECT_EQ(m_paused, paused);
+        EXPECT_EQ(log.count("UserDefault: saving to"), m_resumed);
+        if (!fault.pauses) {
+            EXPECT_EQ(paused, 0);
+        }
+    }
+    std::printf("store fault table: %zu faults, %d lost finds, %d disagreements\n", faults.size(), lost,
+                disagreements);
+    EXPECT_EQ(lost, 0);
+}
+
+// Going to the background while the disk is full keeps the writes memory holds; they reach the file
+// once it has space again.
+TEST_F(StoreFaultTest, SuspendingWhileSavingIsPausedKeepsTheUnsavedWrites) {
+    store().setIntegerForKey("a", 1);
+    m_vfs.failWritesFrom(1);
+    store().setIntegerForKey("b", 2);
+    ASSERT_TRUE(store().isSavingPaused());
+    UserDefault::suspend();
+    EXPECT_EQ(store().getIntegerForKey("b"), 2);
+    m_vfs.clear();
+    UserDefault::suspend();
+    EXPECT_TRUE(store().isPersistent());
+    EXPECT_EQ(store().getIntegerForKey("b"), 2);
+    EXPECT_EQ(store().getIntegerForKey("a"), 1);
+}
+
+// A disk full at start: the store in memory starts from what the file holds.
+TEST_F(StoreFaultTest, FallbackStartsFromTheReadableFile) {
+    store().setIntegerForKey("stars", 3);
+    store().setStringForKey("x", "1|2|3|");
+    reopen();
+    m_vfs.failOpens(SQLITE_FULL);
+    EXPECT_EQ(store().getIntegerForKey("stars"), 3);
+    EXPECT_EQ(store().getStringForKey("x"), "1|2|3|");
+    EXPECT_FALSE(store().isPersistent());
+    EXPECT_EQ(m_paused, 1);
+}
+
+// Files that are not ours to write are left byte for byte as they are, and what can be read of
+// them is read.
+TEST_F(StoreFaultTest, OtherLayoutsAndLinksAreNeverWritten) {
+    const fs::path outside = m_tmp / "elsewhere.sqlite";
+    auto sqlFile = [](const fs::path& path, const char* sql) {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    };
+    auto bytes = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::path untouched;
+        bool link;
+        int stars; // as read back
+    };
+    const std::string ours =
+        "CREATE TABLE user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);"
+        "INSERT INTO user_default VALUES('stars', 'integer', 2);";
+    const Case cases[] = {
+        {"an added NOT NULL column",
+         [&] {
+             sqlFile(file(),
+                     "CREATE TABLE user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value,"
+                     " stamp INTEGER NOT NULL);"
+                     "INSERT INTO user_default VALUES('stars', 'integer', 2, 7);");
+         },
+         file(), false, 2},
+        {"a missing type column",
+         [&] {
+             sqlFile(file(), "CREATE TABLE user_default(key TEXT PRIMARY KEY NOT NULL, value);"
+                             "INSERT INTO user_default VALUES('stars', 2);");
+         },
+         file(), false, 2},
+        {"a missing value column",
+         [&] { sqlFile(file(), "CREATE TABLE user_default(key TEXT PRIMARY KEY, type TEXT);"); }, file(),
+         false, 0},
+        {"a link to a store elsewhere",
+         [&] {
+             sqlFile(outside, ours.c_str());
+             fs::permissions(outside, fs::perms::all);
+             fs::create_symlink(outside, file());
+         },
+         outside, true, 0},
+        {"a link to nothing", [&] { fs::create_symlink(outside, file()); }, {}, true, 0},
+        {"a linked journal",
+         [&] {
+             sqlFile(file(), ours.c_str());
+             std::ofstream(outside) << "x";
+             fs::create_symlink(outside, file() + "-wal");
+         },
+         outside, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reopen();
+        fs::remove_all(m_dir);
+        fs::remove(outside);
+        fs::create_directories(m_dir);
+        c.make();
+        const std::string before = c.untouched.empty() ? "" : bytes(c.untouched);
+        const auto modeBefore = c.untouched.empty() ? fs::perms::none : fs::status(c.untouched).permissions();
+        LogCapture log;
+        EXPECT_EQ(store().getIntegerForKey("stars"), c.stars);
+        store().setIntegerForKey("stars", 5);
+        EXPECT_EQ(store().getIntegerForKey("stars"), 5);
+        EXPECT_FALSE(store().isPersistent());
+        EXPECT_EQ(log.count("leaving it untouched"), 1);
+        reopen();
+        if (c.untouched.empty()) {
+            EXPECT_FALSE(fs::exists(outside));
+        } else {
+            EXPECT_TRUE(bytes(c.untouched) == before);
+            if (c.link) {
+                EXPECT_EQ(fs::status(c.untouched).permissions(), modeBefore);
+            }
+        }
+        EXPECT_EQ(m_paused, 0);
+    }
+}
+
+// Closing leaves the whole store in the main file: a copy of that file alone holds every value.
+TEST_F(UserDefaultTest, ClosingCheckpointsIntoTheMainFile) {
+    const mode_t old = ::umask(0);
+    fs::create_directories(m_dir);
+    fs::permissions(m_dir, fs::perms::all);
+    std::ofstream(file() + "-shm").put('\0');
+    fs::permissions(file() + "-shm", fs::perms::all);
+    store().setIntegerForKey("stars", 4);
+    ::umask(old);
+    auto mode = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(m_dir), fs::perms::owner_all);
+    EXPECT_EQ(mode(file() + "-shm"), fs::perms::owner_read | fs::perms::owner_write);
+    reopen();
+    EXPECT_FALSE(fs::exists(file() + "-wal") && fs::file_size(file() + "-wal") > 0);
+    const fs::path copy = m_tmp / "copy.sqlite";
+    fs::copy_file(file(), copy);
+    UserDefault::setStoreDirectory(m_tmp.path().string());
+    fs::rename(copy, m_tmp / UserDefault::kFileName);
+    EXPECT_EQ(store().getIntegerForKey("stars"), 4);
 }
 
 } // namespace

@@ -137,4 +137,80 @@ TEST_F(NodeTest, DesignResolutionViewportAndFrameConversion) {
     expectNear(d.convertFrameToDesign({1125, 1334}), {750, 0});
 }
 
+TEST_F(NodeTest, SafeAreaInsetsAreKeptInPixelsAndReadInDesignPoints) {
+    Director& d = Director::getInstance();
+    struct Case {
+        Size frame;
+        Size design;
+        scene::SafeAreaInsets pixels;
+        scene::SafeAreaInsets points;
+    };
+    const Case cases[] = {
+        // A 20:9 phone: 750 / 1080 points a pixel.
+        {{1080, 2400}, {750, 2400 * 750.f / 1080}, {108, 54}, {75, 37.5f}},
+        // Letterboxed by 100 pixels above and below: those bars already keep clear of the notch.
+        {{750, 1534}, {750, 1334}, {150, 60}, {50, 0}},
+        // Negative insets count as none; one past the frame is cut to it.
+        {{750, 1334}, {750, 1334}, {-20, 5000}, {0, 1334}},
+    };
+    for (const Case& c : cases) {
+        d.setFrameSize(c.frame);
+        d.setDesignResolutionSize(c.design.width, c.design.height, scene::ResolutionPolicy::ShowAll);
+        d.setSafeAreaInsets(c.pixels);
+        EXPECT_NEAR(d.getSafeAreaInsets().top, c.points.top, 1e-3f) << c.frame.height;
+        EXPECT_NEAR(d.getSafeAreaInsets().bottom, c.points.bottom, 1e-3f) << c.frame.height;
+    }
+}
+
+TEST_F(NodeTest, PlacedNodesFollowTheWindowAndKeepTheirOwnPositionAndScale) {
+    Director& d = Director::getInstance();
+    d.setFrameSize({750, 1334});
+    d.setDesignResolutionSize(750, 1334, scene::ResolutionPolicy::ShowAll);
+    RefPtr<scene::Scene> stage = scene::Scene::create();
+    RefPtr<Node> band = Node::create();
+    band->setContentSize({750, 1334});
+    band->setWindowFit(scene::WindowFit::Band);
+    stage->addChild(band.get());
+    RefPtr<Node> bar = Node::create();
+    band->addChild(bar.get());
+    RefPtr<Node> top = Node::create();
+    top->setPosition(62, 1238);
+    top->setWindowFit(scene::WindowFit::Top);
+    bar->addChild(top.get());
+    RefPtr<Node> bottom = Node::create();
+    bottom->setPosition(375, 60);
+    bottom->setWindowFit(scene::WindowFit::Bottom);
+    band->addChild(bottom.get());
+    RefPtr<Node> picture = Node::create();
+    picture->setContentSize({750, 1334});
+    picture->setAnchorPoint({0.5f, 0.5f});
+    picture->setPosition(375, 667);
+    picture->setScale(1, 2);
+    picture->setWindowFit(scene::WindowFit::Cover);
+    band->addChild(picture.get());
+
+    expectNear(top->convertToWorldSpace({}), {62, 1238});
+    // The window grows to 20:9 after the first draw, and the band is centred in it.
+    d.setFrameSize({1125, 2499});
+    d.setDesignResolutionSize(750, 1666, scene::ResolutionPolicy::ShowAll);
+    band->setPosition(0, 166);
+    expectNear(top->convertToWorldSpace({}), {62, 1666 - 96});
+    expectNear(bottom->convertToWorldSpace({}), {375, 60});
+    d.setSafeAreaInsets({112.5f, 56.25f});
+    expectNear(top->convertToWorldSpace({}), {62, 1666 - 75 - 96});
+    expectNear(bottom->convertToWorldSpace({}), {375, 37.5f + 60});
+    expectNear(top->getPosition(), {62, 1238});
+
+    // Uniform cover: no stretch, whatever scale the node was given.
+    const Rect covered = picture->getWorldBoundingBox();
+    EXPECT_NEAR(covered.size.height / covered.size.width, 1334.f / 750, 1e-3f);
+    EXPECT_GE(covered.size.height, 1666 - 1e-2f);
+    EXPECT_LE(covered.minY(), 0.01f);
+    EXPECT_FLOAT_EQ(picture->getScaleY(), 2);
+
+    // Moved to a parent outside any band, an edge node stays where its parent puts it.
+    stage->addChild(top.get());
+    expectNear(top->convertToWorldSpace({}), {62, 1238});
+}
+
 } // namespace

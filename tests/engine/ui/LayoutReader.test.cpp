@@ -38,6 +38,8 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsFields) {
     EXPECT_EQ(root->getAnchorPoint(), (Vec2{0.5f, 0.5f}));
     EXPECT_TRUE(root->isIgnoreAnchorPointForPosition());
     EXPECT_EQ(root->getContentSize(), (Size{750, 1334}));
+    EXPECT_EQ(root->getWindowFit(), scene::WindowFit::Band)
+        << "a layout's root is the band its edges measure from";
 
     auto* bg = root->getChildByName<Sprite>("bg");
     ASSERT_TRUE(bg);
@@ -46,6 +48,7 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsFields) {
     EXPECT_EQ(bg->getLocalZOrder(), -1);
     EXPECT_EQ(bg->getScaleY(), 3.f);
     EXPECT_EQ(bg->getPosition(), (Vec2{375, 667}));
+    EXPECT_EQ(bg->getWindowFit(), scene::WindowFit::Cover);
 
     auto* star = root->getChildByName<Sprite>("star");
     ASSERT_TRUE(star);
@@ -62,6 +65,7 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsFields) {
     EXPECT_FALSE(button->isSwallowTouches());
     EXPECT_EQ(button->getContentSize(), (Size{40, 30}));
     EXPECT_EQ(button->getRotation(), 45.f);
+    EXPECT_EQ(button->getWindowFit(), scene::WindowFit::Top);
 
     auto* num = root->getChildByName<ui::TextAtlas>("num");
     ASSERT_TRUE(num);
@@ -73,6 +77,8 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsFields) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->getPercent(), 40.f);
     EXPECT_EQ(bar->getDirection(), ui::LoadingBar::Direction::Right);
+    EXPECT_EQ(bar->getWindowFit(), scene::WindowFit::Bottom);
+    EXPECT_EQ(root->getChildByName("star")->getWindowFit(), scene::WindowFit::None);
 
     auto* over = root->getChildByName<ui::Panel>("over");
     ASSERT_TRUE(over);
@@ -146,6 +152,7 @@ TEST_F(LayoutReaderTest, OddNodesAreLoggedAndLoadedAsFarAsTheyGo) {
          "gone.png"},
         {"children not objects", R"({"children": [{"name": "x"}, 5]})", "not an object"},
         {"kind not a string", R"({"children": [{"name": "x", "kind": 4}]})", "kind"},
+        {"unknown window fit", R"({"children": [{"name": "x", "window": "left"}]})", "window"},
     };
     for (const Case& c : cases) {
         test_support::LogCapture log;

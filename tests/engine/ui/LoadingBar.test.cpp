@@ -49,6 +49,23 @@ TEST_F(LoadingBarTest, DrawsOnlyTheFilledShareFromEitherEnd) {
     EXPECT_EQ(bar->getContentSize(), (Size{200, 20})) << "the bar keeps its size whatever it shows";
 }
 
+TEST_F(LoadingBarTest, AnUprightBarFillsFromItsTopEnd) {
+    // Turned a quarter anticlockwise, as the loading screen shows it, this fills left to right.
+    addFrame("upright.png", 20, 200);
+    bar->loadTexture("upright.png");
+    bar->setDirection(LoadingBar::Direction::Top);
+    for (auto [percent, height] : {std::pair{25.f, 50.f}, {100.f, 200.f}}) {
+        bar->setPercent(percent);
+        const auto& quads = draw();
+        ASSERT_EQ(quads.size(), 1u) << percent;
+        EXPECT_EQ(quads[0].quad.source, (Rect{0, 0, 20, height})) << "the image's top rows, " << percent;
+        EXPECT_EQ(quads[0].quad.size, (Size{20, height})) << percent;
+        EXPECT_FLOAT_EQ(quads[0].quad.transform.apply({0, height}).y, 200.f) << "flush with the top";
+    }
+    bar->setPercent(0);
+    EXPECT_TRUE(draw().empty());
+}
+
 TEST_F(LoadingBarTest, PercentIsClampedToTheBar) {
     for (auto [given, kept] : {std::pair{150.f, 100.f}, {-5.f, 0.f}, {2.5f, 2.5f}}) {
         bar->setPercent(given);

@@ -1,5 +1,7 @@
 #include "engine/ui/Panel.hpp"
 
+#include <algorithm>
+
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiFixture.hpp"
@@ -43,6 +45,48 @@ TEST_F(PanelTest, ABlockingPanelStopsTouchesInsideItWhileVisible) {
         panel->setPositionX(c.panelX);
         tap({200, 200});
         EXPECT_EQ(clicks, c.clicks) << c.blocking << c.visible << c.panelX;
+    }
+}
+
+TEST_F(PanelTest, ACoveringPanelDimsAndBlocksTheWholeWindowWhileShown) {
+    // A 20:9 window; the band-high panel leaves 166 points above and below it.
+    director().setDesignResolutionSize(750, 1666, scene::ResolutionPolicy::ShowAll);
+    addFrame("btn.png", 100, 60);
+    RefPtr<Button> below = Button::create("btn.png");
+    below->setPosition(375, 1600);
+    int clicks = 0;
+    below->addClickEventListener([&clicks](Ref*) { ++clicks; });
+    scene->addChild(below.get());
+    RefPtr<Panel> panel = Panel::create({1500, 1334});
+    panel->setAnchorPoint({0.5f, 0.5f});
+    panel->setBackgroundColor({20, 14, 36, 170});
+    panel->setTouchBlocking(true);
+    panel->setWindowFit(scene::WindowFit::Cover);
+    scene->addChild(panel.get(), 5);
+
+    struct Case {
+        float x;
+        Rect drawn;
+        int clicks;
+    };
+    const Case cases[] = {
+        {375, {-375, 0, 1500, 1666}, 0},        // shown: every edge, and the strip above is blocked
+        {375 - 135, {-510, 0, 1500, 1666}, 0},  // shown with a class shift
+        {2 * 1334, {1918, 166, 1500, 1334}, 1}, // hidden to the right: its own rectangle only
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        panel->setPosition(c.x, 833);
+        const auto& quads = draw();
+        const auto backdrop =
+            std::find_if(quads.begin(), quads.end(), [](const auto& q) { return q.quad.texture == nullptr; });
+        ASSERT_NE(backdrop, quads.end()) << c.x;
+        const Vec2 origin = backdrop->quad.transform.apply({0, 0});
+        EXPECT_EQ((Rect{origin.x, origin.y, backdrop->quad.size.width, backdrop->quad.size.height}), c.drawn)
+            << c.x;
+        EXPECT_EQ(panel->getCoveredWorldRect(), c.drawn) << c.x;
+        tap({375, 1600});
+        EXPECT_EQ(clicks, c.clicks) << c.x;
     }
 }
 

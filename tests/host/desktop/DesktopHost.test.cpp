@@ -69,10 +69,17 @@ protected:
     fs::path dir;
 };
 
-// The loading picture is stretched over the window, so the first frames show its colours.
-stage::Color4B loadingColour(float fx, float fy) {
+// The loading picture covers a window of `aspect` (width / height) uniformly, cropped on the long
+// side, so the first frames show its colours at the matching point.
+stage::Color4B loadingColour(float fx, float fy, float aspect) {
     const Shot picture(fs::path(SPOTDIFF_ASSET_ROOT) / "ui" / "Loading.png");
-    return picture.surface ? picture.at(fx, fy) : stage::Color4B{};
+    if (!picture.surface) {
+        return {};
+    }
+    const float own = static_cast<float>(picture.w) / static_cast<float>(picture.h);
+    const float keepX = aspect < own ? aspect / own : 1.f;
+    const float keepY = aspect > own ? own / aspect : 1.f;
+    return picture.at(0.5f + (fx - 0.5f) * keepX, 0.5f + (fy - 0.5f) * keepY);
 }
 
 ::testing::AssertionResult near(stage::Color4B a, stage::Color4B b) {
@@ -93,7 +100,9 @@ TEST_F(DesktopHostRun, HeadlessRunWritesTheFrameAtTheFrameSize) {
     ASSERT_TRUE(s.surface);
     EXPECT_EQ(s.w, 768);
     EXPECT_EQ(s.h, 1024);
-    EXPECT_TRUE(near(s.at(0.5f, 0.01f), loadingColour(0.5f, 0.01f)));
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.01f}, std::pair{0.02f, 0.5f}, std::pair{0.9f, 0.98f}}) {
+        EXPECT_TRUE(near(s.at(fx, fy), loadingColour(fx, fy, 768.f / 1024.f))) << fx << ", " << fy;
+    }
 }
 
 TEST_F(DesktopHostRun, WithoutADisplayItSaysSoAndRunsHeadless) {
@@ -136,7 +145,9 @@ TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
     // The window was fitted to the virtual screen, keeping the frame's shape.
     EXPECT_GT(s.h, s.w);
     EXPECT_NEAR(static_cast<float>(s.w) / static_cast<float>(s.h), 750.f / 1334.f, 0.01f);
-    EXPECT_TRUE(near(s.at(0.5f, 0.01f), loadingColour(0.5f, 0.01f)));
+    for (const auto& [fx, fy] : {std::pair{0.5f, 0.01f}, std::pair{0.02f, 0.5f}, std::pair{0.9f, 0.98f}}) {
+        EXPECT_TRUE(near(s.at(fx, fy), loadingColour(fx, fy, 768.f / 1024.f))) << fx << ", " << fy;
+    }
 }
 
 TEST_F(DesktopHostRun, BadOptionsExitWithUsage) {

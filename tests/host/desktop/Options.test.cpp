@@ -21,16 +21,19 @@ TEST(Options, DefaultsAndEveryOption) {
     EXPECT_FALSE(defaults->frames);
     EXPECT_TRUE(defaults->assets.empty());
     EXPECT_TRUE(defaults->screenshot.empty());
+    EXPECT_EQ(defaults->safeArea, (stage::scene::SafeAreaInsets{0, 0}));
 
-    const auto all = parse(
-        {"--frame", "768x1024", "--headless", "--assets", "/a", "--screenshot", "s.png", "--frames", "30"},
-        error);
+    const auto all = parse({"--frame", "768x1024", "--headless", "--assets", "/a", "--screenshot", "s.png",
+                            "--frames", "30", "--pack", "p", "--safe-area", "141,102"},
+                           error);
     ASSERT_TRUE(all) << error;
     EXPECT_EQ(all->frame, (stage::Size{768, 1024}));
     EXPECT_TRUE(all->headless);
     EXPECT_EQ(all->assets, "/a");
     EXPECT_EQ(all->screenshot, "s.png");
     EXPECT_EQ(all->frames, 30);
+    EXPECT_EQ(all->pack, "p");
+    EXPECT_EQ(all->safeArea, (stage::scene::SafeAreaInsets{141, 102}));
 }
 
 TEST(Options, RejectsMalformedArgumentsWithAReason) {
@@ -43,6 +46,10 @@ TEST(Options, RejectsMalformedArgumentsWithAReason) {
              {"--frames", "ten"},
              {"--frames", "0"},
              {"--assets", ""},
+             {"--pack", ""},
+             {"--safe-area", "141"},
+             {"--safe-area", "-1,0"},
+             {"--safe-area", "44,34px"},
              {"--screenshot"},
              {"--fullscreen"},
          }) {

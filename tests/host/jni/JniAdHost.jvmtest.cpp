@@ -4,6 +4,7 @@
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
+#include "engine/scene/Director.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/Advertisement.hpp"
 #include "tests/support/ScopedTempDir.hpp"
@@ -254,6 +255,25 @@ TEST_F(FullHostClass, TheActivityReportingAClosedVideoThrowsTheStoredTypesEvent)
     EXPECT_TRUE(logged("aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"));
     core::GameEvent::unregEvent(updateListener.get());
     core::GameEvent::unregEvent(reliveListener.get());
+}
+
+TEST_F(FullHostClass, TheActivitysSafeAreaReachesTheDirectorInDesignPoints) {
+    auto& director = stage::scene::Director::getInstance();
+    director.setFrameSize({1170.f, 2532.f});
+    director.setDesignResolutionSize(750.f, 2532.f * 750.f / 1170.f, stage::scene::ResolutionPolicy::ShowAll);
+    const jmethodID method = m_env->GetStaticMethodID(m_host.get(), "setSafeArea", "(II)V");
+    ASSERT_NE(method, nullptr);
+    struct Case {
+        jint top, bottom;
+        float designTop, designBottom;
+    };
+    // 750 / 1170 design points a pixel; a negative inset counts as none.
+    for (const Case& c : {Case{141, 102, 90.385f, 65.385f}, Case{-5, 0, 0.f, 0.f}}) {
+        m_env->CallStaticVoidMethod(m_host.get(), method, c.top, c.bottom);
+        ASSERT_FALSE(m_env->ExceptionCheck());
+        EXPECT_NEAR(director.getSafeAreaInsets().top, c.designTop, 0.01f) << c.top;
+        EXPECT_NEAR(director.getSafeAreaInsets().bottom, c.designBottom, 0.01f) << c.bottom;
+    }
 }
 
 class LackingHostClass : public ::testing::Test {

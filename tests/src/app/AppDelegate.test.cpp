@@ -1,6 +1,12 @@
 #include "app/AppDelegate.hpp"
 
+#include "engine/io/UserDefault.hpp"
+#include "engine/scene/Director.hpp"
+#include "support/TempStore.hpp"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -26,6 +32,26 @@ TEST(AppDelegate, DesignSizeKeepsTheFrameAspectAndShowsTheWholeDesignArea) {
         EXPECT_TRUE(s.width >= 750.f - 1e-3f && s.height >= 1334.f - 1e-3f);
         EXPECT_NEAR(s.width / s.height, c.w / c.h, 1e-4f);
     }
+}
+
+// Going to the background closes the store: its main file alone then holds every value, so a
+// kill in the background or a copy of that file loses nothing.
+TEST(AppDelegate, GoingToTheBackgroundLeavesTheStoreInItsMainFile) {
+    namespace fs = std::filesystem;
+    spotdiff::testing::TempStore temp;
+    temp.store().setIntegerForKey("user_data_level_stars_1", 3);
+    const fs::path file = temp.store().getStorePath();
+    ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
+
+    AppDelegate app;
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(fs::exists(file.string() + "-wal") && fs::file_size(file.string() + "-wal") > 0);
+    const fs::path copy = file.parent_path().parent_path() / "copy";
+    fs::create_directories(copy);
+    fs::copy_file(file, copy / stage::io::UserDefault::kFileName);
+    stage::io::UserDefault::setStoreDirectory(copy.string());
+    EXPECT_EQ(temp.store().getIntegerForKey("user_data_level_stars_1"), 3);
+    stage::scene::Director::destroyInstance();
 }
 
 } // namespace

@@ -141,32 +141,29 @@ TEST_F(LevelDataTest, TextsThatAreNotATableAddNothing) {
         deepObjects += "{\"a\":";
     }
     deepObjects += "1" + std::string(100000, '}');
+    const std::string kNotArray = "LevelData: the level table is not an array; no levels loaded";
     const struct {
         const char* what;
         std::string json;
-        const char* message; // the reader's message, or null when nothing is logged
+        std::string message; // the one line logged
     } cases[] = {
-        {"empty", "", "The document is empty."},
-        {"truncated", "[" + element({}) + ",{\"level\":", "Invalid value."},
-        {"unclosed arrays", std::string(100000, '['), "Invalid value."},
-        {"trailing text", "[] x", "The document root must not be followed by other values."},
+        {"empty", "", "GetParseError The document is empty."},
+        {"truncated", "[" + element({}) + ",{\"level\":", "GetParseError Invalid value."},
+        {"unclosed arrays", std::string(100000, '['), "GetParseError Invalid value."},
+        {"trailing text", "[] x", "GetParseError The document root must not be followed by other values."},
         {"number beyond double", "[" + element({{"level", "1e400"}}) + "]",
-         "Number too big to be stored in double."},
-        {"object at the top", element({}), nullptr},
-        {"number at the top", "42", nullptr},
-        {"deep objects", deepObjects, nullptr},
+         "GetParseError Number too big to be stored in double."},
+        {"object at the top", element({}), kNotArray},
+        {"number at the top", "42", kNotArray},
+        {"deep objects", deepObjects, kNotArray},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
         EXPECT_EQ(m_data->parseJsonString(c.json), 0u);
         EXPECT_TRUE(levels().empty());
-        if (c.message) {
-            ASSERT_EQ(log.lines().size(), 1u);
-            EXPECT_EQ(log.lines()[0], std::string("GetParseError ") + c.message);
-        } else {
-            EXPECT_TRUE(log.lines().empty());
-        }
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_EQ(log.lines()[0], c.message);
     }
     // Deep nesting inside the array is just one element that is not an object.
     LogCapture log;

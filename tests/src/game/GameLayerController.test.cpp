@@ -4,6 +4,15 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameStars.hpp"
+#include "support/FaultVfs.hpp"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace leveltest {
 namespace {
@@ -38,6 +47,13 @@ TEST_F(GameLayerTest, ToleranceIsASquareOfFortyUnitsOnEitherPicture) {
         EXPECT_EQ(effectCount("find.mp3"), c.find ? 1 : 0);
         EXPECT_EQ(effectCount("snd_wrong.mp3"), c.find ? 0 : 1);
         EXPECT_EQ(m_log.count("点错了"), c.find ? 0 : 1);
+        // A miss leaves a brief cross on the picture touched, a shape unlike the ring of a find.
+        Node* touched = c.top ? static_cast<Node*>(game().getPicTop()) : game().getPicBottom();
+        Node* other = c.top ? static_cast<Node*>(game().getPicBottom()) : game().getPicTop();
+        EXPECT_EQ(spritesShowing(touched, "pic/image_no.png").size(), c.find ? 0u : 1u);
+        EXPECT_TRUE(spritesShowing(other, "pic/image_no.png").empty());
+        run(0.5);
+        EXPECT_TRUE(spritesShowing(touched, "pic/image_no.png").empty()) << "gone within half a second";
     }
 }
 
@@ -474,8 +490,9 @@ TEST_F(GameLayerTest, FreeTipCountsDownNinetySecondsOfPlay) {
     run(3.1);
     EXPECT_TRUE(spritesShowing(m_gameNode.get(), "pic/image_tip_open.png").empty());
 
-    // Off the screen the count-down stands still.
+    // Off the screen the count-down stands still; a new entry shows the full count at once.
     play(1);
+    EXPECT_EQ(text->getString(), "90/");
     game().exit();
     game().onUpdateFreeTip(1.f);
     EXPECT_EQ(game().getFreeTipTime(), 90);
@@ -519,9 +536,13 @@ TEST_F(GameLayerTest, TipsRevealEachRemainingDifferenceOnce) {
     play(1);
     std::vector<Vec2> revealed;
     for (std::size_t i = 0; i < kFour.size(); ++i) {
+        game().onUpdateFreeTip(1.f);
         game().setFreeTip();
         game().onTip();
         ASSERT_EQ(game().getFound().size(), i + 1);
+        // The badge counts from 90 again at once, not from the spent "0" until the next tick.
+        EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(gameNode("model_level/image_tip/num"))->getString(),
+                  "90/");
         revealed.push_back(game().getFound().back());
     }
     for (const Vec2& q : kFour) {
@@ -536,6 +557,163 @@ TEST_F(GameLayerTest, TipsRevealEachRemainingDifferenceOnce) {
     game().onTip();
     EXPECT_EQ(game().getFreeTipTime(), 0);
     EXPECT_EQ(UserData::getStarNum(1), 4);
+}
+
+class GameLayerStoreFaultTest : public GameLayerTest {
+protected:
+    void SetUp() override {
+        stage::io::UserDefault::purge();
+        GameLayerTest::SetUp();
+        stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(0));
+    }
+    void TearDown() override {
+        // Closed while the fault layer its files go through still exists.
+        stage::io::UserDefault::purge();
+        GameLayerTest::TearDown();
+        stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
+    }
+
+    // Stored stars and both stored lists count `finds`.
+    static ::testing::AssertionResult storedAgree(int finds) {
+        const int stars = UserData::getStarNum(1);
+        const auto xs = storedList(GameLayerController::foundKeyX(1)).size();
+        const auto ys = storedList(GameLayerController::foundKeyY(1)).size();
+        if (stars == finds && xs == static_cast<std::size_t>(finds) && ys == xs) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "finds " << finds << ", stars " << stars << ", lists " << xs << "/" << ys;
+    }
+
+    spotdiff::testing::FaultVfs m_vfs;
+};
+
+// A disk that fills at any write of a level's play: every find still counts, the level is solved,
+// and after a restart with space back the stored stars and lists agree.
+TEST_F(GameLayerStoreFaultTest, ADiskFillingAtAnyWriteLosesNoFind) {
+    build();
+    play(1, GameMode::REPLAY);
+    m_vfs.failWritesFrom(0);
+    for (const Vec2& q : kFour) {
+        game().onTouch(touchAt(q));
+    }
+    const int writes = m_vfs.writesSeen();
+    ASSERT_GT(writes, 4);
+    settle();
+    int disagreements = 0, lost = 0;
+    for (int k = 1; k <= writes; ++k) {
+        SCOPED_TRACE("disk full from write " + std::to_string(k));
+        play(1, GameMode::REPLAY);
+        settle();
+        m_log.clear();
+        m_vfs.failWritesFrom(k);
+        for (int i = 0; i < 4; ++i) {
+            game().onTouch(touchAt(kFour[static_cast<std::size_t>(i)]));
+            if (const auto ok = storedAgree(i + 1); !ok) {
+                ADD_FAILURE() << ok.message() << " after find " << i;
+                ++disagreements;
+            }
+            EXPECT_EQ(m_log.count("stars-->" + std::to_string(i)), 1);
+        }
+        settle();
+        EXPECT_TRUE(resultPanelShown());
+        m_vfs.clear();
+        stage::io::UserDefault::purge();
+        EXPECT_TRUE(storedAgree(4));
+        lost += 4 - static_cast<int>(storedList(GameLayerController::foundKeyX(1)).size());
+    }
+    std::printf("find fault table: disk full at each of %d writes, %d lost finds, %d disagreements\n", writes,
+                lost, disagreements);
+}
+
+// Another copy of the game on the same folder stores a find while this one plays: neither copy's
+// finds are lost and the level is only solved once every difference is stored.
+TEST_F(GameLayerStoreFaultTest, ASecondCopyOnTheSameFolderLosesAndFakesNoFind) {
+    build();
+    play(1, GameMode::REPLAY);
+    settle();
+    game().onTouch(touchAt(kFour[0]));
+    {
+        // The other copy's find of the second difference, as its own find stores it.
+        stage::io::UserDefault::Batch batch;
+        storeFound(1, "-150.0000000|120.0000000", "120.0000000|150.0000000");
+        UserData::setStarNum(1, 2);
+    }
+    game().onTouch(touchAt(kFour[2]));
+    EXPECT_TRUE(storedAgree(3));
+    settle();
+    EXPECT_FALSE(resultPanelShown());
+    game().onTouch(touchAt(kFour[3]));
+    settle();
+    EXPECT_TRUE(storedAgree(4));
+    EXPECT_TRUE(resultPanelShown());
+}
+
+// Kills aimed inside the store's write path: a child plays level after level and is killed with
+// SIGKILL at its k-th write or sync, for k = 1, 2, ...; every restart finds each level's stars and
+// lists agreeing and every find that had returned still there. SPOTDIFF_WRITE_KILL_TRIALS sets the
+// number of trials (default 40); scripts/killtest runs 200.
+TEST_F(GameLayerStoreFaultTest, KillsInsideTheWritePathLoseNoCompletedFind) {
+    const char* env = std::getenv("SPOTDIFF_WRITE_KILL_TRIALS");
+    const int trials = env ? std::atoi(env) : 40;
+    constexpr int kLevels = 30;
+    build();
+    int lost = 0, disagreements = 0, killed = 0;
+    for (int k = 1; k <= trials; ++k) {
+        SCOPED_TRACE("killed at write " + std::to_string(k));
+        stage::io::UserDefault::purge();
+        std::filesystem::remove_all(stage::io::UserDefault::storeDirectory());
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            m_vfs.killAt(k);
+            for (int level = 1; level <= kLevels; ++level) {
+                play(level, GameMode::REPLAY);
+                for (const Vec2& q : kFour) {
+                    game().onTouch(touchAt(q));
+                    const char done = 1;
+                    (void)!::write(fds[1], &done, 1);
+                }
+                run(0.1);
+            }
+            ::_exit(0);
+        }
+        ::close(fds[1]);
+        int finds = 0;
+        char byte = 0;
+        while (::read(fds[0], &byte, 1) == 1) {
+            ++finds;
+        }
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
+            ADD_FAILURE() << "the run ended before its write " << k << "; raise kLevels";
+            break;
+        }
+        ++killed;
+        const int current = finds / 4 + 1;
+        for (int level = 1; level <= kLevels; ++level) {
+            const int stars = UserData::getStarNum(level);
+            const auto xs = static_cast<int>(storedList(GameLayerController::foundKeyX(level)).size());
+            const auto ys = static_cast<int>(storedList(GameLayerController::foundKeyY(level)).size());
+            const int least = level < current ? 4 : level == current ? finds % 4 : 0;
+            if (stars != xs || xs != ys) {
+                ++disagreements;
+                ADD_FAILURE() << "level " << level << ": stars " << stars << ", lists " << xs << "/" << ys;
+            }
+            if (xs < least) {
+                lost += least - xs;
+                ADD_FAILURE() << "level " << level << ": " << xs << " finds stored of " << least;
+            }
+        }
+    }
+    std::printf("write-path kills: %d trials, %d lost finds, %d disagreements\n", killed, lost,
+                disagreements);
+    EXPECT_EQ(killed, trials);
 }
 
 } // namespace

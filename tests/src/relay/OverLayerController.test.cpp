@@ -2,6 +2,7 @@
 
 #include "RelayFixture.hpp"
 #include "data/UserData.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "platform/Advertisement.hpp"
 
@@ -55,6 +56,36 @@ TEST_F(OverPanel, ARecordRunShowsTheSameNumberTwice) {
     m_relay.gotoOver();
     EXPECT_EQ(text("score"), "2");
     EXPECT_EQ(text("best_score"), "2");
+}
+
+TEST_F(OverPanel, PraiseNeedsAScoreAndTheBadgeANewBest) {
+    struct Case {
+        int bestBefore;
+        int finds;
+        const char* title;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {1, 2, "ui/title_result.png", true},     // beaten
+        {2, 2, "ui/title_result.png", false},    // only matched
+        {5, 1, "ui/title_result.png", false},    // below the best
+        {0, 0, "ui/title_try_again.png", false}, // nothing found: no praise, no record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bestBefore * 10 + c.finds);
+        UserData::setBestScore(c.bestBefore);
+        startRunAndWait();
+        const std::vector<Vec2> open = m_relay.getRemaining();
+        ASSERT_GE(open.size(), static_cast<std::size_t>(c.finds));
+        for (int i = 0; i < c.finds; ++i) {
+            m_relay.onTouch(touchAt(open[static_cast<std::size_t>(i)]));
+        }
+        m_relay.gotoOver();
+        EXPECT_EQ(dynamic_cast<stage::scene::Sprite*>(overNode("bg_result/title"))->getSpriteFrameName(),
+                  c.title);
+        EXPECT_EQ(overNode("new_best")->isVisible(), c.newBest);
+        m_over.exit();
+    }
 }
 
 TEST_F(OverPanel, PacesItsInterstitialsOnItsOwnClock) {

@@ -131,7 +131,11 @@ TEST_F(RelaySetUp, EnterStartsAFreshRunWhateverThePreviousOneLeft) {
     auto* bar = dynamic_cast<Sprite*>(relayNode("model_relay/loading_bg/loading_bar"));
     EXPECT_EQ(bar->getColor(), (stage::Color3B{0, 255, 0}));
     const stage::Size full = bar->getTexture()->getContentSize();
-    EXPECT_EQ(bar->getTextureRect(), (stage::Rect{0, 0, full.width, full.height}));
+    // The whole bar: its body and its round end.
+    ASSERT_EQ(bar->getChildrenCount(), 1u);
+    const stage::Rect end = dynamic_cast<Sprite*>(bar->getChildren().front().get())->getTextureRect();
+    EXPECT_FLOAT_EQ(bar->getTextureRect().size.width + end.size.width, full.width);
+    EXPECT_EQ(end.origin.x + end.size.width, full.width);
     EXPECT_FLOAT_EQ(relayNode("panel_over")->getPositionX(), RelayLayerController::winSize().height * 3.f);
 }
 
@@ -211,6 +215,16 @@ TEST_F(RelayTable, AnIdWithoutARecordIsDrawnAgain) {
     EXPECT_EQ(m_relay.getRemaining().size(), 2u);
     EXPECT_GE(asteriskLines(m_log), 1);
     EXPECT_LE(asteriskLines(m_log), RelayLayerController::kMaxDraws);
+}
+
+TEST_F(RelayTable, AShortTableLikeALevelPacksDrawsOnlyAndEveryOneOfItsPictures) {
+    useTable(tableJson({{10, 20}}, 1, 3));
+    build();
+    std::set<int> drawn;
+    for (int i = 0; i < 200; ++i) {
+        drawn.insert(m_relay.getRandPid());
+    }
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3}));
 }
 
 TEST_F(RelayTable, AnEmptyTableShowsAPairWithNothingToFind) {

@@ -19,6 +19,14 @@ protected:
     }
 
     Sprite* bar() const { return dynamic_cast<Sprite*>(relayNode("model_relay/loading_bg/loading_bar")); }
+    // The width the bar shows: its body and the round end drawn after it.
+    float shownBar() const {
+        float w = bar()->getTextureRect().size.width;
+        for (const auto& end : bar()->getChildren()) {
+            w += dynamic_cast<Sprite*>(end.get())->getTextureRect().size.width;
+        }
+        return w;
+    }
     stage::Size fullBar() const { return bar()->getTexture()->getContentSize(); }
 
     // Ticks until `seconds` are left.
@@ -101,21 +109,30 @@ TEST_F(RelayClock, NetChangesOfAFindAWrongTouchAndAPass) {
     }
 }
 
-TEST_F(RelayClock, TheBarShortensFromTheRightAndTurnsFromGreenToRed) {
+TEST_F(RelayClock, TheBarShortensFromTheRightWithARoundEndAndTurnsFromGreenThroughYellowToRed) {
     startRunAndWait();
     const stage::Size full = fullBar();
     const struct {
         int left;
         stage::Color3B colour;
-    } cases[] = {{89, {2, 252, 0}}, {45, {127, 127, 0}}, {1, {252, 2, 0}}, {0, {255, 0, 0}}};
+    } cases[] = {{89, {5, 255, 0}}, {45, {255, 255, 0}}, {1, {255, 5, 0}}, {0, {255, 0, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
         tickTo(c.left);
         EXPECT_EQ(bar()->getColor(), c.colour);
-        const stage::Rect rect = bar()->getTextureRect();
-        EXPECT_EQ(rect.origin, Vec2(0, 0));
-        EXPECT_FLOAT_EQ(rect.size.width, static_cast<float>(c.left) / 90.f * full.width);
-        EXPECT_FLOAT_EQ(rect.size.height, full.height);
+        const stage::Rect body = bar()->getTextureRect();
+        EXPECT_EQ(body.origin, Vec2(0, 0));
+        EXPECT_FLOAT_EQ(body.size.height, full.height);
+        // The bar's own right end follows the body, so the shown bar ends round, not cut.
+        ASSERT_EQ(bar()->getChildrenCount(), 1u);
+        auto* end = dynamic_cast<Sprite*>(bar()->getChildren().front().get());
+        ASSERT_TRUE(end);
+        const stage::Rect cap = end->getTextureRect();
+        EXPECT_NEAR(body.size.width + cap.size.width, static_cast<float>(c.left) / 90.f * full.width, 1e-3f);
+        EXPECT_NEAR(cap.origin.x + cap.size.width, full.width, 1e-3f) << "the image's right end";
+        EXPECT_LE(cap.size.width, full.height * 0.5f);
+        EXPECT_FLOAT_EQ(end->getPositionX(), body.size.width);
+        EXPECT_EQ(end->getColor(), c.colour);
     }
 }
 
@@ -134,7 +151,7 @@ TEST_F(RelayClock, TimeUpWithAVideoOffersMoreTimeAndARelivePicksUpAtNineteen) {
     m_relay.relive();
     EXPECT_EQ(m_relay.getTime(), 19);
     EXPECT_FALSE(GameManager::getInstance()->isPaused());
-    EXPECT_FLOAT_EQ(bar()->getTextureRect().size.width, 19.f / 90.f * fullBar().width);
+    EXPECT_NEAR(shownBar(), 19.f / 90.f * fullBar().width, 1e-3f);
     EXPECT_EQ(m_relay.getScore(), 1);
     EXPECT_EQ(m_relay.getFound().size(), 1u);
     EXPECT_EQ(picture(true)->getImageName(), shown);

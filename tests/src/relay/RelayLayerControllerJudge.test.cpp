@@ -176,6 +176,27 @@ TEST_F(RelayJudge, AWrongTouchCostsTwoSecondsWithTheWrongSound) {
     EXPECT_EQ(minus[0]->getPosition(), touch);
 }
 
+TEST_F(RelayJudge, TheRisingTimeImageStaysBelowThePauseButton) {
+    startRunAndWait();
+    const float pauseBottom = relayNode("btn_pause")->getWorldBoundingBox().minY();
+    // A miss low on the picture rises its full 100 points; one at the picture's top edge would rise
+    // into the top bar, so it stops below it.
+    for (const Vec2 p : {Vec2{-200, -200}, Vec2{-200, 270}}) {
+        SCOPED_TRACE(p.y);
+        m_relay.onTouch(touchAt(p));
+        const auto minus = rootSprites("pic/image_cut1.png");
+        ASSERT_FALSE(minus.empty());
+        Sprite* image = minus.back();
+        const float start = image->getPositionY();
+        run(1.0);
+        EXPECT_LE(image->getWorldBoundingBox().maxY(), pauseBottom + 0.5f);
+        if (p.y < 0) {
+            EXPECT_NEAR(image->getPositionY(), start + 100.f, 0.5f);
+        }
+        run(0.5);
+    }
+}
+
 TEST_F(RelayJudge, TouchesOutsideThePicturesOrOutsidePlayAreIgnored) {
     startRunAndWait();
     Node* top = relayNode("box_top");

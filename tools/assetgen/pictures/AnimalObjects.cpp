@@ -6,7 +6,7 @@ namespace {
 
 using namespace shapes;
 
-void sheep(Painter& p, const Rgb& c) {
+void sheep(Painter& p, const Rgb& c, bool altered) {
     for (double x : {-0.35, -0.12, 0.12, 0.32}) {
         p.blob(R(x - 0.05, 0.2, 0.1, 0.3, 0.04), kDark, 1, false);
     }
@@ -19,8 +19,9 @@ void sheep(Painter& p, const Rgb& c) {
             Painter::ellipse(cr, -0.02, 0.0, 0.4, 0.25);
         },
         c, 1.5);
-    p.blob(E(0.47, -0.14, 0.18, 0.2), kDark.lighter(0.15), 1.5);
-    p.blob(E(0.4, -0.3, 0.1, 0.06), kDark.lighter(0.15), 1, false);
+    const Rgb face = altered ? kWhite.darker(0.04) : kDark.lighter(0.15);
+    p.blob(E(0.47, -0.14, 0.18, 0.2), face, 1.5);
+    p.blob(E(0.4, -0.3, 0.1, 0.06), face, 1, false);
     p.flat(C(0.52, -0.17, 0.035), kWhite);
 }
 
@@ -117,12 +118,15 @@ void owl(Painter& p, const Rgb& c) {
     p.blob(E(0.1, 0.47, 0.08, 0.03), Rgb::hex(0xF59A2F), 1, false);
 }
 
-void dog(Painter& p, const Rgb& c) {
+void dog(Painter& p, const Rgb& c, bool altered) {
     p.stroke(curve(-0.42, -0.02, -0.6, -0.2, -0.55, -0.35), c.darker(0.2), 4);
     for (double x : {-0.32, -0.15, 0.12, 0.28}) {
         p.blob(R(x - 0.06, 0.15, 0.12, 0.33, 0.05), c.darker(0.08), 1.2, false);
     }
     p.blob(E(-0.05, 0.08, 0.42, 0.2), c);
+    if (altered) {
+        p.flat(E(-0.12, 0.02, 0.2, 0.12), c.darker(0.55));
+    }
     p.blob(C(0.38, -0.18, 0.2), c);
     p.blob(E(0.56, -0.1, 0.1, 0.07), c.lighter(0.3), 1.2, false);
     p.flat(C(0.64, -0.12, 0.035), kDark);
@@ -133,10 +137,10 @@ void dog(Painter& p, const Rgb& c) {
 
 } // namespace
 
-void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour) {
+void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     switch (kind) {
     case Kind::Sheep:
-        return sheep(p, colour);
+        return sheep(p, colour, altered);
     case Kind::Chicken:
         return chicken(p, colour);
     case Kind::Pig:
@@ -150,7 +154,7 @@ void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour) {
     case Kind::Owl:
         return owl(p, colour);
     case Kind::Dog:
-        return dog(p, colour);
+        return dog(p, colour, altered);
     default:
         return;
     }

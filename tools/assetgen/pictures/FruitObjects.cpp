@@ -36,11 +36,15 @@ void pear(Painter& p, const Rgb& c) {
     leaf(p, 0.03, -0.4, 0.26, -0.2);
 }
 
-void cherry(Painter& p, const Rgb& c) {
-    p.stroke(curve(-0.22, 0.15, -0.15, -0.25, 0.05, -0.45), kStem, 2.5);
+void cherry(Painter& p, const Rgb& c, bool altered) {
+    if (!altered) {
+        p.stroke(curve(-0.22, 0.15, -0.15, -0.25, 0.05, -0.45), kStem, 2.5);
+    }
     p.stroke(curve(0.22, 0.2, 0.15, -0.2, 0.05, -0.45), kStem, 2.5);
     leaf(p, 0.05, -0.45, 0.3, -0.1);
-    p.blob(C(-0.22, 0.25, 0.22), c);
+    if (!altered) {
+        p.blob(C(-0.22, 0.25, 0.22), c);
+    }
     p.blob(C(0.22, 0.28, 0.21), c);
 }
 
@@ -64,8 +68,11 @@ void banana(Painter& p, const Rgb& c) {
     p.flat(R(-0.66, -0.36, 0.14, 0.12, 0.04), Rgb::hex(0x6B4A2B));
 }
 
-void carrot(Painter& p, const Rgb& c) {
+void carrot(Painter& p, const Rgb& c, bool altered) {
     for (double a : {-0.35, 0.0, 0.35}) {
+        if (altered) {
+            break;
+        }
         cairo_save(p.cr());
         cairo_translate(p.cr(), 0, -0.25);
         cairo_rotate(p.cr(), a);
@@ -112,20 +119,20 @@ void pumpkin(Painter& p, const Rgb& c) {
 
 } // namespace
 
-void drawFruitObject(Painter& p, Kind kind, const Rgb& colour) {
+void drawFruitObject(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     switch (kind) {
     case Kind::Apple:
         return apple(p, colour);
     case Kind::Pear:
         return pear(p, colour);
     case Kind::Cherry:
-        return cherry(p, colour);
+        return cherry(p, colour, altered);
     case Kind::Orange:
         return orange(p, colour);
     case Kind::Banana:
         return banana(p, colour);
     case Kind::Carrot:
-        return carrot(p, colour);
+        return carrot(p, colour, altered);
     case Kind::Strawberry:
         return strawberry(p, colour);
     case Kind::Pumpkin:

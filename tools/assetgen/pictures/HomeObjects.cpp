@@ -6,20 +6,24 @@ namespace {
 
 using namespace shapes;
 
-void cup(Painter& p, const Rgb& c) {
-    p.stroke(E(0.32, 0.05, 0.17, 0.16), c.darker(0.5), 7);
-    p.stroke(E(0.32, 0.05, 0.17, 0.16), c, 4);
+void cup(Painter& p, const Rgb& c, bool altered) {
+    if (!altered) {
+        p.stroke(E(0.32, 0.05, 0.17, 0.16), c.darker(0.5), 7);
+        p.stroke(E(0.32, 0.05, 0.17, 0.16), c, 4);
+    }
     p.blob(R(-0.45, -0.3, 0.75, 0.72, 0.12), c);
     p.flat(E(-0.08, 0.05, 0.12, 0.12), kWhite, 0.8);
     p.stroke(curve(-0.2, -0.38, -0.25, -0.45, -0.15, -0.5), kWhite.darker(0.2), 2, 0.8);
     p.stroke(curve(0.0, -0.36, -0.05, -0.45, 0.05, -0.5), kWhite.darker(0.2), 2, 0.8);
 }
 
-void teapot(Painter& p, const Rgb& c) {
+void teapot(Painter& p, const Rgb& c, bool altered) {
     p.stroke(curve(-0.38, 0.05, -0.62, -0.35, -0.72, -0.28), c.darker(0.45), 6);
     p.stroke(curve(-0.38, 0.05, -0.62, -0.35, -0.72, -0.28), c, 3);
-    p.stroke(E(0.46, 0.05, 0.16, 0.2), c.darker(0.45), 6);
-    p.stroke(E(0.46, 0.05, 0.16, 0.2), c, 3);
+    if (!altered) {
+        p.stroke(E(0.46, 0.05, 0.16, 0.2), c.darker(0.45), 6);
+        p.stroke(E(0.46, 0.05, 0.16, 0.2), c, 3);
+    }
     p.blob(E(0, 0.1, 0.45, 0.36), c);
     p.blob(E(0, -0.27, 0.25, 0.07), c.darker(0.1), 1.5, false);
     p.blob(C(0, -0.38, 0.07), c.darker(0.2), 1.2, false);
@@ -39,21 +43,23 @@ void clock(Painter& p, const Rgb& c) {
     p.flat(C(0, 0, 0.04), kRed);
 }
 
-void frame(Painter& p, const Rgb& c) {
+void frame(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.6, -0.5, 1.2, 1.0, 0.04), c, 2, false);
     p.flat(R(-0.48, -0.38, 0.96, 0.76), Rgb::hex(0xBFE6F5));
     cairo_save(p.cr());
     cairo_rectangle(p.cr(), -0.48, -0.38, 0.96, 0.76);
     cairo_clip(p.cr());
-    p.flat(poly({{-0.55, 0.4}, {-0.15, -0.15}, {0.15, 0.2}, {0.3, 0.05}, {0.55, 0.4}}), Rgb::hex(0x6CC24A));
+    // The altered picture shows snowy peaks instead of green hills.
+    p.flat(poly({{-0.55, 0.4}, {-0.15, -0.15}, {0.15, 0.2}, {0.3, 0.05}, {0.55, 0.4}}),
+           altered ? kWhite : Rgb::hex(0x6CC24A));
     p.flat(C(0.28, -0.18, 0.09), kYellow);
     cairo_restore(p.cr());
 }
 
-void books(Painter& p, const Rgb& c) {
+void books(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.5, 0.18, 1.0, 0.3, 0.05), c, 1.5, false);
     p.flat(R(-0.42, 0.24, 0.84, 0.06), kWhite, 0.7);
-    p.blob(R(-0.42, -0.14, 0.86, 0.3, 0.05), Rgb::hex(0x5CA8E0), 1.5, false);
+    p.blob(R(-0.42, -0.14, 0.86, 0.3, 0.05), altered ? Rgb::hex(0xF2C94A) : Rgb::hex(0x2F5FA8), 1.5, false);
     p.flat(R(-0.34, -0.08, 0.7, 0.06), kWhite, 0.7);
     p.blob(R(-0.56, -0.46, 0.8, 0.3, 0.05), Rgb::hex(0x7BC86C), 1.5, false);
     p.flat(R(-0.48, -0.4, 0.64, 0.06), kWhite, 0.7);
@@ -97,19 +103,22 @@ void teddy(Painter& p, const Rgb& c) {
     p.flat(E(0, 0.2, 0.15, 0.14), c.lighter(0.35));
 }
 
-void ball(Painter& p, const Rgb& c) {
+void ball(Painter& p, const Rgb& c, bool altered) {
     p.blob(C(0, 0, 0.47), c);
     cairo_save(p.cr());
     C(0, 0, 0.47)(p.cr());
     cairo_clip(p.cr());
-    p.flat(R(-0.5, -0.08, 1.0, 0.16), kWhite);
+    if (!altered) {
+        p.flat(R(-0.5, -0.14, 1.0, 0.28), kWhite);
+    }
     cairo_restore(p.cr());
     p.flat(star(0, 0, 5, 0.16, 0.07), kYellow);
     p.stroke(C(0, 0, 0.47), c.darker(0.5), 2);
 }
 
-void cupcake(Painter& p, const Rgb& c) {
-    p.blob(poly({{-0.34, 0.02}, {0.34, 0.02}, {0.24, 0.48}, {-0.24, 0.48}}), Rgb::hex(0xF2B35E));
+void cupcake(Painter& p, const Rgb& c, bool altered) {
+    p.blob(poly({{-0.34, 0.02}, {0.34, 0.02}, {0.24, 0.48}, {-0.24, 0.48}}),
+           altered ? Rgb::hex(0x5C7CE0) : Rgb::hex(0xF2B35E));
     for (double x : {-0.16, 0.0, 0.16}) {
         p.stroke(line({{x, 0.08}, {x * 0.8, 0.44}}), Rgb::hex(0xC98A3A), 1.5);
     }
@@ -126,9 +135,9 @@ void cupcake(Painter& p, const Rgb& c) {
     }
 }
 
-void jar(Painter& p, const Rgb& c) {
+void jar(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.36, -0.28, 0.72, 0.76, 0.16), c);
-    p.blob(R(-0.3, -0.46, 0.6, 0.18, 0.05), Rgb::hex(0xE8524A), 1.5, false);
+    p.blob(R(-0.3, -0.46, 0.6, 0.18, 0.05), altered ? Rgb::hex(0xF7F2E0) : Rgb::hex(0xB8322A), 1.5, false);
     p.flat(R(-0.24, -0.02, 0.48, 0.28, 0.05), kWhite, 0.85);
     p.flat(C(-0.2, -0.1, 0.05), kWhite, 0.8);
 }
@@ -151,9 +160,12 @@ void snowman(Painter& p, const Rgb& c) {
     }
 }
 
-void gift(Painter& p, const Rgb& c) {
+void gift(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.42, -0.18, 0.84, 0.66, 0.05), c);
     p.blob(R(-0.48, -0.3, 0.96, 0.16, 0.04), c.lighter(0.1));
+    if (altered) {
+        return;
+    }
     p.flat(R(-0.07, -0.3, 0.14, 0.78), kYellow);
     p.blob(E(-0.14, -0.38, 0.13, 0.08), kYellow, 1.5, false);
     p.blob(E(0.14, -0.38, 0.13, 0.08), kYellow, 1.5, false);
@@ -185,7 +197,7 @@ void snowflake(Painter& p, const Rgb& c) {
     p.flat(C(0, 0, 0.07), c);
 }
 
-void mitten(Painter& p, const Rgb& c) {
+void mitten(Painter& p, const Rgb& c, bool altered) {
     p.blob(
         [](cairo_t* cr) {
             cairo_move_to(cr, -0.25, 0.28);
@@ -197,7 +209,7 @@ void mitten(Painter& p, const Rgb& c) {
             cairo_close_path(cr);
         },
         c);
-    p.blob(R(-0.3, 0.26, 0.58, 0.22, 0.06), kWhite, 1.5, false);
+    p.blob(R(-0.3, 0.26, 0.58, 0.22, 0.06), altered ? c.darker(0.55) : kWhite, 1.5, false);
     p.flat(C(-0.05, -0.15, 0.06), kWhite, 0.8);
 }
 
@@ -214,18 +226,18 @@ void penguin(Painter& p, const Rgb& c) {
 
 } // namespace
 
-void drawHomeObject(Painter& p, Kind kind, const Rgb& colour) {
+void drawHomeObject(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     switch (kind) {
     case Kind::Cup:
-        return cup(p, colour);
+        return cup(p, colour, altered);
     case Kind::Teapot:
-        return teapot(p, colour);
+        return teapot(p, colour, altered);
     case Kind::Clock:
         return clock(p, colour);
     case Kind::Frame:
-        return frame(p, colour);
+        return frame(p, colour, altered);
     case Kind::Books:
-        return books(p, colour);
+        return books(p, colour, altered);
     case Kind::Lamp:
         return lamp(p, colour);
     case Kind::PotPlant:
@@ -233,21 +245,21 @@ void drawHomeObject(Painter& p, Kind kind, const Rgb& colour) {
     case Kind::Teddy:
         return teddy(p, colour);
     case Kind::Ball:
-        return ball(p, colour);
+        return ball(p, colour, altered);
     case Kind::Cupcake:
-        return cupcake(p, colour);
+        return cupcake(p, colour, altered);
     case Kind::Jar:
-        return jar(p, colour);
+        return jar(p, colour, altered);
     case Kind::Snowman:
         return snowman(p, colour);
     case Kind::Gift:
-        return gift(p, colour);
+        return gift(p, colour, altered);
     case Kind::PineTree:
         return pineTree(p, colour);
     case Kind::Snowflake:
         return snowflake(p, colour);
     case Kind::Mitten:
-        return mitten(p, colour);
+        return mitten(p, colour, altered);
     case Kind::Penguin:
         return penguin(p, colour);
     default:

@@ -18,7 +18,7 @@ void standRow(SceneLayout& layout, Rng& rng, const std::vector<Kind>& kinds, dou
     layout.beginZone();
     for (double x = x0; x < x1; x += rng.real(64, 84)) {
         const Kind k = rng.pick(kinds);
-        const double size = rng.real(lo, hi);
+        const double size = rng.real(lo, hi) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, x, y - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
@@ -46,14 +46,47 @@ void window(Painter& p, double x, double y, double w, double h, const Rgb& curta
 
 } // namespace
 
-Scene buildKitchen(Rng& rng) {
+Scene buildKitchen(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Kitchen;
+    // Layouts 0 and 1: a window over two shelves and a long counter. Layouts 2 and 3: a dining table in
+    // the middle of a tiled floor under one long shelf.
+    const bool dining = style.layout >= 2;
     const Rgb wall = rng.pick(kWalls);
     const Rgb wood = rng.pick(std::vector<Rgb>{Rgb::hex(0xC8915A), Rgb::hex(0xB97D4B), Rgb::hex(0xD9A46A)});
     const double windowX = rng.real(150, 330);
     const Rgb curtain =
         rng.pick(std::vector<Rgb>{Rgb::hex(0xF27A7A), Rgb::hex(0x7FB8E8), Rgb::hex(0xF2C94A)});
+    if (dining) {
+        const Rgb tile = wall.darker(0.12);
+        scene.backdrop = [=](Painter& p) {
+            Backdrop::band(p, 0, 560, wall);
+            for (double x = 30; x < 590; x += 60) {
+                p.stroke(line({{x, 0}, {x, 390}}), wall.darker(0.05), 10);
+            }
+            Backdrop::band(p, 390, 560, Rgb::hex(0xF4F1EA));
+            for (double y = 390; y < 560; y += 34) {
+                for (double x = (static_cast<int>((y - 390) / 34) % 2) * 34.0; x < 590; x += 68) {
+                    p.flat(R(x, y, 34, 34), tile);
+                }
+            }
+            Backdrop::shelf(p, 40, 170, 510, wood);
+            Backdrop::table(p, 110, 330, 370, 150, wood.lighter(0.15), wood.darker(0.2));
+            p.flat(R(130, 346, 330, 10, 3), curtain, 0.8);
+        };
+        SceneLayout layout(scene, rng);
+        standRow(layout, rng, {Kind::Cup, Kind::Jar, Kind::Teapot, Kind::PotPlant, Kind::Books, Kind::Clock},
+                 70, 540, 170, 34, 42);
+        standRow(layout, rng,
+                 {Kind::Apple, Kind::Pear, Kind::Orange, Kind::Banana, Kind::Cupcake, Kind::Cup, Kind::Teapot,
+                  Kind::Cherry},
+                 150, 450, 331, 34, 42);
+        layout.place(Kind::Frame, 46, {80, 80, 510, 100});
+        layout.avoid({110, 320, 480, 480});
+        layout.scatter({Kind::Cat, Kind::Ball, Kind::Duck, Kind::Dog}, 4, 34, 40, {60, 430, 530, 505});
+        return scene;
+    }
     scene.backdrop = [=](Painter& p) {
         Backdrop::band(p, 0, 560, wall);
         for (double y = 250; y < 330; y += 20) {
@@ -86,8 +119,9 @@ Scene buildKitchen(Rng& rng) {
     return scene;
 }
 
-Scene buildBedroom(Rng& rng) {
+Scene buildBedroom(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Bedroom;
     const Rgb wall = rng.pick(kWalls);
     const Rgb quilt = rng.pick(std::vector<Rgb>{Rgb::hex(0x7FB8E8), Rgb::hex(0xF29AB0), Rgb::hex(0xA8D878)});

@@ -2,9 +2,11 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -25,22 +27,34 @@ void onError(j_common_ptr info) {
 } // namespace
 
 void JpegWriter::write(const std::string& path, const Image& image) const {
+    const auto bytes = encode(image);
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (!file) {
         throw std::runtime_error("cannot open " + path + " for writing");
     }
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size() ||
+        std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::vector<unsigned char> JpegWriter::encode(const Image& image) const {
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * 3);
     jpeg_compress_struct info{};
     ErrorManager err{};
     info.err = jpeg_std_error(&err.base);
     err.base.error_exit = onError;
-    // libjpeg reports errors by longjmp; nothing with a destructor is created between here and the end.
+    // libjpeg reports errors by longjmp; the row buffer exists before, and nothing else with a destructor is
+    // created until the compressor is finished.
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_compress(&info);
-        throw std::runtime_error("cannot encode " + path + ": " + err.message);
+        std::free(buffer);
+        throw std::runtime_error(std::string("cannot encode a picture: ") + err.message);
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file.get());
+    jpeg_mem_dest(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(image.width);
     info.image_height = static_cast<JDIMENSION>(image.height);
     info.input_components = 3;
@@ -65,9 +79,9 @@ void JpegWriter::write(const std::string& path, const Image& image) const {
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    if (std::fflush(file.get()) != 0 || std::ferror(file.get())) {
-        throw std::runtime_error("cannot write " + path);
-    }
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
 }
 
 } // namespace assetgen

@@ -3,6 +3,7 @@
 #include "Image.hpp"
 
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -13,6 +14,8 @@ public:
 
     // Throws std::runtime_error naming the path when the file cannot be written.
     void write(const std::string& path, const Image& image) const;
+    // The JPEG file's bytes, as write() stores them; throws std::runtime_error when encoding fails.
+    std::vector<unsigned char> encode(const Image& image) const;
 
 private:
     int m_quality;

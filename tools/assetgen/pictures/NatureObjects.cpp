@@ -6,20 +6,25 @@ namespace {
 
 using namespace shapes;
 
-void flower(Painter& p, const Rgb& c) {
-    p.stroke(curve(0, 0.48, 0.04, 0.2, 0, -0.15), kStem, 3);
+void flower(Painter& p, const Rgb& c, bool altered) {
+    // The altered flower stands on a shorter stem: its head sits lower.
+    const double head = altered ? 0.05 : -0.2;
+    p.stroke(curve(0, 0.48, 0.04, 0.2, 0, head + 0.05), kStem, 3);
     leaf(p, 0.0, 0.3, 0.3, -0.5);
     for (int i = 0; i < 5; ++i) {
         const double a = -M_PI / 2 + i * 2 * M_PI / 5;
-        p.blob(C(0.18 * std::cos(a), -0.2 + 0.18 * std::sin(a), 0.13), c, 1.5, false);
+        p.blob(C(0.18 * std::cos(a), head + 0.18 * std::sin(a), 0.13), c, 1.5, false);
     }
-    p.blob(C(0, -0.2, 0.1), kYellow, 1.5);
+    p.blob(C(0, head, 0.1), kYellow, 1.5);
 }
 
-void tulip(Painter& p, const Rgb& c) {
-    p.stroke(line({{0, 0.48}, {0, -0.1}}), kStem, 3);
+void tulip(Painter& p, const Rgb& c, bool altered) {
+    const double drop = altered ? 0.22 : 0.0;
+    p.stroke(line({{0, 0.48}, {0, -0.1 + drop}}), kStem, 3);
     leaf(p, 0.0, 0.38, 0.28, -0.9);
     leaf(p, 0.0, 0.3, 0.26, -2.3);
+    cairo_save(p.cr());
+    cairo_translate(p.cr(), 0, drop);
     p.blob(
         [](cairo_t* cr) {
             cairo_move_to(cr, -0.2, -0.38);
@@ -32,9 +37,10 @@ void tulip(Painter& p, const Rgb& c) {
             cairo_close_path(cr);
         },
         c);
+    cairo_restore(p.cr());
 }
 
-void mushroom(Painter& p, const Rgb& c) {
+void mushroom(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.17, -0.05, 0.34, 0.52, 0.14), Rgb::hex(0xF6E7CF));
     p.blob(
         [](cairo_t* cr) {
@@ -44,15 +50,17 @@ void mushroom(Painter& p, const Rgb& c) {
             cairo_close_path(cr);
         },
         c);
-    p.flat(E(-0.22, -0.15, 0.08, 0.06), kWhite);
-    p.flat(E(0.08, -0.28, 0.09, 0.07), kWhite);
-    p.flat(E(0.28, -0.08, 0.07, 0.05), kWhite);
+    if (!altered) {
+        p.flat(E(-0.22, -0.15, 0.1, 0.08), kWhite);
+        p.flat(E(0.08, -0.3, 0.11, 0.08), kWhite);
+        p.flat(E(0.3, -0.1, 0.09, 0.07), kWhite);
+    }
 }
 
-void butterfly(Painter& p, const Rgb& c) {
+void butterfly(Painter& p, const Rgb& c, bool altered) {
     for (double s : {-1.0, 1.0}) {
         p.blob(E(s * 0.3, -0.15, 0.28, 0.26), c, 1.5);
-        p.blob(E(s * 0.24, 0.22, 0.2, 0.18), c.lighter(0.25), 1.5);
+        p.blob(E(s * 0.24, 0.22, 0.2, 0.18), altered ? c.darker(0.5) : c.lighter(0.25), 1.5);
         p.flat(C(s * 0.32, -0.17, 0.08), kWhite, 0.8);
     }
     p.blob(E(0, 0.02, 0.06, 0.38), kDark, 1);
@@ -71,7 +79,7 @@ void bird(Painter& p, const Rgb& c) {
     p.stroke(line({{0.12, 0.35}, {0.12, 0.5}}), kOrange, 2);
 }
 
-void bee(Painter& p, const Rgb& c) {
+void bee(Painter& p, const Rgb& c, bool altered) {
     p.flat(E(-0.1, -0.3, 0.2, 0.15), kWhite, 0.85);
     p.flat(E(0.12, -0.32, 0.16, 0.13), kWhite, 0.85);
     p.blob(poly({{-0.42, 0.05}, {-0.62, 0.1}, {-0.42, 0.16}}), kDark, 1, false);
@@ -81,6 +89,9 @@ void bee(Painter& p, const Rgb& c) {
     cairo_clip(p.cr());
     p.flat(R(-0.22, -0.3, 0.12, 0.8), kDark);
     p.flat(R(0.04, -0.3, 0.12, 0.8), kDark);
+    if (altered) {
+        p.flat(R(-0.46, -0.3, 0.12, 0.8), kDark);
+    }
     cairo_restore(p.cr());
     eye(p, 0.32, 0.03, 0.05);
     p.stroke(curve(0.3, -0.15, 0.38, -0.35, 0.5, -0.4), kDark, 1.5);
@@ -124,7 +135,7 @@ void snail(Painter& p, const Rgb& c) {
         c.darker(0.4), 2);
 }
 
-void lilyPad(Painter& p, const Rgb& c) {
+void lilyPad(Painter& p, const Rgb& c, bool altered) {
     p.blob(
         [](cairo_t* cr) {
             cairo_save(cr);
@@ -136,6 +147,9 @@ void lilyPad(Painter& p, const Rgb& c) {
             cairo_restore(cr);
         },
         Rgb::hex(0x5DBB4A), 1.5, false);
+    if (altered) {
+        return;
+    }
     for (int i = 0; i < 6; ++i) {
         const double a = -M_PI / 2 + i * M_PI / 3;
         p.blob(E(0.12 * std::cos(a), -0.1 + 0.12 * std::sin(a), 0.14, 0.14), c, 1.2, false);
@@ -192,26 +206,26 @@ void sun(Painter& p, const Rgb& c) {
 
 } // namespace
 
-void drawNatureObject(Painter& p, Kind kind, const Rgb& colour) {
+void drawNatureObject(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     switch (kind) {
     case Kind::Flower:
-        return flower(p, colour);
+        return flower(p, colour, altered);
     case Kind::Tulip:
-        return tulip(p, colour);
+        return tulip(p, colour, altered);
     case Kind::Mushroom:
-        return mushroom(p, colour);
+        return mushroom(p, colour, altered);
     case Kind::Butterfly:
-        return butterfly(p, colour);
+        return butterfly(p, colour, altered);
     case Kind::Bird:
         return bird(p, colour);
     case Kind::Bee:
-        return bee(p, colour);
+        return bee(p, colour, altered);
     case Kind::Ladybug:
         return ladybug(p, colour);
     case Kind::Snail:
         return snail(p, colour);
     case Kind::LilyPad:
-        return lilyPad(p, colour);
+        return lilyPad(p, colour, altered);
     case Kind::Bush:
         return bush(p, colour);
     case Kind::Rock:

@@ -33,7 +33,8 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Pig, 1.4, true, Family::Animal);
     set(Kind::Cat, 1.1, true, Family::Animal);
     set(Kind::Duck, 1.25, true, Family::Animal);
-    set(Kind::Frog, 1.2, true, Family::Pond);
+    // Seen from the front: its mirror image looks the same.
+    set(Kind::Frog, 1.2, false, Family::Pond);
     set(Kind::Owl, 0.85, false, Family::Flyer);
     set(Kind::Dog, 1.4, true, Family::Animal);
     set(Kind::LilyPad, 1.7, false, Family::Pond);
@@ -54,12 +55,13 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Planet, 1.6, true, Family::Space);
     set(Kind::Rocket, 0.7, false, Family::Space);
     set(Kind::Ufo, 1.5, false, Family::Space);
-    set(Kind::Moon, 1.0, true, Family::Space);
+    // A family of its own: no swap ever puts a second moon in a sky.
+    set(Kind::Moon, 1.0, true, Family::Moon);
     set(Kind::Comet, 1.6, true, Family::Space);
     set(Kind::Car, 1.6, true, Family::Vehicle);
     set(Kind::Window, 0.8, false, Family::Facade);
     set(Kind::Balloon, 0.6, false, Family::Balloon);
-    set(Kind::Kite, 0.9, true, Family::Balloon);
+    set(Kind::Kite, 0.9, false, Family::Balloon);
     set(Kind::Hydrant, 0.7, false, Family::Fixture);
     set(Kind::Cup, 1.2, true, Family::Tabletop);
     set(Kind::Teapot, 1.5, true, Family::Tabletop);
@@ -78,6 +80,56 @@ std::array<KindInfo, kKindCount> makeTable() {
     set(Kind::Snowflake, 1.0, false, Family::Snowflake);
     set(Kind::Mitten, 0.95, true, Family::Winter);
     set(Kind::Penguin, 0.8, false, Family::Winter);
+    for (auto [k, scale] : {std::pair{Kind::Ladybug, 0.62},
+                            {Kind::Bee, 0.7},
+                            {Kind::Snail, 0.78},
+                            {Kind::Butterfly, 0.85},
+                            {Kind::Mushroom, 0.85},
+                            {Kind::Cherry, 0.8},
+                            {Kind::Strawberry, 0.8},
+                            {Kind::Shell, 0.82},
+                            {Kind::Starfish, 0.9},
+                            {Kind::Mitten, 0.8},
+                            {Kind::Cat, 1.08},
+                            {Kind::Dog, 1.12},
+                            {Kind::Sheep, 1.1},
+                            {Kind::Pig, 1.1},
+                            {Kind::Snowman, 1.25},
+                            {Kind::PineTree, 1.25},
+                            {Kind::Penguin, 1.1}}) {
+        t[static_cast<int>(k)].scale = scale;
+    }
+    for (auto [k, part] : {std::pair{Kind::Cup, "handle"},
+                           {Kind::Teapot, "handle"},
+                           {Kind::Gift, "ribbon"},
+                           {Kind::Books, "middle book"},
+                           {Kind::Jar, "lid"},
+                           {Kind::Cupcake, "wrapper"},
+                           {Kind::BeachBall, "side stripes"},
+                           {Kind::Ball, "stripe"},
+                           {Kind::Rocket, "fins"},
+                           {Kind::Ufo, "light beam"},
+                           {Kind::Planet, "ring"},
+                           {Kind::Butterfly, "lower wings"},
+                           {Kind::Window, "blind"},
+                           {Kind::Car, "roof"},
+                           {Kind::Mitten, "cuff"},
+                           {Kind::Flower, "shorter stem"},
+                           {Kind::Tulip, "shorter stem"},
+                           {Kind::Cherry, "one cherry"},
+                           {Kind::Boat, "sail"},
+                           {Kind::Bee, "stripe"},
+                           {Kind::Mushroom, "spots"},
+                           {Kind::Fish, "stripes"},
+                           {Kind::Dog, "spot"},
+                           {Kind::Frame, "picture"},
+                           {Kind::Hydrant, "cap"},
+                           {Kind::Sheep, "face"},
+                           {Kind::Carrot, "leaves"},
+                           {Kind::Comet, "tail"},
+                           {Kind::LilyPad, "flower"}}) {
+        t[static_cast<int>(k)].part = part;
+    }
     return t;
 }
 
@@ -150,8 +202,9 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
     case Kind::Bubbles:
         return hexes({0xDFF6FF});
     case Kind::Star:
-    case Kind::Moon:
         return hexes({0xFFD94A, 0xFFF1A8, 0xF7A9D8});
+    case Kind::Moon:
+        return hexes({0xFFD94A, 0xFFF1A8});
     case Kind::PineTree:
         return hexes({0x3E9E5A, 0x2F8A6A, 0x5DB04A});
     case Kind::Snowflake:
@@ -166,23 +219,33 @@ std::vector<Rgb> ObjectLibrary::palette(Kind kind) {
         return hexes({0xF7A8C8, 0xFFFFFF, 0xFFE14A});
     case Kind::Penguin:
         return hexes({0x3A4660, 0x2D3A4F});
+    case Kind::Bee:
+        return hexes({0xFFD447, 0xF5A623});
+    case Kind::Ladybug:
+        return hexes({0xE8453C, 0xF59A2F, 0xFFD447});
+    case Kind::Hydrant:
+        return hexes({0xE8524A, 0xF2C230, 0xD8DCE2});
+    case Kind::Mushroom:
+        return hexes({0xE8524A, 0xF59A2F, 0xB8845A});
+    case Kind::Crab:
+        return hexes({0xE8524A, 0xF59A2F, 0x5C7CE0});
     default:
         return hexes(
             {0xE8524A, 0xF59A2F, 0xFFD447, 0x7BC86C, 0x5CB8E6, 0x5C7CE0, 0xA36CE0, 0xF27AB4, 0x4DC2B0});
     }
 }
 
-void ObjectLibrary::draw(Painter& p, Kind kind, const Rgb& colour) {
+void ObjectLibrary::draw(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     if (kind >= Kind::Apple && kind <= Kind::Pumpkin) {
-        drawFruitObject(p, kind, colour);
+        drawFruitObject(p, kind, colour, altered);
     } else if (kind >= Kind::Sheep && kind <= Kind::Dog) {
-        drawAnimalObject(p, kind, colour);
+        drawAnimalObject(p, kind, colour, altered);
     } else if (kind <= Kind::Sun) {
-        drawNatureObject(p, kind, colour);
+        drawNatureObject(p, kind, colour, altered);
     } else if (kind <= Kind::Hydrant) {
-        drawWorldObject(p, kind, colour);
+        drawWorldObject(p, kind, colour, altered);
     } else {
-        drawHomeObject(p, kind, colour);
+        drawHomeObject(p, kind, colour, altered);
     }
 }
 

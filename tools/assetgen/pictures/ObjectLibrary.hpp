@@ -102,12 +102,15 @@ enum class Family {
     Winter,
     Snowflake,
     Pond,
+    Moon,
 };
 
 struct KindInfo {
     double width = 1.0;      // extent in units of the object's height
     bool asymmetric = false; // its mirror image is plainly different
     Family family = Family::Plant;
+    double scale = 1.0;         // natural size against the other objects of a scene (a ladybug is small)
+    const char* part = nullptr; // the part an altered drawing changes ("handle", "stripe"), or none
 };
 
 class ObjectLibrary {
@@ -118,14 +121,15 @@ public:
     // Colours that suit the object, for placing it and for recolouring it.
     static std::vector<Rgb> palette(Kind kind);
     // Draws one object in the unit space described above; `colour` is its main, changeable colour.
-    static void draw(Painter& p, Kind kind, const Rgb& colour);
+    // `altered` draws it with its part (KindInfo::part) changed; it has no effect on kinds without one.
+    static void draw(Painter& p, Kind kind, const Rgb& colour, bool altered = false);
 };
 
 // Drawing functions, one file per group of families.
-void drawNatureObject(Painter& p, Kind kind, const Rgb& colour);
-void drawFruitObject(Painter& p, Kind kind, const Rgb& colour);
-void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour);
-void drawWorldObject(Painter& p, Kind kind, const Rgb& colour);
-void drawHomeObject(Painter& p, Kind kind, const Rgb& colour);
+void drawNatureObject(Painter& p, Kind kind, const Rgb& colour, bool altered);
+void drawFruitObject(Painter& p, Kind kind, const Rgb& colour, bool altered);
+void drawAnimalObject(Painter& p, Kind kind, const Rgb& colour, bool altered);
+void drawWorldObject(Painter& p, Kind kind, const Rgb& colour, bool altered);
+void drawHomeObject(Painter& p, Kind kind, const Rgb& colour, bool altered);
 
 } // namespace assetgen

@@ -3,6 +3,8 @@
 #include "SceneThemes.hpp"
 #include "Shapes.hpp"
 
+#include <cmath>
+
 namespace assetgen {
 
 using namespace shapes;
@@ -43,11 +45,40 @@ void swings(Painter& p, double x, double base, const Rgb& colour) {
     }
 }
 
+// A seesaw resting on its pivot at (x, base), one end down.
+void seesaw(Painter& p, double x, double base, const Rgb& colour) {
+    p.blob(poly({{x - 22, base}, {x + 22, base}, {x, base - 34}}), Rgb::hex(0x7A8494), 2, false);
+    p.blob(
+        [=](cairo_t* cr) {
+            cairo_save(cr);
+            cairo_translate(cr, x, base - 36);
+            cairo_rotate(cr, 0.16);
+            cairo_rectangle(cr, -130, -6, 260, 12);
+            cairo_restore(cr);
+        },
+        colour, 2.5, false);
+}
+
+// A dome of climbing bars standing on base, centred at x.
+void climbingDome(Painter& p, double x, double base, const Rgb& colour) {
+    for (double r : {110.0, 74.0, 38.0}) {
+        p.stroke([=](cairo_t* cr) { cairo_arc(cr, x, base, r, M_PI, 2 * M_PI); }, colour, 5);
+    }
+    for (double a = M_PI; a <= 2 * M_PI + 1e-9; a += M_PI / 6) {
+        p.stroke(line({{x, base}, {x + 110 * std::cos(a), base + 110 * std::sin(a)}}), colour.darker(0.15),
+                 4);
+    }
+}
+
 } // namespace
 
-Scene buildPlayground(Rng& rng) {
+Scene buildPlayground(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Playground;
+    // Layouts 0 and 1: a slide, swings and a sandpit. Layouts 2 and 3: a climbing dome and a seesaw on a
+    // wide sandy square.
+    const bool dome = style.layout >= 2;
     const bool slideLeft = rng.chance(0.5);
     const double slideX = slideLeft ? 40 : 360;
     const double swingX = slideLeft ? 320 : 40;
@@ -62,6 +93,12 @@ Scene buildPlayground(Rng& rng) {
         Backdrop::rollingGround(p, 280, 6, 0.4, kGrass);
         Backdrop::tree(p, treeX, 300, 190, Rgb::hex(0x5DBB4A));
         Backdrop::tufts(p, grass, kGrass.darker(0.25));
+        if (dome) {
+            p.blob(R(20, 330, 550, 95, 14), Rgb::hex(0xF6DFA4), 2.5, false);
+            climbingDome(p, slideX + 120, 375, slideColour);
+            seesaw(p, swingX + 110, 370, slideColour.mix(Rgb::hex(0x5FB85A), 0.5));
+            return;
+        }
         p.blob(R(swingX + 10, 440, 210, 60, 12), Rgb::hex(0xF6DFA4), 2.5, false);
         slide(p, slideX, 340, slideColour);
         swings(p, swingX, 340, slideColour.mix(Rgb::hex(0x5FB85A), 0.5));
@@ -70,9 +107,19 @@ Scene buildPlayground(Rng& rng) {
     layout.place(Kind::Sun, 54, {60, 50, 530, 60}, false);
     layout.scatter({Kind::Kite, Kind::Balloon, Kind::Bird, Kind::Cloud}, 5, 30, 38, {55, 50, 535, 140});
     layout.scatter({Kind::Bird, Kind::Apple}, 3, 24, 30, {treeX - 50, 150, treeX + 50, 210});
+    if (dome) {
+        // The dome's bars and the seesaw are scenery.
+        layout.avoid({slideX, 255, slideX + 240, 380});
+        layout.avoid({swingX - 30, 300, swingX + 250, 375});
+        layout.scatter({Kind::Bucket, Kind::Ball, Kind::BeachBall, Kind::Teddy}, 5, 32, 40,
+                       {55, 385, 535, 420});
+        layout.scatter({Kind::Dog, Kind::Cat, Kind::Flower, Kind::Tulip, Kind::Bush, Kind::Duck, Kind::Ball},
+                       10, 32, 42, {55, 445, 535, 505});
+        return scene;
+    }
     layout.scatter({Kind::Dog, Kind::Cat, Kind::Ball, Kind::BeachBall, Kind::Teddy, Kind::Bush, Kind::Duck},
                    8, 32, 42, {55, 360, 535, 430});
-    layout.scatter({Kind::Bucket, Kind::Ball, Kind::Flower, Kind::Tulip, Kind::Dog, Kind::Balloon}, 8, 32, 40,
+    layout.scatter({Kind::Bucket, Kind::Ball, Kind::Flower, Kind::Tulip, Kind::Dog, Kind::Teddy}, 8, 32, 40,
                    {55, 450, 535, 505});
     return scene;
 }

@@ -1,4 +1,8 @@
 #include "PicturePlanner.hpp"
+#include "ColourVision.hpp"
+#include "DifferenceMeasure.hpp"
+#include "JpegWriter.hpp"
+#include "LevelPlan.hpp"
 #include "Rng.hpp"
 #include "SceneThemes.hpp"
 
@@ -14,29 +18,55 @@
 namespace assetgen {
 namespace {
 
+using levelcheck::ColourVision;
+using levelcheck::DifferenceMeasure;
+using levelcheck::kVisions;
+using levelcheck::Vision;
+
 // A pixel counts as changed when its channels differ by this much in sum.
 constexpr int kStrongDistance = 90;
 constexpr int kMinStrongPixels = 220;
-
-double colourDistance(const Rgb& a, const Rgb& b) {
-    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
-}
 
 int pixelDistance(std::uint32_t a, std::uint32_t b) {
     auto ch = [](std::uint32_t v, int shift) { return static_cast<int>((v >> shift) & 0xFF); };
     return std::abs(ch(a, 16) - ch(b, 16)) + std::abs(ch(a, 8) - ch(b, 8)) + std::abs(ch(a, 0) - ch(b, 0));
 }
 
-std::optional<Rgb> contrastingColour(Rng& rng, Kind kind, const Rgb& current) {
+levelcheck::Lab labOf(Vision v, const Rgb& c) {
+    const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(std::lround(c.r * 255)),
+                                 static_cast<std::uint8_t>(std::lround(c.g * 255)),
+                                 static_cast<std::uint8_t>(std::lround(c.b * 255))};
+    return ColourVision::toLab(v, rgb);
+}
+
+// The colour difference of two flat colours for the viewer who tells them apart the least.
+double worstDeltaE(const Rgb& a, const Rgb& b) {
+    double worst = 1e9;
+    for (Vision v : kVisions) {
+        worst = std::min(worst, ColourVision::deltaE76(labOf(v, a), labOf(v, b)));
+    }
+    return worst;
+}
+
+// A new colour for the object that every vision tells from its current one: another colour of its own
+// palette (never one foreign to it, so suns stay yellow and snowflakes white) or, in later levels, a
+// lighter or darker shade of its colour.
+std::optional<Rgb> contrastingColour(Rng& rng, const Item& item, double stage) {
+    const double need = 48 - 16 * stage;
     std::vector<Rgb> options;
-    for (const auto& c : ObjectLibrary::palette(kind)) {
-        if (colourDistance(c, current) > 0.45) {
+    for (const auto& c : ObjectLibrary::palette(item.kind)) {
+        if (worstDeltaE(c, item.colour) >= need) {
             options.push_back(c);
         }
     }
-    if (options.empty()) {
-        for (const auto& c : ObjectLibrary::palette(Kind::Ball)) {
-            if (colourDistance(c, current) > 0.55) {
+    const Family family = ObjectLibrary::info(item.kind).family;
+    const bool shades = ObjectLibrary::palette(item.kind).size() >= 3 && family != Family::Snowflake &&
+                        family != Family::Sky && family != Family::Bubble;
+    if (stage >= 0.4 && shades) {
+        for (const Rgb& c : {item.colour.darker(0.38), item.colour.lighter(0.5)}) {
+            const double lightness =
+                std::abs(labOf(Vision::Normal, c).l - labOf(Vision::Normal, item.colour).l);
+            if (worstDeltaE(c, item.colour) >= 30 && lightness >= 20) {
                 options.push_back(c);
             }
         }
@@ -47,17 +77,53 @@ std::optional<Rgb> contrastingColour(Rng& rng, Kind kind, const Rgb& current) {
     return rng.pick(options);
 }
 
-// Builds one change of a random kind for the item, or nothing if no kind fits in a square.
-std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index) {
-    const Item& item = scene.items[index];
-    std::vector<ChangeKind> kinds = {ChangeKind::Missing, ChangeKind::Added, ChangeKind::Recoloured,
-                                     ChangeKind::Resized, ChangeKind::Swapped};
-    if (ObjectLibrary::info(item.kind).asymmetric) {
-        kinds.push_back(ChangeKind::Mirrored);
-        kinds.push_back(ChangeKind::Mirrored);
+// The kinds of change to try for an object, most wanted first: drawn without replacement with weights
+// that move from whole-object changes towards parts, shades and mirror images as the stage rises.
+std::vector<ChangeKind> kindOrder(Rng& rng, double stage) {
+    std::vector<std::pair<ChangeKind, double>> weights = {
+        {ChangeKind::Missing, 1 + 3 * (1 - stage)},
+        {ChangeKind::Added, 1 + 3 * (1 - stage)},
+        {ChangeKind::Swapped, 0.5 + 2 * (1 - stage)},
+        {ChangeKind::Recoloured, 1 + 1.5 * (1 - stage)},
+        {ChangeKind::Resized, stage < 0.25 ? 0.0 : 0.5 + stage},
+        {ChangeKind::Mirrored, stage < 0.45 ? 0.0 : 2.5 * stage},
+        {ChangeKind::Part, stage < 0.2 ? 0.0 : 6 * stage},
+    };
+    std::vector<ChangeKind> order;
+    while (true) {
+        double total = 0;
+        for (const auto& [k, w] : weights) {
+            total += w;
+        }
+        if (total <= 0) {
+            return order;
+        }
+        double r = rng.real(0, total);
+        for (auto& [k, w] : weights) {
+            if (w <= 0) {
+                continue;
+            }
+            if (r < w || &w == &weights.back().second) {
+                order.push_back(k);
+                w = 0;
+                break;
+            }
+            r -= w;
+        }
     }
-    rng.shuffle(kinds);
-    for (ChangeKind kind : kinds) {
+}
+
+// Builds one change for the item, of the first kind in the stage's order that fits in a square and, when
+// `mix` is set, that fewer than three of the changes already chosen have, so a level mixes its kinds.
+std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index, double stage,
+                                 const std::vector<Change>& chosen, bool mix) {
+    const Item& item = scene.items[index];
+    const KindInfo& info = ObjectLibrary::info(item.kind);
+    for (ChangeKind kind : kindOrder(rng, stage)) {
+        if (std::count_if(chosen.begin(), chosen.end(), [kind](const Change& c) { return c.kind == kind; }) >=
+            3) {
+            continue;
+        }
         Change c;
         c.item = index;
         c.kind = kind;
@@ -71,7 +137,7 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             c.inTop = false;
             break;
         case ChangeKind::Recoloured: {
-            const auto colour = contrastingColour(rng, item.kind, item.colour);
+            const auto colour = contrastingColour(rng, item, stage);
             if (!colour) {
                 continue;
             }
@@ -79,10 +145,22 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             break;
         }
         case ChangeKind::Resized:
-            c.bottom.size = item.size * (item.size > 36 ? 0.6 : 1.45);
+            // Later levels resize by less. The object keeps its base, so what stands on a shelf or the
+            // ground stays standing there.
+            c.bottom.size = item.size * (item.size > 36 ? 0.6 + 0.12 * stage : 1.45 - 0.13 * stage);
+            c.bottom.y = item.y + (item.size - c.bottom.size) / 2;
             break;
         case ChangeKind::Mirrored:
+            if (!info.asymmetric) {
+                continue;
+            }
             c.bottom.mirrored = !item.mirrored;
+            break;
+        case ChangeKind::Part:
+            if (info.part == nullptr) {
+                continue;
+            }
+            c.bottom.altered = !item.altered;
             break;
         case ChangeKind::Swapped: {
             // Only kinds shown nearby in the same zone, so a swapped object still belongs where it stands.
@@ -99,6 +177,10 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
             c.bottom.kind = rng.pick(partners);
             c.bottom.colour = rng.pick(ObjectLibrary::palette(c.bottom.kind));
             c.bottom.mirrored = ObjectLibrary::info(c.bottom.kind).asymmetric && item.mirrored;
+            c.bottom.altered = false;
+            // The newcomer keeps the scale of its own kind.
+            c.bottom.size = item.size / info.scale * ObjectLibrary::info(c.bottom.kind).scale;
+            c.bottom.y = item.y + (item.size - c.bottom.size) / 2;
             break;
         }
         }
@@ -117,6 +199,12 @@ std::optional<Change> makeChange(Rng& rng, const Scene& scene, std::size_t index
     return std::nullopt;
 }
 
+// The band of measured difficulty a change of the stage should fall in: early levels want easy changes,
+// late levels hard ones.
+std::pair<double, double> difficultyBand(double stage) {
+    return {stage < 0.5 ? 0.0 : 3.6 * (stage - 0.5), 1.4 + 3.0 * stage};
+}
+
 bool fitsPlan(const Change& c, const std::vector<Change>& chosen) {
     constexpr int m = PicturePlanner::kEdgeMargin;
     if (c.cx < m || c.cx > kPictureWidth - m || c.cy < m || c.cy > kPictureHeight - m) {
@@ -132,9 +220,10 @@ bool inSquare(const Change& c, int x, int y) {
            y >= c.cy - PicturePlanner::kHalfSquare && y < c.cy + PicturePlanner::kHalfSquare;
 }
 
-// Indices of changes that are too weak in their square or that leak outside all squares.
-std::set<std::size_t> failedChanges(const std::vector<Change>& changes, const Image& top,
-                                    const Image& bottom) {
+// Indices of changes that are too weak in their square, too faint for some vision, off the stage's
+// difficulty band (when `stage` is given) or that leak outside all squares.
+std::set<std::size_t> failedChanges(const std::vector<Change>& changes, const Image& top, const Image& bottom,
+                                    std::optional<double> stage) {
     std::vector<int> strong(changes.size(), 0);
     std::set<std::size_t> failed;
     for (int y = 0; y < top.height; ++y) {
@@ -163,9 +252,23 @@ std::set<std::size_t> failedChanges(const std::vector<Change>& changes, const Im
             }
         }
     }
+    // Measured on the pictures as they will be stored, after JPEG coding.
+    const JpegWriter jpeg;
+    const auto topPicture = levelcheck::JpegImage::decode(jpeg.encode(top), "top picture");
+    const auto bottomPicture = levelcheck::JpegImage::decode(jpeg.encode(bottom), "bottom picture");
     for (std::size_t i = 0; i < changes.size(); ++i) {
         if (strong[i] < kMinStrongPixels) {
             failed.insert(i);
+            continue;
+        }
+        const auto d = DifferenceMeasure::measure(topPicture, bottomPicture, changes[i].cx, changes[i].cy);
+        if (d.margin(d.weakest()) < PicturePlanner::kVisibilityHeadroom) {
+            failed.insert(i);
+        } else if (stage) {
+            const auto [lo, hi] = difficultyBand(*stage);
+            if (d.difficulty < lo || d.difficulty > hi) {
+                failed.insert(i);
+            }
         }
     }
     return failed;
@@ -201,13 +304,18 @@ Image PicturePlanner::render(const Scene& scene, const std::vector<Change>& chan
     return image;
 }
 
+double PicturePlanner::stageFor(int level) {
+    return std::clamp((level - 1) / static_cast<double>(kLevelCount - 1), 0.0, 1.0);
+}
+
 PicturePlan PicturePlanner::plan() const {
     Rng rng(Rng::derive(m_seed, static_cast<std::uint64_t>(m_picId)));
     // A crowded layout may leave too few spread-out candidates; the next layout from the same stream
-    // usually has enough, and the result stays a function of the seed.
-    constexpr int kLayouts = 8;
+    // usually has enough, and the result stays a function of the seed. The last tries drop the
+    // difficulty band and the mix of kinds rather than fail.
+    constexpr int kLayouts = 10;
     for (int layout = 0; layout < kLayouts; ++layout) {
-        if (auto plan = tryLayout(rng)) {
+        if (auto plan = tryLayout(rng, layout < kLayouts - 3)) {
             return std::move(*plan);
         }
     }
@@ -215,26 +323,43 @@ PicturePlan PicturePlanner::plan() const {
                              std::to_string(kLayouts) + " holds " + std::to_string(m_count) + " differences");
 }
 
-std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng) const {
+std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng, bool keepCurve) const {
     PicturePlan plan;
     plan.picId = m_picId;
+    plan.level = m_level;
     plan.theme = themeFor(m_picId);
-    const Scene scene = buildScene(plan.theme, rng);
+    const double stage = stageFor(m_level);
+    const Scene scene = buildScene(plan.theme, rng, {layoutFor(m_picId), 0.75 + 0.55 * stage});
 
-    std::vector<std::size_t> candidates;
+    // Early levels try the big objects first, late levels the small ones.
+    std::vector<std::pair<double, std::size_t>> ranked;
     for (std::size_t i = 0; i < scene.items.size(); ++i) {
         if (scene.items[i].candidate) {
-            candidates.push_back(i);
+            const double size = scene.items[i].size * ObjectLibrary::info(scene.items[i].kind).width;
+            ranked.emplace_back((stage < 0.5 ? -size : size) + rng.real(0, 30), i);
         }
     }
-    rng.shuffle(candidates);
+    std::sort(ranked.begin(), ranked.end());
+    std::vector<std::size_t> candidates;
+    for (const auto& r : ranked) {
+        candidates.push_back(r.second);
+    }
 
     std::size_t next = 0;
     std::vector<Change> chosen;
+    std::set<std::size_t> retried;
     for (;;) {
         while (static_cast<int>(chosen.size()) < m_count && next < candidates.size()) {
             const std::size_t index = candidates[next++];
-            if (auto change = makeChange(rng, scene, index); change && fitsPlan(*change, chosen)) {
+            // At most two differences on objects of one kind, so a level is not all bubbles (unless no
+            // layout allows that).
+            const Kind kind = scene.items[index].kind;
+            if (keepCurve && std::count_if(chosen.begin(), chosen.end(),
+                                           [&](const Change& c) { return c.top.kind == kind; }) >= 2) {
+                continue;
+            }
+            if (auto change = makeChange(rng, scene, index, stage, chosen, keepCurve);
+                change && fitsPlan(*change, chosen)) {
                 chosen.push_back(*change);
             }
         }
@@ -243,7 +368,8 @@ std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng) const {
         }
         plan.top = render(scene, chosen, false);
         plan.bottom = render(scene, chosen, true);
-        const auto failed = failedChanges(chosen, plan.top, plan.bottom);
+        const auto failed =
+            failedChanges(chosen, plan.top, plan.bottom, keepCurve ? std::optional(stage) : std::nullopt);
         if (failed.empty()) {
             break;
         }
@@ -251,6 +377,9 @@ std::optional<PicturePlan> PicturePlanner::tryLayout(Rng& rng) const {
         for (std::size_t i = 0; i < chosen.size(); ++i) {
             if (!failed.count(i)) {
                 kept.push_back(chosen[i]);
+            } else if (retried.insert(chosen[i].item).second) {
+                // One more try for the object, with a kind of change drawn anew.
+                candidates.push_back(chosen[i].item);
             }
         }
         chosen = std::move(kept);

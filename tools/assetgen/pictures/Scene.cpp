@@ -22,7 +22,7 @@ void Item::draw(Painter& p) const {
     cairo_scale(cr, mirrored ? -size : size, size);
     const double saved = p.unit();
     p.setUnit(size);
-    ObjectLibrary::draw(p, kind, colour);
+    ObjectLibrary::draw(p, kind, colour, altered);
     p.setUnit(saved);
     cairo_restore(cr);
 }

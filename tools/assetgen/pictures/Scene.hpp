@@ -36,6 +36,7 @@ struct Item {
     bool mirrored = false;
     bool candidate = true; // small and unobstructed enough to become a difference
     int zone = 0;          // objects placed together (on one shelf, in the sky) share a zone
+    bool altered = false;  // drawn with its part changed (KindInfo::part)
 
     // Extent including the outline.
     Box box() const;
@@ -65,6 +66,9 @@ constexpr int kThemeCount = 15;
 // overlap one another, so none hides a later difference.
 struct Scene {
     Theme theme = Theme::Meadow;
+    // Share of the theme's usual number of scattered objects to place: below 1 a sparse scene, above 1 a
+    // crowded one.
+    double clutter = 1.0;
     std::function<void(Painter&)> backdrop;
     std::vector<Item> items;
 };

@@ -5,24 +5,31 @@
 
 namespace assetgen {
 
-// Builds the scene of one theme from the random stream; the same stream state gives the same scene.
-Scene buildScene(Theme theme, Rng& rng);
+// How one scene of a theme differs from the theme's other scenes.
+struct SceneStyle {
+    int layout = 0;       // 0..3: each scene of a theme takes its own; odd layouts are drawn mirrored
+    double clutter = 1.0; // Scene::clutter
+};
+
+// Builds the scene of one theme from the random stream; the same stream state and style give the same
+// scene.
+Scene buildScene(Theme theme, Rng& rng, const SceneStyle& style);
 
 // One builder per theme, grouped by family in their own files.
-Scene buildMeadow(Rng& rng);
-Scene buildFarm(Rng& rng);
-Scene buildGarden(Rng& rng);
-Scene buildForest(Rng& rng);
-Scene buildBeach(Rng& rng);
-Scene buildUnderwater(Rng& rng);
-Scene buildCity(Rng& rng);
-Scene buildMarket(Rng& rng);
-Scene buildKitchen(Rng& rng);
-Scene buildBedroom(Rng& rng);
-Scene buildSpace(Rng& rng);
-Scene buildWinter(Rng& rng);
-Scene buildPond(Rng& rng);
-Scene buildPlayground(Rng& rng);
-Scene buildNight(Rng& rng);
+Scene buildMeadow(Rng& rng, const SceneStyle& style);
+Scene buildFarm(Rng& rng, const SceneStyle& style);
+Scene buildGarden(Rng& rng, const SceneStyle& style);
+Scene buildForest(Rng& rng, const SceneStyle& style);
+Scene buildBeach(Rng& rng, const SceneStyle& style);
+Scene buildUnderwater(Rng& rng, const SceneStyle& style);
+Scene buildCity(Rng& rng, const SceneStyle& style);
+Scene buildMarket(Rng& rng, const SceneStyle& style);
+Scene buildKitchen(Rng& rng, const SceneStyle& style);
+Scene buildBedroom(Rng& rng, const SceneStyle& style);
+Scene buildSpace(Rng& rng, const SceneStyle& style);
+Scene buildWinter(Rng& rng, const SceneStyle& style);
+Scene buildPond(Rng& rng, const SceneStyle& style);
+Scene buildPlayground(Rng& rng, const SceneStyle& style);
+Scene buildNight(Rng& rng, const SceneStyle& style);
 
 } // namespace assetgen

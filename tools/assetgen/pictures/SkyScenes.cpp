@@ -3,13 +3,19 @@
 #include "SceneThemes.hpp"
 #include "Shapes.hpp"
 
+#include <cmath>
+
 namespace assetgen {
 
 using namespace shapes;
 
-Scene buildSpace(Rng& rng) {
+Scene buildSpace(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Space;
+    // Layouts 0 and 1: a moon base on the ground under a big planet. Layouts 2 and 3: open space with a
+    // ringed giant rising in an upper corner.
+    const bool open = style.layout >= 2;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 70; ++i) {
         dots.push_back({rng.real(0, 590), rng.real(0, 550), rng.real(1, 2.5)});
@@ -31,6 +37,28 @@ Scene buildSpace(Rng& rng) {
         for (auto [x, y, r] : dots) {
             p.flat(C(x, y, r), Rgb::hex(0xFFFFFF), 0.8);
         }
+        if (open) {
+            // The ring's far half behind the giant, its near half in front.
+            auto ring = [=](bool nearHalf) {
+                return [=](cairo_t* k) {
+                    cairo_save(k);
+                    cairo_translate(k, bigX, 30);
+                    cairo_rotate(k, bigX < 295 ? 0.35 : -0.35);
+                    cairo_scale(k, 190, 34);
+                    if (nearHalf) {
+                        cairo_arc(k, 0, 0, 1, 0, M_PI);
+                    } else {
+                        cairo_arc_negative(k, 0, 0, 1, 0, M_PI);
+                    }
+                    cairo_restore(k);
+                };
+            };
+            p.stroke(ring(false), Rgb::hex(0xF3D8A0), 9);
+            p.blob(C(bigX, 30, 120), big, 2.5, false);
+            p.flat(E(bigX - 20, 70, 60, 14), big.darker(0.15));
+            p.stroke(ring(true), Rgb::hex(0xF3D8A0), 9);
+            return;
+        }
         p.blob(C(bigX, 520, 120), big, 2.5, false);
         p.flat(E(bigX - 30, 470, 30, 12), big.darker(0.15));
         p.flat(E(bigX + 40, 520, 20, 9), big.darker(0.15));
@@ -50,15 +78,24 @@ Scene buildSpace(Rng& rng) {
                false);
     };
     SceneLayout layout(scene, rng);
-    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet, Kind::Moon}, 5, 34, 42, {55, 50, 535, 440});
-    layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, 440});
-    layout.scatter({Kind::Star, Kind::Star, Kind::Star, Kind::Snowflake}, 14, 28, 36, {55, 45, 535, 460});
+    if (open) {
+        layout.avoid({bigX - 200, 0, bigX + 200, 175});
+    }
+    layout.place(Kind::Moon, 40, {55, 50, 535, 300});
+    layout.scatter({Kind::Planet, Kind::Ufo, Kind::Comet}, open ? 7 : 5, 34, 42,
+                   {55, 50, 535, open ? 500.0 : 440.0});
+    layout.scatter({Kind::Rocket}, 2, 46, 54, {55, 80, 535, open ? 490.0 : 440.0});
+    layout.scatter({Kind::Star}, 12, 28, 36, {55, 45, 535, open ? 505.0 : 460.0});
     return scene;
 }
 
-Scene buildWinter(Rng& rng) {
+Scene buildWinter(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Winter;
+    // Layouts 0 and 1: a cabin among pines by a small frozen pond. Layouts 2 and 3: a row of pines on a
+    // ridge above a wide frozen lake, no cabin.
+    const bool lake = style.layout >= 2;
     const double houseX = rng.real(160, 430);
     std::vector<double> pines = {rng.real(30, 90), rng.real(500, 560)};
     std::vector<std::pair<double, double>> flakes;
@@ -71,6 +108,16 @@ Scene buildWinter(Rng& rng) {
             p.flat(C(x, y, 2.2), Rgb::hex(0xFFFFFF), 0.9);
         }
         Backdrop::hill(p, 590 - houseX, 300, 260, 80, Rgb::hex(0xF4F8FC));
+        if (lake) {
+            for (double x = 20; x < 590; x += 64) {
+                Backdrop::pine(p, x + std::fmod(houseX, 30.0), 250, 120 + std::fmod(x * 7, 40.0),
+                               Rgb::hex(0x3E8E6A), true);
+            }
+            Backdrop::rollingGround(p, 245, 8, 0.9, Rgb::hex(0xFBFDFF));
+            p.blob(E(295, 395, 250, 62), Rgb::hex(0xB8DDF2), 2, false);
+            p.flat(E(240, 380, 120, 16), Rgb::hex(0xFFFFFF), 0.45);
+            return;
+        }
         Backdrop::house(p, houseX, 290, 180, 120, Rgb::hex(0xC8845A), Rgb::hex(0x8A4B3A));
         p.flat(poly({{houseX - 102, 172}, {houseX + 102, 172}, {houseX, 89}}), Rgb::hex(0xFFFFFF));
         for (double x : pines) {
@@ -80,6 +127,14 @@ Scene buildWinter(Rng& rng) {
         p.flat(E(295, 470, 170, 30), Rgb::hex(0xB8DDF2));
     };
     SceneLayout layout(scene, rng);
+    if (lake) {
+        layout.scatter({Kind::Snowflake, Kind::Bird, Kind::Cloud}, 5, 26, 32, {55, 45, 535, 110});
+        layout.scatter({Kind::Penguin, Kind::Penguin, Kind::Rock}, 5, 34, 42, {80, 360, 510, 420});
+        layout.scatter({Kind::Snowman, Kind::PineTree, Kind::Gift, Kind::Mitten, Kind::Rock, Kind::Penguin},
+                       9, 36, 46, {55, 465, 535, 505});
+        layout.scatter({Kind::Snowman, Kind::PineTree, Kind::Gift}, 3, 34, 40, {55, 275, 535, 320});
+        return scene;
+    }
     layout.placeAt({Kind::Window, houseX - 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
     layout.placeAt({Kind::Window, houseX + 50, 225, 42, Rgb::hex(0xFFFFFF), false, true});
     layout.scatter({Kind::Snowflake, Kind::Bird, Kind::Cloud}, 4, 26, 32, {55, 45, 535, 120});
@@ -89,9 +144,13 @@ Scene buildWinter(Rng& rng) {
     return scene;
 }
 
-Scene buildNight(Rng& rng) {
+Scene buildNight(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Night;
+    // Layouts 0 and 1: a street of houses with lit windows. Layouts 2 and 3: a campsite in the hills, a
+    // tent by a campfire under a big tree, no houses or road.
+    const bool camp = style.layout >= 2;
     std::vector<std::tuple<double, double, double>> dots;
     for (int i = 0; i < 60; ++i) {
         dots.push_back({rng.real(0, 590), rng.real(0, 260), rng.real(1, 2.2)});
@@ -108,7 +167,12 @@ Scene buildNight(Rng& rng) {
              Rgb::hex(0x4A3A6A)});
     }
     const double moonX = rng.real(380, 500);
-    const double treeX = houses.size() > 1 ? (houses[0].x + houses[1].x) / 2 : 295;
+    double treeX = houses.size() > 1 ? (houses[0].x + houses[1].x) / 2 : 295;
+    const double tentX = rng.real(300, 360);
+    if (camp) {
+        houses.clear();
+        treeX = rng.real(90, 130);
+    }
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 360, Rgb::hex(0x1E2A5A), Rgb::hex(0x4A4A8A));
         for (auto [x, y, r] : dots) {
@@ -123,6 +187,25 @@ Scene buildNight(Rng& rng) {
             Backdrop::house(p, h.x, 330, h.w, h.h, h.wall, h.roof);
         }
         Backdrop::rollingGround(p, 325, 4, 0.8, Rgb::hex(0x3A6A5A));
+        if (camp) {
+            p.blob(poly({{tentX - 80, 430}, {tentX + 80, 430}, {tentX, 320}}), Rgb::hex(0xE8834A), 2.5,
+                   false);
+            p.blob(poly({{tentX - 22, 430}, {tentX + 22, 430}, {tentX, 372}}), Rgb::hex(0x5A3A3A), 1.5,
+                   false);
+            const double fireX = tentX + 130;
+            p.flat(C(fireX, 420, 55), Rgb::hex(0xFFB04A), 0.18);
+            p.stroke(line({{fireX - 24, 436}, {fireX + 24, 424}}), Rgb::hex(0x7A4A2A), 7);
+            p.stroke(line({{fireX - 24, 424}, {fireX + 24, 436}}), Rgb::hex(0x7A4A2A), 7);
+            p.blob(
+                [=](cairo_t* cr) {
+                    cairo_move_to(cr, fireX - 16, 428);
+                    cairo_curve_to(cr, fireX - 20, 405, fireX - 4, 400, fireX, 384);
+                    cairo_curve_to(cr, fireX + 6, 400, fireX + 20, 405, fireX + 16, 428);
+                    cairo_close_path(cr);
+                },
+                Rgb::hex(0xFFC23A), 1.5, false);
+            return;
+        }
         p.flat(R(0, 400, 590, 40, 0), Rgb::hex(0x5A5A7A));
         for (double x = 20; x < 590; x += 80) {
             p.flat(R(x, 418, 40, 5, 2), Rgb::hex(0xFFE48A), 0.7);
@@ -135,9 +218,18 @@ Scene buildNight(Rng& rng) {
         layout.placeAt(
             {Kind::Window, h.x + h.w * 0.3, 330 - h.h * 0.68, 30, Rgb::hex(0xFFD447), false, true});
     }
+    // Nothing in the night sky crosses the moon or its glow.
+    layout.avoid({moonX - 62, 18, moonX + 62, 142});
     layout.scatter({Kind::Owl}, 2, 30, 34, {treeX - 30, 190, treeX + 30, 230});
     layout.scatter({Kind::Star, Kind::Star, Kind::Comet, Kind::Planet, Kind::Ufo, Kind::Cloud}, 9, 28, 36,
                    {55, 45, 535, 170});
+    if (camp) {
+        // The tent and the fire are scenery.
+        layout.avoid({tentX - 85, 315, tentX + 190, 440});
+        layout.scatter({Kind::Cat, Kind::Dog, Kind::Mushroom, Kind::Rock, Kind::Owl, Kind::Snail, Kind::Ball},
+                       12, 32, 40, {55, 350, 535, 505});
+        return scene;
+    }
     layout.scatter({Kind::Cat, Kind::Owl, Kind::Hydrant, Kind::PotPlant, Kind::Gift}, 4, 32, 38,
                    {55, 360, 535, 385});
     layout.scatter({Kind::Car}, 2, 32, 36, {55, 420, 535, 425});

@@ -15,8 +15,9 @@ const std::vector<Rgb> kFacades = {Rgb::hex(0xF4B86A), Rgb::hex(0x9FCFE8), Rgb::
                                    Rgb::hex(0xB9D98A), Rgb::hex(0xD8B8E8), Rgb::hex(0xF6DC8A)};
 }
 
-Scene buildCity(Rng& rng) {
+Scene buildCity(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::City;
     struct Block {
         double x, w, h;
@@ -77,7 +78,7 @@ Scene buildCity(Rng& rng) {
     layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k = rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Ball});
-        const double size = rng.real(32, 38);
+        const double size = rng.real(32, 38) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, sx, kerb + 18 - size / 2, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
@@ -85,20 +86,71 @@ Scene buildCity(Rng& rng) {
     layout.beginZone();
     for (double sx = 60; sx < 540; sx += rng.real(70, 95)) {
         const Kind k =
-            rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Balloon, Kind::Ball});
-        const double size = rng.real(32, 38);
+            rng.pick(std::vector<Kind>{Kind::Hydrant, Kind::Cat, Kind::PotPlant, Kind::Dog, Kind::Ball});
+        const double size = rng.real(32, 38) * ObjectLibrary::info(k).scale;
         layout.placeAt({k, sx, 505 - size / 2 + 10, size, rng.pick(ObjectLibrary::palette(k)),
                         ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
     }
     return scene;
 }
 
-Scene buildMarket(Rng& rng) {
+Scene buildMarket(Rng& rng, const SceneStyle& style) {
     Scene scene;
+    scene.clutter = style.clutter;
     scene.theme = Theme::Market;
     const Rgb awningA =
         rng.pick(std::vector<Rgb>{Rgb::hex(0xE8524A), Rgb::hex(0x4DA3E0), Rgb::hex(0x5FB85A)});
     const double rows[3] = {200, 340, 480};
+    const std::vector<Kind> produce = {Kind::Apple,  Kind::Pear,       Kind::Orange, Kind::Banana,
+                                       Kind::Carrot, Kind::Strawberry, Kind::Cherry, Kind::Pumpkin,
+                                       Kind::Jar,    Kind::Cupcake};
+    // Layouts 0 and 1: three long counters under one awning. Layouts 2 and 3: two tented stalls in an
+    // open square with crates on the cobbles.
+    if (style.layout >= 2) {
+        const Rgb awningB = awningA.mix(Rgb::hex(0xF2C94A), 0.6);
+        scene.backdrop = [=](Painter& p) {
+            Backdrop::gradient(p, 0, 240, Rgb::hex(0x8ED0F5), Rgb::hex(0xE4F5FF));
+            Backdrop::band(p, 230, 560, Rgb::hex(0xD9CBB0));
+            for (double y = 250; y < 560; y += 24) {
+                for (double x = (static_cast<int>(y) / 24 % 2) * 20.0; x < 590; x += 40) {
+                    p.flat(E(x, y, 16, 7), Rgb::hex(0xCBBB9C));
+                }
+            }
+            for (auto [x0, colour] : {std::pair{30.0, awningA}, {310.0, awningB}}) {
+                p.blob(R(x0 + 6, 200, 10, 150, 3), Rgb::hex(0x8A5A3B), 1.5, false);
+                p.blob(R(x0 + 234, 200, 10, 150, 3), Rgb::hex(0x8A5A3B), 1.5, false);
+                p.blob(poly({{x0 - 10, 205}, {x0 + 260, 205}, {x0 + 125, 140}}), colour, 2.5, false);
+                p.flat(poly({{x0 + 60, 205}, {x0 + 100, 205}, {x0 + 125, 140}}), Rgb::hex(0xFFFFFF), 0.85);
+                p.flat(poly({{x0 + 150, 205}, {x0 + 190, 205}, {x0 + 125, 140}}), Rgb::hex(0xFFFFFF), 0.85);
+                p.blob(R(x0, 338, 250, 36, 6), Rgb::hex(0xB9834F), 2.5, false);
+            }
+            for (double x = 40; x < 560; x += 105) {
+                p.blob(R(x, 470, 80, 44, 4), Rgb::hex(0xC8945A), 2, false);
+                p.stroke(line({{x + 6, 492}, {x + 74, 492}}), Rgb::hex(0x9A6A43), 2);
+            }
+        };
+        SceneLayout layout(scene, rng);
+        layout.place(Kind::Sun, 54, {60, 45, 530, 55}, false);
+        layout.scatter({Kind::Cloud, Kind::Bird, Kind::Balloon}, 4, 28, 34, {55, 45, 535, 110});
+        for (double x0 : {30.0, 310.0}) {
+            layout.beginZone();
+            for (double sx = x0 + 30; sx < x0 + 235; sx += rng.real(58, 72)) {
+                const Kind k = rng.pick(produce);
+                const double size = rng.real(34, 42) * ObjectLibrary::info(k).scale;
+                layout.placeAt({k, sx, 338 - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)),
+                                ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
+            }
+        }
+        layout.beginZone();
+        for (double x = 80; x < 560; x += 105) {
+            const Kind k = rng.pick(std::vector<Kind>{Kind::Pumpkin, Kind::Apple, Kind::Orange, Kind::Pear});
+            const double size = rng.real(34, 40) * ObjectLibrary::info(k).scale;
+            layout.placeAt(
+                {k, x, 470 - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)), false, true});
+        }
+        layout.scatter({Kind::Cat, Kind::Dog, Kind::Bird}, 3, 30, 38, {55, 400, 535, 440});
+        return scene;
+    }
     scene.backdrop = [=](Painter& p) {
         Backdrop::gradient(p, 0, 560, Rgb::hex(0xFFF1D6), Rgb::hex(0xF6D9A8));
         Backdrop::stripes(p, 0, 80, 40, Rgb::hex(0xFFFFFF), awningA);
@@ -119,15 +171,12 @@ Scene buildMarket(Rng& rng) {
         }
     };
     SceneLayout layout(scene, rng);
-    const std::vector<Kind> produce = {Kind::Apple,  Kind::Pear,       Kind::Orange, Kind::Banana,
-                                       Kind::Carrot, Kind::Strawberry, Kind::Cherry, Kind::Pumpkin,
-                                       Kind::Jar,    Kind::Cupcake};
     layout.scatter({Kind::Balloon, Kind::Bird}, 3, 30, 34, {55, 100, 535, 125});
     for (double y : rows) {
         layout.beginZone();
         for (double sx = 60; sx < 540; sx += rng.real(62, 80)) {
             const Kind k = rng.pick(produce);
-            const double size = rng.real(34, 42);
+            const double size = rng.real(34, 42) * ObjectLibrary::info(k).scale;
             layout.placeAt({k, sx, y + 8 - size / 2 - 3, size, rng.pick(ObjectLibrary::palette(k)),
                             ObjectLibrary::info(k).asymmetric && rng.chance(0.5), true});
         }

@@ -6,15 +6,17 @@ namespace {
 
 using namespace shapes;
 
-void fish(Painter& p, const Rgb& c) {
+void fish(Painter& p, const Rgb& c, bool altered) {
     p.blob(poly({{-0.4, 0.0}, {-0.74, -0.3}, {-0.7, 0.3}}), c.darker(0.1), 1.5, false);
     p.blob(poly({{-0.05, -0.25}, {0.1, -0.46}, {0.25, -0.25}}), c.darker(0.1), 1.5, false);
     p.blob(E(0.05, 0.0, 0.48, 0.3), c);
     cairo_save(p.cr());
     E(0.05, 0.0, 0.48, 0.3)(p.cr());
     cairo_clip(p.cr());
-    p.flat(R(-0.15, -0.4, 0.1, 0.8), kWhite, 0.7);
-    p.flat(R(0.1, -0.4, 0.08, 0.8), kWhite, 0.7);
+    if (!altered) {
+        p.flat(R(-0.17, -0.4, 0.12, 0.8), kWhite, 0.8);
+        p.flat(R(0.1, -0.4, 0.1, 0.8), kWhite, 0.8);
+    }
     cairo_restore(p.cr());
     eye(p, 0.3, -0.06, 0.06);
     p.stroke(curve(0.42, 0.1, 0.46, 0.13, 0.5, 0.1), kDark, 1.5);
@@ -61,10 +63,11 @@ void crab(Painter& p, const Rgb& c) {
 }
 
 void bubbles(Painter& p, const Rgb& c) {
-    for (auto [x, y, r] : {std::tuple{-0.12, 0.28, 0.2}, {0.15, -0.05, 0.14}, {-0.05, -0.34, 0.11}}) {
-        p.flat(C(x, y, r), c, 0.35);
-        p.stroke(C(x, y, r), c.darker(0.25), 2);
-        p.flat(C(x - r * 0.4, y - r * 0.4, r * 0.25), kWhite, 0.9);
+    // Filled and outlined firmly enough to show against the water.
+    for (auto [x, y, r] : {std::tuple{-0.12, 0.27, 0.22}, {0.16, -0.04, 0.16}, {-0.06, -0.33, 0.13}}) {
+        p.flat(C(x, y, r), c, 0.6);
+        p.stroke(C(x, y, r), kWhite, 2.5);
+        p.flat(C(x - r * 0.4, y - r * 0.4, r * 0.3), kWhite);
     }
 }
 
@@ -81,13 +84,15 @@ void seaweed(Painter& p, const Rgb& c) {
         c);
 }
 
-void beachBall(Painter& p, const Rgb& c) {
+void beachBall(Painter& p, const Rgb& c, bool altered) {
     p.blob(C(0, 0, 0.47), kWhite);
     cairo_save(p.cr());
     C(0, 0, 0.47)(p.cr());
     cairo_clip(p.cr());
-    p.flat(E(-0.4, 0, 0.22, 0.6), c);
-    p.flat(E(0.4, 0, 0.22, 0.6), c);
+    if (!altered) {
+        p.flat(E(-0.4, 0, 0.22, 0.6), c);
+        p.flat(E(0.4, 0, 0.22, 0.6), c);
+    }
     p.flat(E(0, 0, 0.14, 0.6), Rgb::hex(0x5CB8E6));
     cairo_restore(p.cr());
     p.stroke(C(0, 0, 0.47), c.darker(0.5), 2);
@@ -102,9 +107,11 @@ void bucket(Painter& p, const Rgb& c) {
     p.flat(R(-0.36, -0.12, 0.66, 0.08), c.lighter(0.3));
 }
 
-void boat(Painter& p, const Rgb& c) {
+void boat(Painter& p, const Rgb& c, bool altered) {
     p.stroke(line({{0, 0.15}, {0, -0.48}}), Rgb::hex(0x7A5230), 2.5);
-    p.blob(poly({{0.04, -0.45}, {0.45, 0.08}, {0.04, 0.08}}), kWhite, 1.5, false);
+    if (!altered) {
+        p.blob(poly({{0.04, -0.45}, {0.45, 0.08}, {0.04, 0.08}}), kWhite, 1.5, false);
+    }
     p.blob(poly({{-0.04, -0.3}, {-0.35, 0.08}, {-0.04, 0.08}}), c.lighter(0.5), 1.5, false);
     p.blob(
         [](cairo_t* cr) {
@@ -125,7 +132,12 @@ void starShape(Painter& p, const Rgb& c) {
     eye(p, 0.08, 0.02, 0.04);
 }
 
-void planet(Painter& p, const Rgb& c) {
+void planet(Painter& p, const Rgb& c, bool altered) {
+    if (altered) {
+        p.blob(C(0, 0, 0.36), c);
+        p.flat(E(-0.05, 0.12, 0.28, 0.05), c.darker(0.15), 0.7);
+        return;
+    }
     cairo_t* cr = p.cr();
     cairo_save(cr);
     cairo_rotate(cr, -0.35);
@@ -154,10 +166,11 @@ void planet(Painter& p, const Rgb& c) {
     cairo_restore(cr);
 }
 
-void rocket(Painter& p, const Rgb& c) {
+void rocket(Painter& p, const Rgb& c, bool altered) {
     p.blob(poly({{-0.14, 0.38}, {0.14, 0.38}, {0.08, 0.5}, {-0.08, 0.5}}), Rgb::hex(0xFFA23A), 1.2, false);
-    p.blob(poly({{-0.15, 0.05}, {-0.34, 0.4}, {-0.12, 0.34}}), c.darker(0.15), 1.5, false);
-    p.blob(poly({{0.15, 0.05}, {0.34, 0.4}, {0.12, 0.34}}), c.darker(0.15), 1.5, false);
+    const Rgb fins = altered ? Rgb::hex(0xF2F0EA) : c.darker(0.15);
+    p.blob(poly({{-0.15, 0.05}, {-0.34, 0.4}, {-0.12, 0.34}}), fins, 1.5, false);
+    p.blob(poly({{0.15, 0.05}, {0.34, 0.4}, {0.12, 0.34}}), fins, 1.5, false);
     p.blob(
         [](cairo_t* cr) {
             cairo_move_to(cr, 0, -0.5);
@@ -171,13 +184,15 @@ void rocket(Painter& p, const Rgb& c) {
     p.flat(poly({{-0.12, -0.33}, {0.12, -0.33}, {0.0, -0.49}}), c);
 }
 
-void ufo(Painter& p, const Rgb& c) {
+void ufo(Painter& p, const Rgb& c, bool altered) {
     p.blob(E(0, -0.1, 0.25, 0.25), kGlass, 1.5);
     p.blob(E(0, 0.1, 0.72, 0.2), c);
     for (double x : {-0.4, 0.0, 0.4}) {
         p.flat(C(x, 0.12, 0.06), kYellow);
     }
-    p.flat(poly({{-0.2, 0.25}, {0.2, 0.25}, {0.35, 0.5}, {-0.35, 0.5}}), kYellow, 0.45);
+    if (!altered) {
+        p.flat(poly({{-0.2, 0.25}, {0.2, 0.25}, {0.35, 0.5}, {-0.35, 0.5}}), kYellow, 0.6);
+    }
 }
 
 void moon(Painter& p, const Rgb& c) {
@@ -191,13 +206,15 @@ void moon(Painter& p, const Rgb& c) {
     eye(p, -0.25, -0.05, 0.04);
 }
 
-void comet(Painter& p, const Rgb& c) {
-    p.flat(poly({{0.3, -0.25}, {-0.78, -0.1}, {0.3, 0.25}}), c.lighter(0.5), 0.7);
-    p.flat(poly({{0.3, -0.14}, {-0.5, -0.05}, {0.3, 0.14}}), kWhite, 0.7);
+void comet(Painter& p, const Rgb& c, bool altered) {
+    if (!altered) {
+        p.flat(poly({{0.3, -0.25}, {-0.78, -0.1}, {0.3, 0.25}}), c.lighter(0.5), 0.7);
+        p.flat(poly({{0.3, -0.14}, {-0.5, -0.05}, {0.3, 0.14}}), kWhite, 0.7);
+    }
     p.blob(C(0.45, 0, 0.3), c, 2);
 }
 
-void car(Painter& p, const Rgb& c) {
+void car(Painter& p, const Rgb& c, bool altered) {
     p.blob(
         [](cairo_t* cr) {
             cairo_move_to(cr, -0.45, -0.05);
@@ -206,7 +223,7 @@ void car(Painter& p, const Rgb& c) {
             cairo_line_to(cr, 0.45, -0.05);
             cairo_close_path(cr);
         },
-        c.darker(0.05));
+        altered ? kWhite : c.darker(0.05));
     p.flat(poly({{-0.35, -0.08}, {-0.25, -0.33}, {-0.04, -0.33}, {-0.04, -0.08}}), kGlass);
     p.flat(poly({{0.04, -0.08}, {0.04, -0.33}, {0.22, -0.33}, {0.35, -0.08}}), kGlass);
     p.blob(R(-0.75, -0.1, 1.5, 0.38, 0.14), c);
@@ -217,9 +234,10 @@ void car(Painter& p, const Rgb& c) {
     p.flat(C(0.42, 0.28, 0.07), kGrey);
 }
 
-void window(Painter& p, const Rgb& c) {
+void window(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.4, -0.5, 0.8, 1.0, 0.06), c, 2, false);
-    p.flat(R(-0.32, -0.42, 0.64, 0.84, 0.03), kGlass);
+    // The altered window has its blind down.
+    p.flat(R(-0.32, -0.42, 0.64, 0.84, 0.03), altered ? Rgb::hex(0x4A5878) : kGlass);
     p.flat(poly({{-0.32, -0.1}, {-0.1, -0.42}, {0.05, -0.42}, {-0.32, 0.1}}), kWhite, 0.6);
     p.flat(R(-0.03, -0.42, 0.06, 0.84), c);
     p.flat(R(-0.32, -0.03, 0.64, 0.06), c);
@@ -246,21 +264,21 @@ void kite(Painter& p, const Rgb& c) {
     cairo_restore(p.cr());
 }
 
-void hydrant(Painter& p, const Rgb& c) {
+void hydrant(Painter& p, const Rgb& c, bool altered) {
     p.blob(R(-0.3, 0.4, 0.6, 0.1, 0.03), c.darker(0.2), 1.5, false);
     p.blob(R(-0.35, -0.1, 0.7, 0.16, 0.07), c.darker(0.1), 1.5, false);
     p.blob(R(-0.2, -0.3, 0.4, 0.72, 0.08), c);
-    p.blob(E(0, -0.32, 0.22, 0.14), c.darker(0.05));
+    p.blob(E(0, -0.32, 0.24, 0.16), altered ? kGrey : c.darker(0.05));
     p.blob(C(0, -0.48, 0.05), c.darker(0.2), 1, false);
     p.flat(C(0, 0.1, 0.07), kGrey);
 }
 
 } // namespace
 
-void drawWorldObject(Painter& p, Kind kind, const Rgb& colour) {
+void drawWorldObject(Painter& p, Kind kind, const Rgb& colour, bool altered) {
     switch (kind) {
     case Kind::Fish:
-        return fish(p, colour);
+        return fish(p, colour, altered);
     case Kind::Starfish:
         return starfish(p, colour);
     case Kind::Shell:
@@ -272,33 +290,33 @@ void drawWorldObject(Painter& p, Kind kind, const Rgb& colour) {
     case Kind::Seaweed:
         return seaweed(p, colour);
     case Kind::BeachBall:
-        return beachBall(p, colour);
+        return beachBall(p, colour, altered);
     case Kind::Bucket:
         return bucket(p, colour);
     case Kind::Boat:
-        return boat(p, colour);
+        return boat(p, colour, altered);
     case Kind::Star:
         return starShape(p, colour);
     case Kind::Planet:
-        return planet(p, colour);
+        return planet(p, colour, altered);
     case Kind::Rocket:
-        return rocket(p, colour);
+        return rocket(p, colour, altered);
     case Kind::Ufo:
-        return ufo(p, colour);
+        return ufo(p, colour, altered);
     case Kind::Moon:
         return moon(p, colour);
     case Kind::Comet:
-        return comet(p, colour);
+        return comet(p, colour, altered);
     case Kind::Car:
-        return car(p, colour);
+        return car(p, colour, altered);
     case Kind::Window:
-        return window(p, colour);
+        return window(p, colour, altered);
     case Kind::Balloon:
         return balloon(p, colour);
     case Kind::Kite:
         return kite(p, colour);
     case Kind::Hydrant:
-        return hydrant(p, colour);
+        return hydrant(p, colour, altered);
     default:
         return;
     }

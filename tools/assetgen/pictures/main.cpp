@@ -1,7 +1,8 @@
 // assetgen-pictures: draws the sixty picture pairs and the level table.
 //   assetgen-pictures --out <asset root> --seed N [--only A-B] [--threads N] [--review DIR]
 // Writes <root>/pic/1-<id>.jpg, <root>/pic/1-<id>a.jpg and, unless --only limits the pictures,
-// <root>/level/LevelPos.json. --review also writes side-by-side PNGs for a person to judge.
+// <root>/level/LevelPos.json. --review also writes a PNG sheet per level for a person to judge
+// (ReviewSheet), named level-NN-pic-ID.png.
 #include "JpegWriter.hpp"
 #include "LevelPlan.hpp"
 #include "PicturePlanner.hpp"
@@ -89,21 +90,21 @@ void run(const Options& o) {
     }
 
     assetgen::LevelPlan levels(o.seed);
-    const assetgen::JpegWriter jpeg(90);
+    const assetgen::JpegWriter jpeg;
     std::mutex lock;
     std::vector<std::string> errors;
     std::atomic<int> next{o.first};
     auto worker = [&]() {
         for (int id = next++; id <= o.last; id = next++) {
             try {
-                const int count = levels.forPicture(id).count;
-                const auto plan = assetgen::PicturePlanner(o.seed, id, count).plan();
+                const auto& record = levels.forPicture(id);
+                const auto plan = assetgen::PicturePlanner(o.seed, id, record.count, record.level).plan();
                 const std::string base = (fs::path(o.out) / "pic" / ("1-" + std::to_string(id))).string();
                 jpeg.write(base + ".jpg", plan.top);
                 jpeg.write(base + "a.jpg", plan.bottom);
                 if (!o.review.empty()) {
                     assetgen::ReviewSheet::write(
-                        (fs::path(o.review) / ("pic-" + std::to_string(id) + ".png")).string(), plan);
+                        (fs::path(o.review) / assetgen::ReviewSheet::fileName(plan)).string(), plan);
                 }
                 std::vector<std::pair<int, int>> centres;
                 for (const auto& c : plan.changes) {

@@ -12,6 +12,8 @@ namespace pal = palette;
 
 namespace {
 
+constexpr double kSunRadius = 52;
+
 // Fixed-seed generator so every build draws the same scenery.
 class Lcg {
 public:
@@ -45,7 +47,7 @@ void BackgroundArt::cloud(cairo_t* cr, double x, double y, double s) {
     }
 }
 
-void BackgroundArt::meadow(Canvas& canvas) {
+void BackgroundArt::meadow(Canvas& canvas, double sx, double sy) {
     cairo_t* cr = canvas.cr();
     const UiPainter p(cr);
     const double w = canvas.width();
@@ -53,9 +55,7 @@ void BackgroundArt::meadow(Canvas& canvas) {
     p.verticalGradient(0, h * 0.75, pal::skyTop, pal::skyBottom);
     cairo_paint(cr);
 
-    // Sun rays fanning from the upper right.
-    const double sx = w * 0.16;
-    const double sy = h * 0.1;
+    // Sun rays fanning out from the sun.
     for (int i = 0; i < 18; ++i) {
         const double a0 = 2 * std::numbers::pi * i / 18;
         const double a1 = a0 + std::numbers::pi / 18;
@@ -66,16 +66,16 @@ void BackgroundArt::meadow(Canvas& canvas) {
     }
     cairo_set_source_rgba(cr, 1, 1, 1, 0.13);
     cairo_fill(cr);
-    p.circlePath(sx, sy, 70);
+    p.circlePath(sx, sy, kSunRadius);
     p.setColor(pal::ink);
     cairo_set_line_width(cr, 8);
     cairo_stroke_preserve(cr);
-    p.verticalGradient(sy - 70, sy + 70, pal::goldLight, pal::gold);
+    p.verticalGradient(sy - kSunRadius, sy + kSunRadius, pal::goldLight, pal::gold);
     cairo_fill(cr);
 
     cloud(cr, w * 0.62, h * 0.2, 1.1);
     cloud(cr, w * 0.55, h * 0.31, 0.8);
-    cloud(cr, w * 0.18, h * 0.43, 0.7);
+    cloud(cr, w * 0.16, h * 0.43, 0.7);
 
     // Three rows of hills, the nearest the greenest.
     const Rgba hills[] = {hex(0xa9e27a), pal::grass, pal::grassDeep};
@@ -157,7 +157,8 @@ void BackgroundArt::dim(Canvas& canvas) {
 
 void BackgroundArt::paint(ImageSet& files) const {
     pattern(files.add("game_bg.png", 750, 1334), hex(0x8fd8ff), hex(0x4aa8e8), hex(0x1d4f8a));
-    meadow(files.add("home_bg.png", 750, 1334));
+    // The sun lies right of the buttons, below the title, so the title never covers it.
+    meadow(files.add("home_bg.png", 750, 1334), 750 * 0.8, 1334 * 0.43);
     pattern(files.add("level_bg.png", 1500, 1334), hex(0xa8f0c6), hex(0x4cc29a), hex(0x1e6b50));
     dim(files.add("bg_rank.png", 375, 667));
 }

@@ -74,8 +74,9 @@ void ButtonArt::paint(ImageSet& frames, ImageSet& files) const {
         paintButton(frames.add(button.name, button.width, button.height), button);
     }
     const std::vector<ButtonSpec> dialog = {
-        {"ok.png", 170, 80, green, Icon::Check, "OK"},
-        {"cancel.png", 170, 80, rose, std::nullopt, "Cancel"},
+        // Leaving is the warning colour; staying is the safe, inviting green.
+        {"ok.png", 170, 80, rose, Icon::Back, "Leave"},
+        {"cancel.png", 170, 80, green, Icon::Play, "Stay"},
     };
     for (const auto& button : dialog) {
         paintButton(files.add(button.name, button.width, button.height), button);

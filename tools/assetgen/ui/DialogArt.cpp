@@ -9,6 +9,20 @@ namespace assetgen {
 
 namespace pal = palette;
 
+namespace {
+
+// Plain ink text for a card's message.
+TextStyle bodyText(double size) {
+    TextStyle body;
+    body.size = size;
+    body.fill = pal::ink;
+    body.outlineWidth = 0;
+    body.shadow = false;
+    return body;
+}
+
+} // namespace
+
 void DialogArt::exitTip(Canvas& canvas) {
     const UiPainter p(canvas.cr());
     const double w = canvas.width();
@@ -21,13 +35,17 @@ void DialogArt::exitTip(Canvas& canvas) {
     title.fill = pal::goldLight;
     title.outlineWidth = 6;
     p.text("Leave the game?", w / 2, 78, title);
-    TextStyle body;
-    body.size = 28;
-    body.fill = pal::ink;
-    body.outlineWidth = 0;
-    body.shadow = false;
+    const TextStyle body = bodyText(28);
     p.text("Your progress is saved.", w / 2, 150, body);
     p.text("See you soon!", w / 2, 192, body);
+}
+
+void DialogArt::saveNotice(Canvas& canvas) {
+    const UiPainter p(canvas.cr());
+    const double w = canvas.width();
+    const double h = canvas.height();
+    p.card(0, 0, w, h, 24, 4);
+    p.fittedText("Progress can't be saved right now", w / 2, h / 2, w - 40, bodyText(26));
 }
 
 void DialogArt::crossPromotion(Canvas& canvas) {
@@ -101,6 +119,7 @@ void DialogArt::rewardedVideo(Canvas& canvas) {
 
 void DialogArt::paint(ImageSet& files) const {
     exitTip(files.add("exitTip.png", 600, 400));
+    saveNotice(files.add("saveNotice.png", 520, 80));
     crossPromotion(files.add("ad/ad_interstitial.png", 600, 900));
     rewardedVideo(files.add("ad/ad_video.png", 600, 900));
 }

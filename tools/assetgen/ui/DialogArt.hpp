@@ -4,14 +4,16 @@
 
 namespace assetgen {
 
-// The exit dialog's card "exitTip.png" (its ok/cancel buttons hang over its lower edge) and the
-// desktop host's advertisement placards "ad/ad_interstitial.png" and "ad/ad_video.png" (portrait).
+// The exit dialog's card "exitTip.png" (its ok/cancel buttons hang over its lower edge), the
+// notice "saveNotice.png" shown while progress cannot be saved, and the desktop host's
+// advertisement placards "ad/ad_interstitial.png" and "ad/ad_video.png" (portrait).
 class DialogArt {
 public:
     void paint(ImageSet& files) const;
 
 private:
     static void exitTip(Canvas& canvas);
+    static void saveNotice(Canvas& canvas);
     static void crossPromotion(Canvas& canvas);
     static void rewardedVideo(Canvas& canvas);
 };

@@ -27,6 +27,23 @@ void EffectArt::star(const UiPainter& p, double cx, double cy, double r, bool li
     cairo_fill(cr);
 }
 
+void EffectArt::wrongMark(Canvas& canvas) {
+    cairo_t* cr = canvas.cr();
+    const UiPainter p(cr);
+    const double s = canvas.width();
+    const double a = 12;
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int pass = 0; pass < 2; ++pass) {
+        cairo_move_to(cr, a, a);
+        cairo_line_to(cr, s - a, s - a);
+        cairo_move_to(cr, s - a, a);
+        cairo_line_to(cr, a, s - a);
+        p.setColor(pass == 0 ? pal::ink : Rgba{1, 0.93, 0.93, 1});
+        cairo_set_line_width(cr, pass == 0 ? 14 : 7);
+        cairo_stroke(cr);
+    }
+}
+
 void EffectArt::foundMark(Canvas& canvas) {
     const UiPainter p(canvas.cr());
     cairo_t* cr = canvas.cr();
@@ -140,6 +157,7 @@ void EffectArt::starBurst(Canvas& canvas, int frames) {
 
 void EffectArt::paint(ImageSet& frames, ImageSet& files) const {
     foundMark(frames.add("pic/image_yes.png", 60, 60));
+    wrongMark(frames.add("pic/image_no.png", 48, 48));
     countDown(frames.add("pic/1.png", 200, 220), "1", pal::goldLight);
     countDown(frames.add("pic/2.png", 200, 220), "2", pal::goldLight);
     countDown(frames.add("pic/3.png", 200, 220), "3", pal::goldLight);

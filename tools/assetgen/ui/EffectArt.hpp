@@ -17,6 +17,8 @@ public:
 
 private:
     static void foundMark(Canvas& canvas);
+    // A cross, the shape of a wrong touch, unlike the ring of a find.
+    static void wrongMark(Canvas& canvas);
     static void countDown(Canvas& canvas, const char* text, const Rgba& fill);
     static void floatingText(Canvas& canvas, const char* text, const Rgba& fill);
     static void tipOpen(Canvas& canvas);

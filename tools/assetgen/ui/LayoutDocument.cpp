@@ -18,9 +18,9 @@ using Value = rapidjson::Value;
 
 const std::set<std::string> kKinds = {"node",       "sprite", "button",  "textatlas",
                                       "loadingbar", "panel",  "pageview"};
-const std::set<std::string> kCommonFields = {"kind",    "name",    "pos",      "anchor",  "ignoreAnchor",
-                                             "size",    "scale",   "rotation", "z",       "tag",
-                                             "visible", "opacity", "color",    "children"};
+const std::set<std::string> kCommonFields = {"kind",    "name",    "pos",      "anchor",   "ignoreAnchor",
+                                             "size",    "scale",   "rotation", "z",        "tag",
+                                             "visible", "opacity", "color",    "children", "window"};
 const std::map<std::string, std::set<std::string>> kKindFields = {
     {"node", {}},
     {"sprite", {"image"}},
@@ -94,8 +94,12 @@ public:
         n.text = optString(v, "text", where);
         n.start = optString(v, "start", where);
         n.direction = v.HasMember("direction") ? string(v["direction"], where, "direction") : "left";
-        if (n.direction != "left" && n.direction != "right") {
-            fail(where, "direction must be \"left\" or \"right\"");
+        if (n.direction != "left" && n.direction != "right" && n.direction != "top") {
+            fail(where, "direction must be \"left\", \"right\" or \"top\"");
+        }
+        n.window = optString(v, "window", where);
+        if (!n.window.empty() && n.window != "cover" && n.window != "top" && n.window != "bottom") {
+            fail(where, "window must be \"cover\", \"top\" or \"bottom\"");
         }
         n.percent = number(v, "percent", where, 0);
         if (v.HasMember("cell")) {

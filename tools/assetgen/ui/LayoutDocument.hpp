@@ -38,6 +38,8 @@ struct LayoutNode {
     std::string glyphs;
     std::string backdropImage;
     std::string text;
+    // "cover", "top", "bottom" or empty (stays in the design band).
+    std::string window;
     std::array<int, 2> cell{0, 0};
     std::string start;
     double percent = 0;

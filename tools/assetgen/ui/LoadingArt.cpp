@@ -9,40 +9,37 @@ namespace assetgen {
 namespace pal = palette;
 
 void LoadingArt::background(Canvas& canvas) {
-    BackgroundArt::meadow(canvas);
-    const UiPainter p(canvas.cr());
     const double w = canvas.width();
+    const double h = canvas.height();
+    // The sun sits right of the bar's middle, below the title and above the bar, and inside the part
+    // of the picture that every window shape from 4:3 to 21:9 shows.
+    BackgroundArt::meadow(canvas, w * 0.8, h * 0.4);
+    const UiPainter p(canvas.cr());
     TextStyle title;
-    title.size = 104;
+    title.size = 96;
     title.fill = pal::goldLight;
     title.outlineWidth = 11;
-    p.text("Spot the", w / 2, 130, title);
+    p.text("Spot the", w / 2, h * 0.2, title);
     title.fill = hex(0x9be85a);
-    p.fittedText("Difference", w / 2, 250, w - 60, title);
-    EffectArt::star(p, 90, 60, 26, true);
-    EffectArt::star(p, w - 80, 320, 22, true);
-
-    // A soft halo behind the bar's column so the bar stands out from the scenery.
-    const double cy = canvas.height() / 2.0;
-    p.roundRectPath(w / 2 - 60, cy - kTrackLength / 2.0 - 30, 120, kTrackLength + 60, 60);
-    p.setColor(Rgba{1, 1, 1, 0.35});
-    cairo_fill(canvas.cr());
+    p.fittedText("Difference", w / 2, h * 0.2 + 120, w - 250, title);
+    EffectArt::star(p, 150, h * 0.2 - 55, 24, true);
+    EffectArt::star(p, w - 150, h * 0.2 + 165, 22, true);
 
     TextStyle loading;
     loading.size = 52;
-    p.text("Loading...", w / 2, cy + kTrackLength / 2.0 + 100, loading);
+    p.text("Loading...", w / 2, h / 2 + kTrackThickness / 2.0 + 90, loading);
 }
 
 void LoadingArt::track(Canvas& canvas) {
     const UiPainter p(canvas.cr());
     const double w = canvas.width();
     const double h = canvas.height();
-    p.roundRectPath(0, 0, w, h, h / 2);
+    p.roundRectPath(0, 0, w, h, w / 2);
     p.setColor(pal::ink);
     cairo_fill(canvas.cr());
     p.roundRectPath(kBorder - 2, kBorder - 2, w - 2 * (kBorder - 2), h - 2 * (kBorder - 2),
-                    h / 2 - kBorder + 2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+                    w / 2 - kBorder + 2);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.23, 0.18, 0.35);
     cairo_pattern_add_color_stop_rgb(g, 0.5, 0.36, 0.3, 0.52);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.23, 0.18, 0.35);
@@ -56,22 +53,22 @@ void LoadingArt::fill(Canvas& canvas) {
     cairo_t* cr = canvas.cr();
     const double w = canvas.width();
     const double h = canvas.height();
-    p.roundRectPath(0, 0, w, h, h / 2);
+    p.roundRectPath(0, 0, w, h, w / 2);
     cairo_save(cr);
     cairo_clip_preserve(cr);
-    // Lighter along the middle and darker at both long edges, so the bar looks the same either way up.
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
+    // Lighter along the middle and darker at both long edges, the same either way round.
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.95, 0.5, 0.05);
     cairo_pattern_add_color_stop_rgb(g, 0.5, 1.0, 0.86, 0.3);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.5, 0.05);
     cairo_set_source(cr, g);
     cairo_pattern_destroy(g);
     cairo_fill(cr);
-    for (double x = -h; x < w + h; x += 36) {
-        cairo_move_to(cr, x, h);
-        cairo_line_to(cr, x + h, 0);
-        cairo_line_to(cr, x + h + 14, 0);
-        cairo_line_to(cr, x + 14, h);
+    for (double y = -w; y < h + w; y += 36) {
+        cairo_move_to(cr, 0, y);
+        cairo_line_to(cr, w, y + w);
+        cairo_line_to(cr, w, y + w + 14);
+        cairo_line_to(cr, 0, y + 14);
         cairo_close_path(cr);
     }
     cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
@@ -95,8 +92,8 @@ void LoadingArt::timeBar(Canvas& canvas) {
 
 void LoadingArt::paint(ImageSet& files) const {
     background(files.add("Loading.png", 750, 1334));
-    track(files.add("Loading1.png", kTrackLength, kTrackThickness));
-    fill(files.add("Loading2.png", kTrackLength - 2 * kBorder, kTrackThickness - 2 * kBorder));
+    track(files.add("Loading1.png", kTrackThickness, kTrackLength));
+    fill(files.add("Loading2.png", kTrackThickness - 2 * kBorder, kTrackLength - 2 * kBorder));
     timeBar(files.add("time_bar.png", 420, 30));
 }
 

@@ -7,8 +7,9 @@ namespace assetgen {
 // The loading screen and the bars, all standalone files: "Loading.png" (750 x 1334 background),
 // "Loading1.png" (the bar's track) and "Loading2.png" (its fill, the track's length minus the border),
 // and the relay time bar "time_bar.png", a light bar the game tints from green to red.
-// The loading bar is drawn lengthwise and symmetric across its long axis because the game turns it by
-// -90 degrees into a bar that fills from the bottom up; the background leaves the middle clear for it.
+// The loading bar is drawn upright: the game turns it by -90 degrees (a quarter anticlockwise) into a
+// horizontal bar that fills from its top end, which then reads left to right. The background keeps
+// its title and sun inside the part every window shape shows, clear of the bar in the middle.
 class LoadingArt {
 public:
     static constexpr int kTrackLength = 600;

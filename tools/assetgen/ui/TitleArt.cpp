@@ -101,6 +101,7 @@ void TitleArt::paint(ImageSet& frames) const {
                            Title{"ui/title_level.png", "Level", pal::blue},
                            Title{"ui/title_timeup.png", "Time's up!", pal::rose},
                            Title{"ui/title_result.png", "Well done!", pal::amber},
+                           Title{"ui/title_try_again.png", "Nice try!", pal::blue},
                            Title{"ui/title_paused.png", "Paused", pal::grape},
                            Title{"ui/title_video.png", "Need a tip?", pal::amber},
                            Title{"ui/title_reward.png", "Tip unlocked!", pal::green},
@@ -110,6 +111,15 @@ void TitleArt::paint(ImageSet& frames) const {
     }
     caption(frames.add("ui/caption_score.png", 150, 52), "Score", pal::goldLight);
     caption(frames.add("ui/caption_best.png", 150, 52), "Best", hex(0x8fdcff));
+    {
+        Canvas& badge = frames.add("ui/badge_new_best.png", 150, 56);
+        UiPainter(badge.cr()).capsule(3, 3, 144, 50, 25, pal::rose, 3);
+        TextStyle style;
+        style.size = 28;
+        style.fill = pal::goldLight;
+        style.outlineWidth = 4;
+        UiPainter(badge.cr()).fittedText("New best!", 75, 27, 130, style);
+    }
     caption(frames.add("ui/caption_level.png", 150, 52), "Level", pal::white);
     caption(frames.add("ui/caption_next_tip.png", 260, 48), "Free tip in", pal::white);
     paragraph(frames.add("ui/text_relay.png", 460, 150),

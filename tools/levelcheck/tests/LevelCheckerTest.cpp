@@ -1,6 +1,11 @@
 #include "LevelChecker.hpp"
+#include "ReportText.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -15,28 +20,11 @@
 namespace fs = std::filesystem;
 using levelcheck::CheckReport;
 using levelcheck::LevelChecker;
+using levelcheck::testing::joined;
+using levelcheck::testing::readText;
+using levelcheck::testing::writeText;
 
 namespace {
-
-std::string readText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void writeText(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string joined(const CheckReport& r) {
-    std::string all;
-    for (const auto& e : r.errors) {
-        all += e + "\n";
-    }
-    return all;
-}
 
 // A scratch asset root holding a copy of the generated table and pictures, to be broken on purpose.
 class LevelCheckerTest : public ::testing::Test {
@@ -80,6 +68,62 @@ TEST_F(LevelCheckerTest, GeneratedAssetsPass) {
     EXPECT_EQ(count, 18);
     EXPECT_EQ(report.lines.front().rfind("level 1 pic " + pic(1) + ": ", 0), 0u) << report.lines.front();
     EXPECT_NE(report.lines.back().find(" differences ok"), std::string::npos);
+}
+
+// Later levels are harder overall: their differences are smaller and subtler (each one still above the
+// visibility margin, or the report would not be ok).
+TEST_F(LevelCheckerTest, DifficultyRisesWithTheLevel) {
+    const auto report = check();
+    ASSERT_EQ(report.measures.size(), 60u);
+    EXPECT_GT(levelcheck::DifficultyTable::rankCorrelation(report.measures), 0.6);
+    EXPECT_GT(levelcheck::DifficultyTable::meanDifficulty(report.measures, 41, 60),
+              levelcheck::DifficultyTable::meanDifficulty(report.measures, 1, 20) + 0.5);
+    for (const auto& l : report.measures) {
+        EXPECT_EQ(l.differences.size(), static_cast<std::size_t>(std::min(8, 4 + (l.level - 1) * 4 / 50)))
+            << "level " << l.level;
+    }
+}
+
+// Any caller of checkPair gets the visibility check: a red/green swap that deuteranopes cannot see and
+// protanopes barely see fails the pair, by name, even though the plain pixel checks pass.
+TEST(LevelCheckerPairTest, DifferenceFaintToOneVisionFailsThePair) {
+    using Colour = std::array<std::uint8_t, 3>;
+    const levelcheck::LevelEntry entry{
+        1, 1, {{1, -150, 100}, {2, 150, 100}, {3, -150, -100}, {4, 150, -100}}};
+    auto picture = [&](bool bottom) {
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < LevelChecker::kHeight; ++y) {
+            for (int x = 0; x < LevelChecker::kWidth; ++x) {
+                Colour c = {200, 200, 200};
+                for (const auto& p : entry.positions) {
+                    if (std::abs(x - (p.x + 295)) < 25 && std::abs(y - (275 - p.y)) < 25) {
+                        // Slot 2 swaps red for the olive a deuteranope sees as the same colour; the others
+                        // turn a dark blue square light.
+                        c = p.slot == 2 ? (bottom ? Colour{124, 148, 48} : Colour{220, 80, 60})
+                                        : (bottom ? Colour{240, 240, 250} : Colour{40, 40, 120});
+                    }
+                }
+                rgb.insert(rgb.end(), c.begin(), c.end());
+            }
+        }
+        return levelcheck::JpegImage::fromRgb(LevelChecker::kWidth, LevelChecker::kHeight, std::move(rgb));
+    };
+    std::vector<std::string> errors;
+    std::vector<levelcheck::Difference> measured;
+    EXPECT_FALSE(LevelChecker::checkPair(entry, picture(false), picture(true), errors, measured));
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("level 1 pic 1: position 2 (x 150, y 100) is too faint under deuteranopia", 0),
+              0u)
+        << errors[0];
+    EXPECT_NE(errors[1].find("position 2 (x 150, y 100) is too faint under protanopia"), std::string::npos)
+        << errors[1];
+    ASSERT_EQ(measured.size(), 4u);
+    EXPECT_TRUE(measured[1].visible(levelcheck::Vision::Normal));
+    EXPECT_EQ(measured[1].weakest(), levelcheck::Vision::Deuteranopia);
+
+    std::vector<std::string> again;
+    EXPECT_FALSE(LevelChecker::checkPair(entry, picture(false), picture(true), again));
+    EXPECT_EQ(again, errors);
 }
 
 TEST_F(LevelCheckerTest, TableFaultsAreNamed) {

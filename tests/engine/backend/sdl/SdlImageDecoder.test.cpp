@@ -48,11 +48,24 @@ TEST(SdlImageDecoderTest, GarbageAndTruncatedFilesGiveAReason) {
     truncated.resize(40);
     std::vector<std::uint8_t> png = fixture("pixels4x2.png");
     png.resize(30);
-    for (const auto& bytes : {fixture("not_an_image.png"), std::vector<std::uint8_t>{}, truncated, png}) {
+    // A header claiming 40000 x 40000 pixels: refused before the decoder allocates gigabytes.
+    std::vector<std::uint8_t> huge = fixture("redblue8x8.jpg");
+    for (std::size_t i = 2; i + 9 < huge.size(); ++i) {
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 0x9C;
+            huge[i + 6] = huge[i + 8] = 0x40;
+            break;
+        }
+    }
+    for (const auto& bytes :
+         {fixture("not_an_image.png"), std::vector<std::uint8_t>{}, truncated, png, huge}) {
         std::string error;
         EXPECT_FALSE(SdlImageDecoder().decode(bytes, error)) << bytes.size() << " bytes";
         EXPECT_FALSE(error.empty());
     }
+    std::string error;
+    SdlImageDecoder().decode(huge, error);
+    EXPECT_NE(error.find("claims 40000x40000"), std::string::npos) << error;
 }
 
 } // namespace

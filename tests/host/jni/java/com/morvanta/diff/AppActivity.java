@@ -66,6 +66,8 @@ public final class AppActivity {
 
     public static native void closeVideo();
 
+    public static native void setSafeArea(int top, int bottom);
+
     // What the activity does when its ad SDK reports the rewarded video closed.
     public static void reportVideoClosed() {
         closeVideo();

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/scene/Node.hpp"
+
+namespace spotdiff::app {
+
+// The small card "saveNotice.png" near the top of the screen telling the player that progress
+// cannot be saved right now. It appears once when the store starts keeping writes in memory (full
+// disk, I/O error, a long lock), fades out after kShownSeconds, and goes at once when saving resumes.
+// Installs itself as the store's saving listener for its lifetime; `parent` must outlive it.
+class SaveNotice {
+public:
+    static constexpr float kShownSeconds = 4.f;
+    static constexpr int kZOrder = 50;
+
+    explicit SaveNotice(stage::scene::Node* parent);
+    SaveNotice(const SaveNotice&) = delete;
+    SaveNotice& operator=(const SaveNotice&) = delete;
+    ~SaveNotice();
+
+    void onSaving(bool saving);
+    // The card while it is on screen, else null.
+    stage::scene::Node* card() const { return m_card.get(); }
+
+private:
+    stage::scene::Node* m_parent;
+    stage::RefPtr<stage::scene::Node> m_card;
+};
+
+} // namespace spotdiff::app

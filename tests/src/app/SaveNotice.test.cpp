@@ -1,0 +1,71 @@
+#include "app/SaveNotice.hpp"
+
+#include "engine/io/UserDefault.hpp"
+#include "engine/scene/Scene.hpp"
+#include "support/FaultVfs.hpp"
+#include "support/GameServicesTest.hpp"
+
+#include <chrono>
+
+namespace {
+
+using spotdiff::app::SaveNotice;
+using stage::io::UserDefault;
+
+class SaveNoticeTest : public testsupport::GameServicesTest {
+protected:
+    void SetUp() override {
+        UserDefault::purge();
+        GameServicesTest::SetUp();
+        UserDefault::setRetryInterval(std::chrono::milliseconds(0));
+        m_scene = stage::scene::Scene::create();
+        stage::scene::Director::getInstance().runWithScene(m_scene);
+    }
+    void TearDown() override {
+        UserDefault::purge();
+        GameServicesTest::TearDown();
+        UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
+    }
+    std::uint32_t seed() const override { return 1; }
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            stage::scene::Director::getInstance().step(1.0 / 60.0);
+        }
+    }
+
+    spotdiff::testing::FaultVfs m_vfs;
+    stage::RefPtr<stage::scene::Scene> m_scene;
+};
+
+// The card shows once when writes stop reaching the file, goes when they reach it again, and
+// otherwise fades out on its own without coming back for later failed writes of the same episode.
+TEST_F(SaveNoticeTest, ShownOnceWhileSavingIsPausedAndGoneWhenItResumes) {
+    SaveNotice notice(m_scene.get());
+    UserDefault::getInstance().setIntegerForKey("k", 1);
+    EXPECT_EQ(notice.card(), nullptr);
+
+    m_vfs.failWritesFrom(1);
+    UserDefault::getInstance().setIntegerForKey("k", 2);
+    ASSERT_NE(notice.card(), nullptr);
+    EXPECT_EQ(notice.card()->getParent(), m_scene.get());
+    // A one-line card at the top of the window.
+    const stage::Size card = notice.card()->getContentSize();
+    EXPECT_GT(card.width, 3.f * card.height);
+    EXPECT_GT(notice.card()->getPositionY(), 1334.f - 2.f * card.height);
+    m_vfs.clear();
+    UserDefault::getInstance().setIntegerForKey("k", 3);
+    EXPECT_EQ(notice.card(), nullptr);
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+
+    m_vfs.failWritesFrom(1);
+    UserDefault::getInstance().setIntegerForKey("k", 4);
+    ASSERT_NE(notice.card(), nullptr);
+    run(SaveNotice::kShownSeconds + 1.0);
+    EXPECT_EQ(notice.card(), nullptr);
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+    UserDefault::getInstance().setIntegerForKey("k", 5);
+    EXPECT_EQ(notice.card(), nullptr);
+    EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("k"), 5);
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ColourVision.hpp"
+#include "JpegImage.hpp"
+
+#include <array>
+
+namespace levelcheck {
+
+// What a difference changes, as its pixels show it: the form (an object added, removed, moved, resized,
+// mirrored or swapped, or a part of one), or only the colour with the outlines in place, either with a
+// clear change of lightness or as a near-pure change of hue.
+enum class ChangeKind { Shape, Lightness, Hue };
+
+const char* kindName(ChangeKind kind);
+
+// One difference as a viewer with one kind of vision sees it.
+struct VisionMeasure {
+    int changedPixels = 0;   // pixels of the square whose CIELAB dE76 is at least kChangedDeltaE
+    double meanDeltaE = 0.0; // mean dE76 over those pixels (0 when there are none)
+
+    // Changed pixels times mean dE76: how much the difference stands out.
+    double salience() const { return changedPixels * meanDeltaE; }
+};
+
+// The measures of one difference's 80 x 80 square, under every vision of kVisions.
+struct Difference {
+    std::array<VisionMeasure, kVisionCount> byVision;
+    ChangeKind kind = ChangeKind::Shape;
+    // log2 of how much less salient (normal vision) the difference is than a large high-contrast whole
+    // object (kEasySalience); 0 is the easiest, each point halves the salience.
+    double difficulty = 0.0;
+
+    const VisionMeasure& under(Vision v) const { return byVision[static_cast<std::size_t>(v)]; }
+    // How far above the visibility margin the difference stands for the viewer: the smallest of the ratios
+    // of changed pixels, mean dE76 and salience to their minimums. At least 1 is clearly visible.
+    double margin(Vision v) const;
+    bool visible(Vision v) const { return margin(v) >= 1.0; }
+    // The vision under which the difference is nearest to the margin.
+    Vision weakest() const;
+};
+
+// Measures differences between two pictures of the same size. Colour differences are CIE 1976 dE in
+// CIELAB (D65), of the colours as each vision sees them (ColourVision).
+class DifferenceMeasure {
+public:
+    static constexpr int kHalfSquare = 40;
+    // A pixel has changed for a viewer when its colour moved by at least this much; JPEG noise stays below.
+    static constexpr double kChangedDeltaE = 12.0;
+    // A difference is clearly visible when at least this many pixels changed ...
+    static constexpr int kMinVisiblePixels = 120;
+    // ... by at least this much on average (a colour change, whose outlines stay in place, needs more:
+    // its colour carries the whole difference) ...
+    static constexpr double kMinMeanDeltaE = 20.0;
+    static constexpr double kMinColourMeanDeltaE = 30.0;
+    // ... and with at least this salience, so a faint change cannot pass on size alone, nor a tiny one on
+    // contrast alone.
+    static constexpr double kMinSalience = 12000.0;
+    // Salience of a large, high-contrast whole-object change (about 2600 pixels at dE 50): difficulty 0.
+    static constexpr double kEasySalience = 131072.0;
+
+    // The square of half-size kHalfSquare around (cx, cy), picture pixels with y down, clipped to the
+    // pictures (a square wholly outside them measures as no change). Both pictures must have the same
+    // size.
+    static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy);
+    // How busy a picture is: the fraction of its pixels on a lightness edge, in [0, 1].
+    static double clutter(const JpegImage& image);
+};
+
+} // namespace levelcheck

@@ -1,0 +1,111 @@
+#include "PictureFile.hpp"
+
+#include "JpegImage.hpp"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cctype>
+#include <memory>
+#include <stdexcept>
+
+namespace levelmaker {
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+std::string lowerExtension(const std::string& name) {
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos) {
+        return {};
+    }
+    std::string ext = name.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+// A Cairo surface over the image's own pixels (ARGB32 rows without padding need the stride Cairo
+// asks for; widths are whole pixels, so it is 4 x width).
+SurfacePtr wrap(assetgen::Image& image) {
+    return SurfacePtr(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
+}
+
+assetgen::Image loadPng(const std::string& path) {
+    SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error(path + ": not a readable PNG (" +
+                                 cairo_status_to_string(cairo_surface_status(png.get())) + ")");
+    }
+    assetgen::Image out;
+    out.width = cairo_image_surface_get_width(png.get());
+    out.height = cairo_image_surface_get_height(png.get());
+    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0xFFFFFFFFu);
+    SurfacePtr target = wrap(out);
+    ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
+    cairo_set_source_surface(cr.get(), png.get(), 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(target.get());
+    return out;
+}
+
+assetgen::Image loadJpeg(const std::string& path) {
+    const auto jpeg = levelcheck::JpegImage::load(path);
+    assetgen::Image out;
+    out.width = jpeg.width();
+    out.height = jpeg.height();
+    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const auto* p = jpeg.pixel(x, y);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
+                0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool PictureFile::isPicture(const std::string& name) {
+    const std::string ext = lowerExtension(name);
+    return ext == "jpg" || ext == "jpeg" || ext == "png";
+}
+
+assetgen::Image PictureFile::load(const std::string& path) {
+    const std::string ext = lowerExtension(path);
+    if (ext == "png") {
+        return loadPng(path);
+    }
+    if (ext == "jpg" || ext == "jpeg") {
+        return loadJpeg(path);
+    }
+    throw std::runtime_error(path + ": not a .jpg, .jpeg or .png file");
+}
+
+assetgen::Image PictureFile::fit(const assetgen::Image& image, int width, int height) {
+    assetgen::Image source = image;
+    SurfacePtr from = wrap(source);
+    assetgen::Image out;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    SurfacePtr target = wrap(out);
+    ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
+    const double scale =
+        std::max(static_cast<double>(width) / image.width, static_cast<double>(height) / image.height);
+    cairo_translate(cr.get(), (width - image.width * scale) / 2.0, (height - image.height * scale) / 2.0);
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), from.get(), 0, 0);
+    // Edge pixels repeat outwards, so the cut's border is not blended with black; a good filter
+    // averages the source pixels a downscale drops.
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+    cairo_surface_flush(target.get());
+    return out;
+}
+
+} // namespace levelmaker

@@ -1,0 +1,21 @@
+// levelmaker-samples <folder>: writes the example pack's picture pairs as PNG files into the folder.
+#include "SamplePainter.hpp"
+
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: levelmaker-samples <folder>\n");
+        return 2;
+    }
+    try {
+        for (const auto& pair : levelmaker::SamplePainter::examples()) {
+            levelmaker::SamplePainter::writePng(pair, argv[1]);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelmaker-samples: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,220 @@
+#include "LevelMaker.hpp"
+#include "JpegWriter.hpp"
+#include "LevelTable.hpp"
+#include "PackChecker.hpp"
+#include "SamplePainter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using assetgen::Rgb;
+using levelmaker::LevelMaker;
+using levelmaker::SampleChange;
+using levelmaker::SampleEdit;
+using levelmaker::SampleObject;
+using levelmaker::SamplePainter;
+using levelmaker::SamplePair;
+using levelmaker::SampleShape;
+
+namespace {
+
+const Rgb kRed = Rgb::hex(0xE2463A);
+const Rgb kBlue = Rgb::hex(0x3F6FD8);
+const Rgb kYellow = Rgb::hex(0xF6C945);
+
+SampleChange recolour(double x, double y, double r = 0.04, Rgb to = kBlue) {
+    return {SampleEdit::Recoloured, {SampleShape::Disc, x, y, r, kRed}, to, 0};
+}
+
+// The box an object of the original picture covers after the fit to 590 x 550, in picture pixels.
+struct FittedBox {
+    double left, top, right, bottom;
+};
+
+FittedBox fitted(const SamplePair& pair, const SampleChange& c) {
+    const double scale = std::max(590.0 / pair.width, 550.0 / pair.height);
+    const double ox = (590 - pair.width * scale) / 2;
+    const double oy = (550 - pair.height * scale) / 2;
+    const SampleObject& o = c.object;
+    const double r = std::max(o.r, c.newRadius) * pair.height * scale;
+    const double x = o.x * pair.width * scale + ox;
+    const double y = o.y * pair.height * scale + oy;
+    return {x - r, y - r, x + r, y + r};
+}
+
+class LevelMakerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            fs::temp_directory_path() /
+            ("levelmaker-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_pairs());
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_pairs() const { return m_dir / "pairs"; }
+    fs::path m_pack() const { return m_dir / "pack"; }
+
+    // Writes the pair as JPEG files of the given qualities instead of PNG.
+    void writeJpeg(const SamplePair& pair, int original, int changed) const {
+        assetgen::JpegWriter(original).write((m_pairs() / (pair.name + ".jpg")).string(),
+                                             SamplePainter::paint(pair, false));
+        assetgen::JpegWriter(changed).write((m_pairs() / (pair.name + "-changed.JPG")).string(),
+                                            SamplePainter::paint(pair, true));
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare) {
+    // Odd sizes both ways: downscaled, upscaled, cut at the sides (wide) and at the top and bottom (tall).
+    std::vector<SamplePair> pairs = SamplePainter::examples();
+    pairs.push_back({"4-small", 413, 385, 0, 0, {}, {recolour(0.3, 0.3), recolour(0.7, 0.7, 0.05)}});
+    pairs.push_back({"5-tall",
+                     600,
+                     900,
+                     0,
+                     0,
+                     {},
+                     {recolour(0.25, 0.4, 0.03),
+                      recolour(0.7, 0.45, 0.03),
+                      {SampleEdit::Missing, {SampleShape::Star, 0.5, 0.6, 0.03, kYellow}, {}, 0}}});
+    pairs.push_back({"6-odd-jpeg",
+                     1001,
+                     733,
+                     0,
+                     0,
+                     {},
+                     {recolour(0.5, 0.5, 0.04),
+                      recolour(0.15, 0.8, 0.035),
+                      recolour(0.85, 0.2, 0.035),
+                      // Blue, not yellow: a yellow square on the light ground is too faint for protanopes.
+                      {SampleEdit::Added, {SampleShape::Square, 0.85, 0.8, 0.03, kBlue}, {}, 0}}});
+    // Saved at different JPEG qualities, the two pictures differ by noise all over.
+    SamplePair noisy = SamplePainter::examples()[2];
+    noisy.name = "7-noisy-jpeg";
+    pairs.push_back(noisy);
+    for (const auto& pair : pairs) {
+        if (pair.name == "6-odd-jpeg") {
+            writeJpeg(pair, 85, 85);
+        } else if (pair.name == "7-noisy-jpeg") {
+            writeJpeg(pair, 95, 55);
+        } else {
+            SamplePainter::writePng(pair, m_pairs().string());
+        }
+    }
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Test pack");
+    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals)
+                             << ::testing::PrintToString(report.errors);
+    ASSERT_EQ(report.levels, static_cast<int>(pairs.size()));
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+
+    const auto table = levelcheck::LevelTable::load((m_pack() / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table.size(), pairs.size());
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(pairs[i].name);
+        EXPECT_EQ(table[i].level, static_cast<int>(i) + 1);
+        EXPECT_EQ(table[i].picId, static_cast<int>(i) + 1);
+        ASSERT_EQ(table[i].positions.size(), pairs[i].changes.size());
+        for (const SampleChange& change : pairs[i].changes) {
+            const FittedBox box = fitted(pairs[i], change);
+            const bool covered =
+                std::any_of(table[i].positions.begin(), table[i].positions.end(), [&](const auto& p) {
+                    const int cx = p.x + 295;
+                    const int cy = 275 - p.y;
+                    return box.left >= cx - 40 && box.right <= cx + 40 && box.top >= cy - 40 &&
+                           box.bottom <= cy + 40;
+                });
+            EXPECT_TRUE(covered) << "change at " << (box.left + box.right) / 2 << ", "
+                                 << (box.top + box.bottom) / 2;
+        }
+    }
+}
+
+struct RefusedCase {
+    const char* why;
+    SamplePair pair;
+    const char* reason;
+};
+
+TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
+    auto nine = [] {
+        std::vector<SampleChange> changes;
+        for (int i = 0; i < 9; ++i) {
+            changes.push_back(recolour(0.15 + 0.35 * (i % 3), 0.2 + 0.3 * (i / 3), 0.03));
+        }
+        return changes;
+    }();
+    const Rgb nearRed = Rgb::hex(0xC4523F);
+    const std::vector<RefusedCase> cases = {
+        {"too big for a square",
+         {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.09)}},
+         "more than fits an 80 x 80"},
+        {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
+        {"nothing changed",
+         {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
+         "no difference"},
+        {"too faint", {"faint", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.05, nearRed)}}, "too faint to see"},
+        {"shape differs", {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}}, "differ in shape"},
+        {"size differs", {"size", 800, 600, 600, 450, {}, {recolour(0.5, 0.5)}}, "differ in size"},
+        {"at the edge",
+         {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}},
+         "too close to the picture's edge"},
+        {"two close changes",
+         {"close", 590, 550, 0, 0, {}, {recolour(0.4, 0.5, 0.03), recolour(0.54, 0.5, 0.03)}},
+         "closer than 90 px"},
+    };
+    for (const auto& c : cases) {
+        SamplePainter::writePng(c.pair, m_pairs().string());
+    }
+    const SamplePair good{"zz-good", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}};
+    SamplePainter::writePng(good, m_pairs().string());
+    std::ofstream(m_pairs() / "lonely.png") << "not even a picture";
+    std::ofstream(m_pairs() / "broken.png") << "not a PNG";
+    std::ofstream(m_pairs() / "broken-changed.png") << "not a PNG";
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Refusals");
+    EXPECT_FALSE(report.ok());
+    EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
+    auto refusalOf = [&](const std::string& name) {
+        const auto it = std::find_if(report.refusals.begin(), report.refusals.end(),
+                                     [&](const std::string& r) { return r.rfind(name + ": ", 0) == 0; });
+        return it == report.refusals.end() ? std::string() : *it;
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(refusalOf(c.pair.name).find(c.reason), std::string::npos)
+            << c.why << ": " << refusalOf(c.pair.name);
+    }
+    EXPECT_NE(refusalOf("lonely").find("no changed picture"), std::string::npos);
+    EXPECT_NE(refusalOf("broken").find("not a readable PNG"), std::string::npos);
+    EXPECT_EQ(report.refusals.size(), cases.size() + 2);
+    // The one fair pair is the pack's only level, and the pack holds nothing of the refused ones.
+    ASSERT_EQ(report.levels, 1);
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_pack() / "pic"), fs::directory_iterator()), 2);
+}
+
+TEST_F(LevelMakerTest, RemakesAnEarlierPackButLeavesOtherFoldersAlone) {
+    SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
+    SamplePainter::writePng({"two", 590, 550, 0, 0, {}, {recolour(0.3, 0.3)}}, m_pairs().string());
+    ASSERT_EQ(LevelMaker::make(m_pairs().string(), m_pack().string(), "t").levels, 2);
+    fs::remove(m_pairs() / "two.png");
+    fs::remove(m_pairs() / "two-changed.png");
+    EXPECT_EQ(LevelMaker::make(m_pairs().string(), m_pack().string(), "t").levels, 1);
+    EXPECT_FALSE(fs::exists(m_pack() / "pic" / "1-2.jpg"));
+
+    const auto other = LevelMaker::make(m_pairs().string(), m_pairs().string(), "t");
+    ASSERT_EQ(other.errors.size(), 1u);
+    EXPECT_NE(other.errors[0].find("neither empty nor a level pack"), std::string::npos);
+    EXPECT_TRUE(fs::exists(m_pairs() / "one.png"));
+}
+
+} // namespace
