@@ -142,7 +142,8 @@ void BM_BareSdlFrame(benchmark::State& state) {
         if (!t && q.texture) {
             t = SDL_CreateTexture(sdl.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                   q.texture->width(), q.texture->height());
-            SDL_UpdateTexture(t, nullptr, q.texture->pixels().data(), q.texture->pitch());
+            std::vector<std::uint8_t> scratch;
+            SDL_UpdateTexture(t, nullptr, q.texture->readPixels(scratch).data(), q.texture->pitch());
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         }

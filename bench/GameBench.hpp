@@ -1,9 +1,9 @@
 #pragma once
 
 // What the benchmarks that run the real game share: where the generated assets are, the game started
-// headless the way the desktop host starts it (virtual clock, SDL_image decoder, recording audio,
-// software renderer, a host without advertisements, a store in a temporary folder), taps through the
-// event dispatcher, heap and RSS readings, and a bare SDL replay of recorded quads.
+// headless the way the desktop host starts it (virtual clock, the direct decoder before SDL_image, recording
+// audio, software renderer, a host without advertisements, a store in a temporary folder), taps through the
+// event dispatcher, heap and RSS readings, and a plain SDL program drawing the same screens.
 
 #include "RatioReporter.hpp"
 #include "app/AppDelegate.hpp"
@@ -12,6 +12,7 @@
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/codec/DirectImageDecoder.hpp"
 #include "engine/backend/headless/NullRenderer.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
@@ -33,9 +34,11 @@
 #include "platform/SoundManager.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,7 +136,8 @@ public:
         stage::setLogSink([](std::string_view, std::string_view) {});
         stage::setClock(&m_clock);
         stage::io::FileUtils::getInstance().setAssetRoot(m_assets);
-        stage::backend::sdl::SdlImageDecoder::install();
+        stage::backend::codec::DirectImageDecoder::install(
+            std::make_unique<stage::backend::sdl::SdlImageDecoder>());
         stage::io::UserDefault::setStoreDirectory(m_storeDir + "/store");
         stage::audio::AudioEngine::setInstance(std::make_unique<stage::backend::headless::RecordingAudio>());
         spotdiff::platform::AdHost::install(&m_host);
@@ -243,6 +247,28 @@ private:
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
 };
 
+// The start of a benchmark process that runs the game: the asset root taken from argv, Google
+// Benchmark initialised, the game launched to its main scene; exits with 1 when that is not reached.
+inline std::unique_ptr<Game> launchedGame(int& argc, char** argv) {
+    const std::string assets = assetRoot(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    auto game = std::make_unique<Game>(assets);
+    if (!game->launch()) {
+        std::fprintf(stderr, "the game did not reach its main scene\n");
+        std::exit(1);
+    }
+    return game;
+}
+
+// Runs the registered benchmarks with the ratio reporter, calls `report` (which prints the ratio
+// lines the benchmarks gathered) and shuts Google Benchmark down.
+template <class Report> void runBenchmarks(Report report) {
+    RatioReporter reporter({});
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report();
+    benchmark::Shutdown();
+}
+
 // The picture sprite shown in a picture box, or null.
 inline spotdiff::game::LevelSprite* pictureIn(const stage::scene::Node* box) {
     if (!box) {
@@ -266,10 +292,15 @@ inline std::vector<Vec2> tablePositions(int picId) {
     return {};
 }
 
-// Recorded frames of quads drawn again with nothing but SDL: the textures uploaded once, the
-// vertices made once, consecutive quads of one texture and one clip in one SDL_RenderGeometry call,
-// on a software renderer into a surface of the frame's size. The floor of drawing those frames.
-class BareReplay {
+// The floor of drawing a screen: the same pictures and sprites drawn by a plain SDL program written
+// the way a person would, independent of the engine's renderer. Each picture file is loaded with
+// IMG_Load and made a texture with SDL_CreateTextureFromSurface (so pictures without alpha are copied,
+// as SDL chooses); each sprite is one SDL_RenderCopyF, or SDL_RenderCopyExF when it is rotated or
+// mirrored, with its tint and opacity as colour and alpha mods; solid rectangles are
+// SDL_RenderFillRectF; clips are SDL_RenderSetClipRect. The scene itself (which sprite, where, how
+// big, at what angle) is read from frames the game drew into a null renderer, since the point is the
+// cost of drawing it, not of deciding what to draw. Software renderer, a surface of the frame's size.
+class NaturalSdlScreen {
 public:
     using Frame = std::vector<stage::backend::headless::NullRenderer::DrawnQuad>;
     struct Recording {
@@ -278,7 +309,8 @@ public:
         std::vector<RefPtr<stage::render::Texture>> textures;
     };
 
-    explicit BareReplay(const Recording& recording) : m_kept(recording.textures) {
+    explicit NaturalSdlScreen(const Recording& recording) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kFrame.width),
                                                        static_cast<int>(kFrame.height), 32,
                                                        SDL_PIXELFORMAT_ARGB8888));
@@ -287,12 +319,12 @@ public:
             m_frames.push_back(build(frame));
         }
     }
-    BareReplay(const BareReplay&) = delete;
-    BareReplay& operator=(const BareReplay&) = delete;
-    ~BareReplay() {
-        for (auto& [texture, copy] : m_uploaded) {
-            if (copy) {
-                SDL_DestroyTexture(copy);
+    NaturalSdlScreen(const NaturalSdlScreen&) = delete;
+    NaturalSdlScreen& operator=(const NaturalSdlScreen&) = delete;
+    ~NaturalSdlScreen() {
+        for (auto& [path, picture] : m_pictures) {
+            if (picture.texture) {
+                SDL_DestroyTexture(picture.texture);
             }
         }
     }
@@ -300,58 +332,81 @@ public:
     void draw(std::size_t frameIndex) {
         SDL_Renderer* r = m_sdl.get();
         SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        for (const Batch& b : m_frames[frameIndex % m_frames.size()]) {
-            SDL_RenderSetClipRect(r, b.clipped ? &b.clip : nullptr);
-            SDL_RenderGeometry(r, b.texture, b.vertices.data(), static_cast<int>(b.vertices.size()),
-                               b.indices.data(), static_cast<int>(b.indices.size()));
+        const SDL_Rect* clip = nullptr;
+        for (const Sprite& s : m_frames[frameIndex % m_frames.size()]) {
+            if (s.clip != clip) {
+                clip = s.clip;
+                SDL_RenderSetClipRect(r, clip);
+            }
+            if (!s.picture) {
+                SDL_SetRenderDrawBlendMode(r, s.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r, s.tint.r, s.tint.g, s.tint.b, s.alpha);
+                SDL_RenderFillRectF(r, &s.dest);
+                continue;
+            }
+            SDL_Texture* t = s.picture->texture;
+            SDL_SetTextureColorMod(t, s.tint.r, s.tint.g, s.tint.b);
+            SDL_SetTextureAlphaMod(t, s.alpha);
+            // A picture without alpha is copied, unless it is being faded.
+            SDL_SetTextureBlendMode(t, s.picture->hasAlpha || s.alpha < 255 ? SDL_BLENDMODE_BLEND
+                                                                            : SDL_BLENDMODE_NONE);
+            if (s.angle == 0.0 && s.flip == SDL_FLIP_NONE) {
+                SDL_RenderCopyF(r, t, &s.source, &s.dest);
+            } else {
+                SDL_RenderCopyExF(r, t, &s.source, &s.dest, s.angle, nullptr, s.flip);
+            }
         }
         SDL_RenderFlush(r);
     }
 
     std::size_t frameCount() const { return m_frames.size(); }
-    double meanQuads() const { return m_frames.empty() ? 0 : static_cast<double>(m_quads) / m_frames.size(); }
-    double meanCalls() const {
-        std::size_t calls = 0;
+    double meanSprites() const {
+        std::size_t n = 0;
         for (const auto& f : m_frames) {
-            calls += f.size();
+            n += f.size();
         }
-        return m_frames.empty() ? 0 : static_cast<double>(calls) / m_frames.size();
+        return m_frames.empty() ? 0 : static_cast<double>(n) / static_cast<double>(m_frames.size());
     }
     SDL_Surface* surface() const { return m_surface.get(); }
 
 private:
-    struct Batch {
+    struct Picture {
         SDL_Texture* texture = nullptr;
-        bool clipped = false;
-        SDL_Rect clip{0, 0, 0, 0};
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
+        bool hasAlpha = false;
+    };
+    struct Sprite {
+        const Picture* picture = nullptr;
+        SDL_Rect source{0, 0, 0, 0};
+        SDL_FRect dest{0, 0, 0, 0};
+        double angle = 0;
+        SDL_RendererFlip flip = SDL_FLIP_NONE;
+        stage::Color3B tint;
+        std::uint8_t alpha = 255;
+        const SDL_Rect* clip = nullptr;
     };
 
-    SDL_Texture* upload(const stage::render::Texture* texture) {
-        if (!texture) {
-            return nullptr;
+    const Picture* picture(const stage::render::Texture& texture) {
+        auto it = m_pictures.find(texture.path());
+        if (it != m_pictures.end()) {
+            return &it->second;
         }
-        auto it = m_uploaded.find(texture);
-        if (it != m_uploaded.end()) {
-            return it->second;
+        Picture p;
+        if (SDL_Surface* loaded = IMG_Load(texture.path().c_str())) {
+            p.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) != SDL_FALSE;
+            p.texture = SDL_CreateTextureFromSurface(m_sdl.get(), loaded);
+            SDL_FreeSurface(loaded);
+        } else {
+            std::fprintf(stderr, "IMG_Load %s: %s\n", texture.path().c_str(), IMG_GetError());
         }
-        SDL_Texture* copy = SDL_CreateTexture(m_sdl.get(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                              texture->width(), texture->height());
-        if (copy) {
-            SDL_UpdateTexture(copy, nullptr, texture->pixels().data(), texture->pitch());
-            SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-        }
-        m_uploaded.emplace(texture, copy);
-        return copy;
+        return &m_pictures.emplace(texture.path(), p).first->second;
     }
 
-    static SDL_Rect clipOf(const std::vector<stage::Rect>& clips) {
+    const SDL_Rect* clipOf(const std::vector<stage::Rect>& clips) {
+        if (clips.empty()) {
+            return nullptr;
+        }
         SDL_Rect out{0, 0, static_cast<int>(kFrame.width), static_cast<int>(kFrame.height)};
         for (const stage::Rect& c : clips) {
             const SDL_Rect r{static_cast<int>(std::lround(c.minX())),
@@ -364,68 +419,77 @@ private:
             }
             out = both;
         }
-        return out;
+        for (const auto& kept : m_clips) {
+            if (SDL_RectEquals(kept.get(), &out)) {
+                return kept.get();
+            }
+        }
+        m_clips.push_back(std::make_unique<SDL_Rect>(out));
+        return m_clips.back().get();
     }
 
-    std::vector<Batch> build(const Frame& frame) {
-        std::vector<Batch> batches;
+    std::vector<Sprite> build(const Frame& frame) {
+        std::vector<Sprite> sprites;
         for (const auto& drawn : frame) {
             const auto& q = drawn.quad;
             if (q.color.a == 0) {
                 continue;
             }
-            SDL_Texture* t = upload(q.texture);
-            if (q.texture && !t) {
+            Sprite s;
+            s.clip = clipOf(drawn.clips);
+            if (s.clip && (s.clip->w <= 0 || s.clip->h <= 0)) {
                 continue;
             }
-            const bool clipped = !drawn.clips.empty();
-            const SDL_Rect clip = clipped ? clipOf(drawn.clips) : SDL_Rect{0, 0, 0, 0};
-            if (clipped && (clip.w <= 0 || clip.h <= 0)) {
-                // Clipped away entirely: the engine's renderer drops these too.
-                continue;
+            if (q.texture) {
+                s.picture = picture(*q.texture);
+                if (!s.picture->texture) {
+                    continue;
+                }
+                s.source = {static_cast<int>(std::lround(q.source.minX())),
+                            static_cast<int>(std::lround(q.source.minY())),
+                            static_cast<int>(std::lround(q.source.size.width)),
+                            static_cast<int>(std::lround(q.source.size.height))};
             }
-            if (batches.empty() || batches.back().texture != t || batches.back().clipped != clipped ||
-                (clipped && !SDL_RectEquals(&batches.back().clip, &clip))) {
-                batches.push_back({t, clipped, clip, {}, {}});
+            // The sprite's corners on screen (y down): top-left, top-right, bottom-left.
+            auto screen = [&](Vec2 local) {
+                const Vec2 p = q.transform.apply(local);
+                return Vec2{p.x, kFrame.height - p.y};
+            };
+            const Vec2 tl = screen({0, q.size.height});
+            const Vec2 tr = screen({q.size.width, q.size.height});
+            const Vec2 bl = screen({0, 0});
+            Vec2 across{tr.x - tl.x, tr.y - tl.y};
+            const Vec2 down{bl.x - tl.x, bl.y - tl.y};
+            if (across.x * down.y - across.y * down.x < 0) {
+                s.flip = SDL_FLIP_HORIZONTAL;
+                across = {-across.x, -across.y};
             }
-            Batch& b = batches.back();
-            const float tw = q.texture ? static_cast<float>(q.texture->width()) : 1.f;
-            const float th = q.texture ? static_cast<float>(q.texture->height()) : 1.f;
-            const float l = q.texture ? q.source.minX() / tw : 0.f;
-            const float r = q.texture ? q.source.maxX() / tw : 0.f;
-            const float top = q.texture ? q.source.minY() / th : 0.f;
-            const float bottom = q.texture ? q.source.maxY() / th : 0.f;
-            const Vec2 corners[4] = {
-                {0, q.size.height}, {q.size.width, q.size.height}, {q.size.width, 0}, {0, 0}};
-            const SDL_FPoint uv[4] = {{l, top}, {r, top}, {r, bottom}, {l, bottom}};
-            const int base = static_cast<int>(b.vertices.size());
-            for (int i = 0; i < 4; ++i) {
-                const Vec2 p = q.transform.apply(corners[i]);
-                b.vertices.push_back(
-                    {{p.x, kFrame.height - p.y}, {q.color.r, q.color.g, q.color.b, q.color.a}, uv[i]});
-            }
-            for (int i : {0, 1, 2, 0, 2, 3}) {
-                b.indices.push_back(base + i);
-            }
-            ++m_quads;
+            const float w = std::hypot(across.x, across.y);
+            const float h = std::hypot(down.x, down.y);
+            const Vec2 centre{tl.x + (tr.x - tl.x + down.x) * 0.5f, tl.y + (tr.y - tl.y + down.y) * 0.5f};
+            s.dest = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+            const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
+            s.angle = std::abs(angle) < 1e-3 ? 0.0 : angle;
+            s.tint = {q.color.r, q.color.g, q.color.b};
+            s.alpha = q.color.a;
+            sprites.push_back(s);
         }
-        return batches;
+        return sprites;
     }
 
     stage::backend::sdl::SurfacePtr m_surface;
     stage::backend::sdl::RendererPtr m_sdl;
-    std::map<const stage::render::Texture*, SDL_Texture*> m_uploaded;
-    std::vector<RefPtr<stage::render::Texture>> m_kept;
-    std::vector<std::vector<Batch>> m_frames;
-    std::size_t m_quads = 0;
+    std::map<std::string, Picture> m_pictures;
+    std::vector<std::unique_ptr<SDL_Rect>> m_clips;
+    std::vector<std::vector<Sprite>> m_frames;
 };
 
 // Records the quads of the next `n` frames of `game` (update and the tree walk, no pixels), calling
 // `each(i)` before frame i.
-template <class Each> BareReplay::Recording recordFrames(Game& game, int n, Each each) {
+template <class Each> NaturalSdlScreen::Recording recordFrames(Game& game, int n, Each each) {
     stage::backend::headless::NullRenderer record;
     Director::getInstance().setRenderer(&record);
-    BareReplay::Recording out;
+    NaturalSdlScreen::Recording out;
     std::map<const stage::render::Texture*, bool> seen;
     for (int i = 0; i < n; ++i) {
         each(i);

@@ -1,8 +1,10 @@
 // Building a level in the real game: the level-mode screen's enter for level N (unused textures
 // dropped, the level record found, the star bar made, both pictures loaded through the texture cache,
 // stored progress read), cycling through all sixty levels so every build decodes its pictures afresh,
-// against the bare floor of decoding the same level's two JPEGs alone with SDL_image (IMG_Load_RW
-// into surfaces, then freed).
+// against the bare floor of the same level's two JPEGs read and decoded into RGBA buffers with
+// libjpeg-turbo's TurboJPEG API alone. Each iteration times one build and then the floor of the same
+// level, so load on the machine falls on both alike; the ratio is the sum of builds over the sum of
+// floors.
 #include "GameBench.hpp"
 
 #include "core/GameMode.hpp"
@@ -10,33 +12,26 @@
 #include "game/GameLayerController.hpp"
 #include "menus/HomeLayerController.hpp"
 
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
 using gamebench::Game;
 
 std::unique_ptr<Game> g_game;
+double g_ratio = 0;
+std::string g_detail;
 
 int levelOf(std::size_t i) {
     return static_cast<int>(i % 60) + 1;
 }
 
-void BM_BuildLevel(benchmark::State& state) {
-    auto* game = g_game->mainScene()->getGameLayer();
-    g_game->mainScene()->getHomeLayer()->exit();
-    std::size_t i = 0;
-    for (auto _ : state) {
-        spotdiff::data::GameData::getInstance()->setLevel(levelOf(i++));
-        game->setGameType(spotdiff::core::GameMode::LEVEL);
-        game->enter();
-    }
-    state.counters["textures_cached"] =
-        static_cast<double>(stage::render::TextureCache::getInstance().getTextureCount());
-}
-
-void BM_DecodeLevelJpegsAlone(benchmark::State& state) {
+std::vector<std::pair<std::string, std::string>> levelFiles() {
     std::vector<std::pair<std::string, std::string>> files;
     for (int level = 1; level <= 60; ++level) {
         int picId = level;
@@ -49,34 +44,66 @@ void BM_DecodeLevelJpegsAlone(benchmark::State& state) {
         const std::string base = g_game->assets() + "/pic/1-" + std::to_string(picId);
         files.emplace_back(base + ".jpg", base + "a.jpg");
     }
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& [top, bottom] = files[i++ % files.size()];
-        SDL_Surface* a = IMG_Load_RW(SDL_RWFromFile(top.c_str(), "rb"), 1);
-        SDL_Surface* b = IMG_Load_RW(SDL_RWFromFile(bottom.c_str(), "rb"), 1);
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-        SDL_FreeSurface(a);
-        SDL_FreeSurface(b);
-    }
+    return files;
 }
 
-BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond)->Iterations(240);
-BENCHMARK(BM_DecodeLevelJpegsAlone)->Unit(benchmark::kMillisecond)->Iterations(240);
+// Reads a JPEG and decodes it into RGBA the way a plain TurboJPEG program would.
+std::vector<unsigned char> decodeAlone(tjhandle tj, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
+                                           std::istreambuf_iterator<char>()};
+    int w = 0, h = 0, sub = 0, space = 0;
+    tjDecompressHeader3(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), &w, &h, &sub, &space);
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    tjDecompress2(tj, bytes.data(), static_cast<unsigned long>(bytes.size()), rgba.data(), w, w * 4, h,
+                  TJPF_RGBA, 0);
+    return rgba;
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    auto* game = g_game->mainScene()->getGameLayer();
+    g_game->mainScene()->getHomeLayer()->exit();
+    const auto files = levelFiles();
+    tjhandle tj = tjInitDecompress();
+    double built = 0, alone = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const int level = levelOf(i++);
+        const auto t0 = Clock::now();
+        spotdiff::data::GameData::getInstance()->setLevel(level);
+        game->setGameType(spotdiff::core::GameMode::LEVEL);
+        game->enter();
+        const auto t1 = Clock::now();
+        const auto& [top, bottom] = files[static_cast<std::size_t>(level - 1)];
+        auto a = decodeAlone(tj, top);
+        auto b = decodeAlone(tj, bottom);
+        benchmark::DoNotOptimize(a.data());
+        benchmark::DoNotOptimize(b.data());
+        const auto t2 = Clock::now();
+        built += std::chrono::duration<double>(t1 - t0).count();
+        alone += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    tjDestroy(tj);
+    const double n = static_cast<double>(i);
+    state.counters["build_ms"] = built / n * 1e3;
+    state.counters["turbojpeg_ms"] = alone / n * 1e3;
+    state.counters["textures_cached"] =
+        static_cast<double>(stage::render::TextureCache::getInstance().getTextureCount());
+    g_ratio = alone > 0 ? built / alone : 0;
+    g_detail = stage::format("%.2f ms a build against %.2f ms for TurboJPEG alone", built / n * 1e3,
+                             alone / n * 1e3);
+}
+
+BENCHMARK(BM_BuildLevel)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(480);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    gamebench::RatioReporter reporter({{"build_level", "BM_BuildLevel", "BM_DecodeLevelJpegsAlone"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    g_game = gamebench::launchedGame(argc, argv);
+    gamebench::runBenchmarks(
+        [] { std::printf("ratio build_level: %.3f\nbuild_level: %s\n", g_ratio, g_detail.c_str()); });
     g_game.reset();
     return 0;
 }

@@ -9,8 +9,9 @@
 // Every frame runs the main loop; one frame in six is drawn with the software renderer (every pair
 // stays up for well over six frames, so every pair is drawn and uploaded as in real play).
 // Reported per run: peak heap growth (mallinfo2, sampled each frame) and its ratio to the floor, peak
-// RSS growth (VmHWM after resetting it), and the growth per pair seen after warm-up (least-squares
-// slope of heap against pairs seen, from the 20th pair on).
+// RSS growth (VmHWM after resetting it), the whole-process peak heap against the bytes that must be
+// alive (two pictures and the atlas, as RGBA: relay_memory_NAME_live), and the growth per pair seen after
+// warm-up (least-squares slope of heap against pairs seen, from the 20th pair on).
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -41,6 +42,8 @@ constexpr int kWarmUpPairs = 20;
 
 std::unique_ptr<Game> g_game;
 std::size_t g_floorBytes = 0;
+// Two pictures and the UI atlas as RGBA: what showing a pair needs alive.
+std::size_t g_liveBytes = 0;
 
 spotdiff::relay::RelayLayerController& relay() {
     return *g_game->mainScene()->getRelayLayer();
@@ -237,6 +240,14 @@ void playRelay(benchmark::State& state, bool newRuns, const char* name) {
         state.counters["runs"] = r.runs;
         state.counters["textures_max"] = static_cast<double>(r.maxTextures);
         std::printf("ratio relay_memory_%s: %.2f\n", name, growth / static_cast<double>(g_floorBytes));
+        std::printf("ratio relay_memory_%s_live: %.2f\n", name,
+                    static_cast<double>(r.peakHeap) /
+                        static_cast<double>(std::max<std::size_t>(g_liveBytes, 1)));
+        std::printf(
+            "relay_memory_%s_live: peak heap %.1f MB, peak RSS %.1f MB (whole process) against %.1f MB "
+            "that must be alive (two pictures and the atlas)\n",
+            name, static_cast<double>(r.peakHeap) / 1e6, static_cast<double>(r.peakRss) / 1e6,
+            static_cast<double>(g_liveBytes) / 1e6);
         std::printf("relay_memory_%s: peak heap +%.1f MB, peak RSS +%.1f MB%s, %d pairs (%zu distinct) in %d "
                     "run(s), %.1f KB per pair seen after %d pairs, %.2f MB per picture id seen for the first "
                     "time, at "
@@ -267,6 +278,11 @@ std::size_t pairFloor(const std::string& assets) {
     SDL_Surface* a = IMG_Load_RW(SDL_RWFromFile((assets + "/pic/1-1.jpg").c_str(), "rb"), 1);
     SDL_Surface* b = IMG_Load_RW(SDL_RWFromFile((assets + "/pic/1-1a.jpg").c_str(), "rb"), 1);
     const std::size_t after = gamebench::heapInUse();
+    for (const SDL_Surface* picture : {a, b}) {
+        if (picture) {
+            g_liveBytes += static_cast<std::size_t>(picture->w) * static_cast<std::size_t>(picture->h) * 4u;
+        }
+    }
     SDL_FreeSurface(a);
     SDL_FreeSurface(b);
     return after > before ? after - before : 1;
@@ -275,17 +291,13 @@ std::size_t pairFloor(const std::string& assets) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
+    g_game = gamebench::launchedGame(argc, argv);
+    g_floorBytes = pairFloor(g_game->assets());
+    if (const auto atlas = stage::render::TextureCache::getInstance().getTextureForKey("all_image.png")) {
+        g_liveBytes +=
+            static_cast<std::size_t>(atlas->width()) * static_cast<std::size_t>(atlas->height()) * 4u;
     }
-    g_floorBytes = pairFloor(assets);
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    gamebench::runBenchmarks([] {});
     g_game.reset();
     return 0;
 }

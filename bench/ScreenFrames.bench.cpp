@@ -3,10 +3,11 @@
 // with SDL alone. The game is started headless for real; a cycle of frames starts with the taps that
 // set the effects off (level: a find, so a star burst and a flying star; relay: a new run's 3-2-1-GO
 // count-down, a find and a wrong touch, so a star burst, a growing star and two floating time
-// images). The taps run outside the timing. The floor replays the quads of one such cycle, recorded
-// from the same game with a null renderer, through SDL_RenderGeometry on a software renderer of the
-// same size, with the vertices made beforehand. Game cycles and bare cycles alternate; the ratio is
-// the median over cycles.
+// images). The taps run outside the timing. The floor is a plain SDL program drawing the same
+// pictures and sprites of one such cycle (recorded from the same game with a null renderer) the way a
+// person would write it: IMG_Load, SDL_CreateTextureFromSurface, one SDL_RenderCopy per sprite, on a
+// software renderer of the same size (see NaturalSdlScreen). Game cycles and bare cycles alternate
+// in the same process; the ratio is the median over cycles.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -108,11 +109,12 @@ struct Totals {
     std::size_t frames = 0;
 };
 std::map<std::string, double> g_ratios;
+std::map<std::string, std::string> g_details;
 
 void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
-               const gamebench::BareReplay::Recording& recording) {
+               const gamebench::NaturalSdlScreen::Recording& recording) {
     using Clock = std::chrono::steady_clock;
-    gamebench::BareReplay replay(recording);
+    gamebench::NaturalSdlScreen replay(recording);
     Totals t;
     for (auto _ : state) {
         trigger();
@@ -139,10 +141,14 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["game_us_per_frame"] = t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["bare_us_per_frame"] = t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["ratio"] = median;
-    state.counters["quads"] = replay.meanQuads();
+    state.counters["sprites"] = replay.meanSprites();
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
-    state.counters["bare_draw_calls"] = replay.meanCalls();
     g_ratios[name] = median;
+    g_details[name] = stage::format(
+        "%.0f us a frame against %.0f us for the plain SDL program; %.0f sprites, %zu draw calls",
+        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0,
+        t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0, replay.meanSprites(),
+        g_game->software().batcher().getDrawCallCount());
 }
 
 void BM_LevelScreen(benchmark::State& state) {
@@ -169,19 +175,13 @@ BENCHMARK(BM_RelayScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Itera
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string assets = gamebench::assetRoot(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    g_game = std::make_unique<Game>(assets);
-    if (!g_game->launch()) {
-        std::fprintf(stderr, "the game did not reach its main scene\n");
-        return 1;
-    }
-    gamebench::RatioReporter reporter({});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, ratio] : g_ratios) {
-        std::printf("ratio %s: %.3f\n", name.c_str(), ratio);
-    }
-    benchmark::Shutdown();
+    g_game = gamebench::launchedGame(argc, argv);
+    gamebench::runBenchmarks([] {
+        for (const auto& [name, ratio] : g_ratios) {
+            std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(),
+                        g_details[name].c_str());
+        }
+    });
     g_game.reset();
     return 0;
 }

@@ -1,11 +1,12 @@
 // Start-up of the real game, from the start-up hook to the first frame of the main scene (launching,
 // the loading scene's first frame, its forty ticks passed in two virtual-clock steps, the one-time
 // initialisation that builds every screen, the first main-scene frame drawn by the software
-// renderer), against the bare floor of reading and parsing the same files alone: every layout file
+// renderer), against the bare floor of reading and parsing the same files alone, single-threaded,
+// interleaved with the start-ups in the same run: every layout file
 // (RapidJSON), the atlas property list (pugixml), the level table (RapidJSON) and every picture the
 // start-up left in the texture cache, decoded by SDL_image into a surface. The picture list is taken
-// from a real start-up in the same process. Also prints the first, cold start-up of the process,
-// measured from the process's own start time.
+// from a real start-up in the same process. Also prints the first, cold start-up of the process, to
+// the first home-screen frame, from the start-up hook and from the process's own start time.
 #include "GameBench.hpp"
 
 #include <SDL_image.h>
@@ -32,6 +33,8 @@ struct Files {
     std::vector<std::string> images;
 };
 Files g_files;
+double g_ratio = 0;
+std::string g_detail;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,53 +67,64 @@ Files filesOfStartUp(const std::string& root) {
     return files;
 }
 
+// Reads and parses the start-up's files alone, single-threaded, each once.
+void filesAlone() {
+    for (const std::string& path : g_files.layouts) {
+        const std::string text = slurp(path);
+        rapidjson::Document doc;
+        doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.IsObject());
+    }
+    {
+        const std::string text = slurp(g_files.plist);
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
+    }
+    {
+        const std::string text = slurp(g_files.table);
+        rapidjson::Document doc;
+        doc.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(doc.IsArray());
+    }
+    for (const std::string& path : g_files.images) {
+        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
+        benchmark::DoNotOptimize(surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+// One iteration: a start-up (timed), its tear-down (not), then the floor (timed), so load on the
+// machine falls on both alike. The ratio is the sum of start-ups over the sum of floors.
 void BM_StartUp(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double game = 0, alone = 0;
+    int n = 0;
     for (auto _ : state) {
+        const auto t0 = Clock::now();
         if (!g_game->launch()) {
             state.SkipWithError("no main scene");
             break;
         }
-        state.PauseTiming();
+        const auto t1 = Clock::now();
         g_game->tearDown();
-        state.ResumeTiming();
+        const auto t2 = Clock::now();
+        filesAlone();
+        const auto t3 = Clock::now();
+        game += std::chrono::duration<double>(t1 - t0).count();
+        alone += std::chrono::duration<double>(t3 - t2).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        ++n;
     }
+    state.counters["game_ms"] = n ? game / n * 1e3 : 0;
+    state.counters["floor_ms"] = n ? alone / n * 1e3 : 0;
     state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
     state.counters["pictures"] = static_cast<double>(g_files.images.size());
+    g_ratio = alone > 0 ? game / alone : 0;
+    g_detail = stage::format("%.1f ms against %.1f ms for the files alone", n ? game / n * 1e3 : 0,
+                             n ? alone / n * 1e3 : 0);
 }
 
-void BM_StartUpFilesAlone(benchmark::State& state) {
-    for (auto _ : state) {
-        for (const std::string& path : g_files.layouts) {
-            const std::string text = slurp(path);
-            rapidjson::Document doc;
-            doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-            benchmark::DoNotOptimize(doc.IsObject());
-        }
-        {
-            const std::string text = slurp(g_files.plist);
-            pugi::xml_document doc;
-            benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()));
-        }
-        {
-            const std::string text = slurp(g_files.table);
-            rapidjson::Document doc;
-            doc.Parse(text.data(), text.size());
-            benchmark::DoNotOptimize(doc.IsArray());
-        }
-        for (const std::string& path : g_files.images) {
-            SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-            benchmark::DoNotOptimize(surface);
-            SDL_FreeSurface(surface);
-        }
-        state.PauseTiming();
-        state.ResumeTiming();
-    }
-    state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
-    state.counters["pictures"] = static_cast<double>(g_files.images.size());
-}
-
-BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_StartUpFilesAlone)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 // Seconds since this process started, from its start time in /proc/self/stat (clock ticks since boot).
 double secondsSinceProcessStart() {
@@ -148,8 +162,9 @@ int main(int argc, char** argv) {
     g_game->tearDown();
 
     benchmark::Initialize(&argc, argv);
-    gamebench::RatioReporter reporter({{"start_up", "BM_StartUp", "BM_StartUpFilesAlone"}});
+    gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("ratio start_up: %.3f\nstart_up: %s\n", g_ratio, g_detail.c_str());
     std::printf("cold start-up: %.1f ms from the start-up hook, %.0f ms from process start (clock-tick "
                 "resolution)\n",
                 coldLaunch * 1e3, sinceProcess * 1e3);

@@ -51,6 +51,7 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setAssetRoot(std::string root) {
     m_root = root.empty() ? std::string(".") : std::move(root);
+    m_resolved.clear();
 }
 
 void FileUtils::addSearchPath(std::string path, bool front) {
@@ -62,6 +63,7 @@ void FileUtils::addSearchPath(std::string path, bool front) {
         stage::log("FileUtils: search path \"%s\" leaves the asset root, ignored", path.c_str());
         return;
     }
+    m_resolved.clear();
     std::erase(m_searchPaths, path);
     if (front) {
         m_searchPaths.insert(m_searchPaths.begin(), std::move(path));
@@ -71,6 +73,7 @@ void FileUtils::addSearchPath(std::string path, bool front) {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
+    m_resolved.clear();
     m_searchPaths.clear();
     for (auto& p : paths) {
         addSearchPath(std::move(p));
@@ -81,6 +84,23 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     if (!isConfinedName(name)) {
         return {};
     }
+    // A name found before is only checked to still be a file: resolving it again (every folder, two
+    // canonical paths) is what made repeated look-ups of the same pictures and layouts cost.
+    if (auto it = m_resolved.find(name); it != m_resolved.end()) {
+        std::error_code err;
+        if (fs::is_regular_file(it->second, err)) {
+            return it->second;
+        }
+        m_resolved.erase(it);
+    }
+    std::string found = resolve(name);
+    if (!found.empty()) {
+        m_resolved.emplace(std::string(name), found);
+    }
+    return found;
+}
+
+std::string FileUtils::resolve(std::string_view name) const {
     if (!m_overlay.empty()) {
         if (std::string found = findBelow(m_overlay, name); !found.empty()) {
             return found;
@@ -128,23 +148,44 @@ template <class Buffer> bool FileUtils::readWhole(std::string_view name, Buffer&
         stage::log("FileUtils: file \"%s\" not found", shown.c_str());
         return false;
     }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        stage::log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+    std::string error;
+    if (!readPath(path, out, error)) {
+        stage::log("FileUtils: %s", error.c_str());
         return false;
     }
-    // Read in chunks rather than trusting a size taken beforehand: the file may change under us.
+    return true;
+}
+
+template <class Buffer> bool FileUtils::readPath(const std::string& path, Buffer& out, std::string& error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = stage::format("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    // The size is only a hint for the buffer: the file is read in chunks to its end, since it may
+    // change under us.
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        out.reserve(static_cast<std::size_t>(size));
+    }
     char chunk[64 * 1024];
     std::size_t n = 0;
     while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
         out.insert(out.end(), chunk, chunk + n);
     }
     if (std::ferror(file.get())) {
-        stage::log("FileUtils: cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+        error = stage::format("cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
         out.clear();
         return false;
     }
     return true;
+}
+
+std::vector<std::uint8_t> FileUtils::readFullPath(const std::string& fullPath, std::string& error) {
+    std::vector<std::uint8_t> out;
+    readPath(fullPath, out, error);
+    return out;
 }
 
 std::string FileUtils::getStringFromFile(std::string_view name) const {

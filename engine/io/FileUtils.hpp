@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@ namespace stage::io {
 // Finds and reads packaged files. Every name is resolved below one asset root: first in each search
 // path, in order, then in the root itself. A name can never reach outside the root: absolute names,
 // ".." components and symlinks that resolve outside it find nothing. Only regular files are found.
-// Used from the main thread only.
+// Used from the main thread only, but for readFullPath.
 class FileUtils {
 public:
     static FileUtils& getInstance();
@@ -22,7 +23,10 @@ public:
     // A second root laid over the asset root (a level pack): every name is looked for below it first,
     // through the same search paths and with the same confinement to it, then below the asset root.
     // Empty (the default) removes it.
-    void setOverlayRoot(std::string root) { m_overlay = std::move(root); }
+    void setOverlayRoot(std::string root) {
+        m_overlay = std::move(root);
+        m_resolved.clear();
+    }
     const std::string& getOverlayRoot() const { return m_overlay; }
 
     // Search paths are folders below the root, tried in order, then the root itself. `front` inserts
@@ -33,7 +37,8 @@ public:
 
     // Full path (root/search path/name) of the first existing regular file, or "" when none exists or
     // the name would leave the asset root (absolute names, ".." components, or symlinks that resolve
-    // outside the root).
+    // outside the root). A name found once is remembered while it stays a regular file, until the root
+    // or the search paths change: packaged files are not expected to move between folders meanwhile.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view name) const;
 
@@ -41,17 +46,26 @@ public:
     // empty file also reads as empty, without a log line.
     std::string getStringFromFile(std::string_view name) const;
     std::vector<std::uint8_t> getDataFromFile(std::string_view name) const;
+    // The whole file at `fullPath`, a path fullPathForFilename gave, read without any lookup: the one
+    // call that is safe from any thread. Empty, with the reason in `error`, when it cannot be read.
+    static std::vector<std::uint8_t> readFullPath(const std::string& fullPath, std::string& error);
 
 private:
     FileUtils() = default;
     // Reads the file at `name` into `out`; false (after logging) when it cannot be found or read.
     template <class Buffer> bool readWhole(std::string_view name, Buffer& out) const;
+    template <class Buffer> static bool readPath(const std::string& path, Buffer& out, std::string& error);
+
+    // The look-up itself, uncached: the overlay root first, then the asset root.
+    std::string resolve(std::string_view name) const;
     // fullPathForFilename below one root.
     std::string findBelow(const std::string& base, std::string_view name) const;
 
     std::string m_root = ".";
     std::string m_overlay;
     std::vector<std::string> m_searchPaths;
+    // Names found so far and where; emptied whenever the root or the search paths change.
+    mutable std::map<std::string, std::string, std::less<>> m_resolved;
 };
 
 } // namespace stage::io

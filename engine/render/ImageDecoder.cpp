@@ -3,8 +3,8 @@
 namespace stage::render {
 namespace {
 
-std::unique_ptr<ImageDecoder>& slot() {
-    static std::unique_ptr<ImageDecoder> decoder;
+std::shared_ptr<const ImageDecoder>& slot() {
+    static std::shared_ptr<const ImageDecoder> decoder;
     return decoder;
 }
 
@@ -12,6 +12,10 @@ std::unique_ptr<ImageDecoder>& slot() {
 
 const ImageDecoder* ImageDecoder::current() {
     return slot().get();
+}
+
+std::shared_ptr<const ImageDecoder> ImageDecoder::currentShared() {
+    return slot();
 }
 
 void ImageDecoder::setCurrent(std::unique_ptr<ImageDecoder> decoder) {

@@ -22,10 +22,17 @@ class ImageDecoder {
 public:
     virtual ~ImageDecoder() = default;
     // The pixels, or nothing with a one-line reason in `error`.
-    virtual std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes, std::string& error) const = 0;
+    virtual std::optional<DecodedImage> decode(std::span<const std::uint8_t> bytes,
+                                               std::string& error) const = 0;
+    // Called by a worker thread that has decoded with this decoder, just before it ends: frees what
+    // the decoder's libraries keep per thread. Nothing by default.
+    virtual void endThread() const {}
 
     // The installed decoder, or null when none is.
     static const ImageDecoder* current();
+    // The same, shared: work on other threads holds the decoder it started with even if another is
+    // installed meanwhile.
+    static std::shared_ptr<const ImageDecoder> currentShared();
     // Replaces the installed decoder; null uninstalls it.
     static void setCurrent(std::unique_ptr<ImageDecoder> decoder);
 };

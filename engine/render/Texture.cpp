@@ -1,8 +1,34 @@
 #include "engine/render/Texture.hpp"
 
+#include "engine/base/Log.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/ImageDecoder.hpp"
+
 #include <algorithm>
+#include <utility>
 
 namespace stage::render {
+namespace {
+
+// Whether every alpha byte is 255. Texels are ANDed together a block at a time (a loop the compiler
+// vectorises), so a whole picture costs a fraction of its decoding.
+bool allOpaque(const std::vector<std::uint8_t>& pixels) {
+    constexpr std::size_t kBlockTexels = 1024;
+    const std::size_t texels = pixels.size() / 4;
+    for (std::size_t start = 0; start < texels; start += kBlockTexels) {
+        const std::size_t end = std::min(texels, start + kBlockTexels);
+        std::uint8_t all = 255;
+        for (std::size_t i = start; i < end; ++i) {
+            all &= pixels[i * 4 + 3];
+        }
+        if (all != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> pixels, std::string name,
                                 std::string path) {
@@ -13,18 +39,93 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t>
     RefPtr<Texture> t(new Texture());
     t->m_width = width;
     t->m_height = height;
+    t->m_opaque = allOpaque(pixels);
     t->m_pixels = std::move(pixels);
     t->m_name = std::move(name);
     t->m_path = std::move(path);
     return t;
 }
 
+std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scratch) const {
+    settle();
+    if (!m_pixels.empty()) {
+        return m_pixels;
+    }
+    const ImageDecoder* decoder = ImageDecoder::current();
+    if (m_path.empty() || !decoder) {
+        log("texture '%s': its pixels were released and cannot be decoded again", m_name.c_str());
+        return {};
+    }
+    const std::vector<std::uint8_t> bytes = io::FileUtils::getInstance().getDataFromFile(m_name);
+    std::string error;
+    std::optional<DecodedImage> image = decoder->decode(bytes, error);
+    if (!image || image->width != m_width || image->height != m_height) {
+        log("texture '%s': cannot decode %s again: %s", m_name.c_str(), m_path.c_str(),
+            image ? "the file changed size" : error.c_str());
+        return {};
+    }
+    scratch = std::move(image->pixels);
+    return scratch;
+}
+
+std::vector<std::uint8_t> Texture::takePixels() const {
+    settle();
+    if (!m_pixels.empty() && !m_path.empty()) {
+        return std::exchange(m_pixels, {});
+    }
+    std::vector<std::uint8_t> scratch;
+    const std::span<const std::uint8_t> px = readPixels(scratch);
+    return px.data() == scratch.data() ? std::move(scratch) : std::vector<std::uint8_t>(px.begin(), px.end());
+}
+
+void Texture::releasePixels() const {
+    if (!m_path.empty()) {
+        // A decode nobody has waited for yet is let go too: the file can be decoded again.
+        m_later = nullptr;
+        // swap, not clear: clear keeps the capacity, which is the memory being given back.
+        std::vector<std::uint8_t>().swap(m_pixels);
+    }
+}
+
+RefPtr<Texture> Texture::createDeferred(int width, int height,
+                                        std::function<std::vector<std::uint8_t>()> later, std::string name,
+                                        std::string path) {
+    if (width <= 0 || height <= 0 || path.empty() || !later) {
+        return nullptr;
+    }
+    RefPtr<Texture> t(new Texture());
+    t->m_width = width;
+    t->m_height = height;
+    t->m_later = std::move(later);
+    t->m_name = std::move(name);
+    t->m_path = std::move(path);
+    return t;
+}
+
+void Texture::settleNow() const {
+    std::vector<std::uint8_t> pixels = std::exchange(m_later, nullptr)();
+    if (pixels.size() != static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4u) {
+        if (!pixels.empty()) {
+            log("texture '%s': %s decoded to another size than its header gave", m_name.c_str(),
+                m_path.c_str());
+        }
+        return;
+    }
+    m_opaque = allOpaque(pixels);
+    m_pixels = std::move(pixels);
+}
+
 Color4B Texture::pixelAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) {
         return {0, 0, 0, 0};
     }
+    std::vector<std::uint8_t> scratch;
+    const std::span<const std::uint8_t> px = readPixels(scratch);
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + x) * 4u;
-    return {m_pixels[i], m_pixels[i + 1], m_pixels[i + 2], m_pixels[i + 3]};
+    if (i + 3 >= px.size()) {
+        return {0, 0, 0, 0};
+    }
+    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
 }
 
 std::shared_ptr<void> Texture::rendererData(const void* owner) const {

@@ -4,7 +4,9 @@
 #include "engine/base/Ref.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,9 @@ namespace stage::render {
 
 // A decoded image: RGBA8 texels, row-major, top row first, straight (not premultiplied) alpha.
 // The pixels never change after creation, so a renderer may upload them once.
+//
+// Held once: a texture read from a file may drop its texels once a renderer has its own copy
+// (releasePixels); whatever needs them after that gets them decoded again from the file (readPixels).
 //
 // Renderer cache slots: each renderer backend may keep its own copy of the texture (a GPU texture, a
 // converted surface) on the texture itself, keyed by an owner pointer of its choosing (normally the
@@ -25,18 +30,47 @@ public:
     // from (empty for textures made in memory).
     static RefPtr<Texture> create(int width, int height, std::vector<std::uint8_t> pixels,
                                   std::string name = {}, std::string path = {});
+    // A texture of a file whose size is known and whose texels are still being decoded: `later`
+    // gives them (waiting if need be; empty when the decode failed, which it reports itself) the first
+    // time anything needs them, so nothing waits for pixels just to lay a sprite out. Null for a size
+    // that is not positive or an empty path.
+    static RefPtr<Texture> createDeferred(int width, int height,
+                                          std::function<std::vector<std::uint8_t>()> later, std::string name,
+                                          std::string path);
 
     int width() const { return m_width; }
     int height() const { return m_height; }
     // Width and height in texels, as a Size.
-    Size getContentSize() const {
-        return {static_cast<float>(m_width), static_cast<float>(m_height)};
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    // The kept texels, width() * height() * 4 bytes; empty once released.
+    const std::vector<std::uint8_t>& pixels() const {
+        settle();
+        return m_pixels;
     }
-    // width() * height() * 4 bytes.
-    const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
+    // The texels: the kept ones, or, once released, decoded again from the file (name(), found as
+    // the cache found it) into `scratch` (which
+    // the span then views). Empty, with one log line, when the file is gone or no longer decodes to
+    // this texture's size.
+    std::span<const std::uint8_t> readPixels(std::vector<std::uint8_t>& scratch) const;
+    // The texels, handed over: a file's are moved out of the texture (as releasePixels drops them) or
+    // decoded again; a memory texture's are copied, as it keeps its own. Empty as readPixels is.
+    std::vector<std::uint8_t> takePixels() const;
+    // Drops the kept texels of a texture read from a file; a texture made in memory (empty path)
+    // keeps them, as nothing could make them again. Const: the image itself does not change.
+    void releasePixels() const;
+    bool hasPixels() const {
+        settle();
+        return !m_pixels.empty();
+    }
+    // True when every texel's alpha is 255, so drawing it at full opacity can copy instead of blend.
+    bool isOpaque() const {
+        settle();
+        return m_opaque;
+    }
     // Bytes per row: width() * 4.
     int pitch() const { return m_width * 4; }
-    // The texel at (x, y), y down from the top row; transparent black outside the texture.
+    // The texel at (x, y), y down from the top row; transparent black outside the texture. Decodes
+    // the file again when the texels were released, so it is for tests and tools, not per frame.
     Color4B pixelAt(int x, int y) const;
 
     const std::string& name() const { return m_name; }
@@ -50,10 +84,19 @@ public:
 
 private:
     Texture() = default;
+    // Takes the texels of a deferred texture once they are needed; nothing otherwise.
+    void settle() const {
+        if (m_later) {
+            settleNow();
+        }
+    }
+    void settleNow() const;
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<std::uint8_t> m_pixels;
+    mutable bool m_opaque = false;
+    mutable std::vector<std::uint8_t> m_pixels;
+    mutable std::function<std::vector<std::uint8_t>()> m_later;
     std::string m_name;
     std::string m_path;
     // One entry per renderer; there are one or two renderers in a process, so a list is enough.

@@ -3,14 +3,52 @@
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/ImageDecoder.hpp"
+#include "engine/render/ImageHeader.hpp"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <exception>
+#include <memory>
+#include <system_error>
 
 namespace stage::render {
+namespace {
+
+// Width and height from a PNG file's header, or nothing when the file does not start like a PNG or
+// claims more than the engine decodes (the decoder then refuses it with the reason). Only the size
+// is read, so a sprite can be laid out while its pixels are still to be decoded.
+std::optional<std::pair<int, int>> pngSize(const std::string& path) {
+    std::uint8_t head[24] = {};
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
+        return std::nullopt;
+    }
+    std::string error;
+    const std::optional<ImageHeader> header = ImageHeader::check(head, error);
+    if (!header || header->format != ImageHeader::Format::Png) {
+        return std::nullopt;
+    }
+    return std::pair<int, int>{header->width, header->height};
+}
+
+} // namespace
 
 TextureCache& TextureCache::getInstance() {
     static TextureCache instance;
     return instance;
+}
+
+TextureCache::~TextureCache() {
+    joinWorkers();
+}
+
+void TextureCache::joinWorkers() {
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
+    m_workers.clear();
 }
 
 RefPtr<Texture> TextureCache::addImage(std::string_view name) {
@@ -27,33 +65,158 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     if (auto it = m_textures.find(path); it != m_textures.end()) {
         return it->second;
     }
+    if (auto it = m_pending.find(path); it != m_pending.end()) {
+        std::future<Decoded> pending = std::move(it->second);
+        m_pending.erase(it);
+        if (const auto size = pngSize(path);
+            size && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            auto later = [future = std::make_shared<std::future<Decoded>>(std::move(pending)), path] {
+                Decoded decoded = future->get();
+                if (!decoded.image) {
+                    log("TextureCache: cannot decode %s: %s", path.c_str(), decoded.error.c_str());
+                    return std::vector<std::uint8_t>{};
+                }
+                return std::move(decoded.image->pixels);
+            };
+            RefPtr<Texture> texture =
+                Texture::createDeferred(size->first, size->second, std::move(later), std::string(name), path);
+            m_textures.emplace(path, texture);
+            return texture;
+        }
+        return makeTexture(name, path, pending.get());
+    }
     const ImageDecoder* decoder = ImageDecoder::current();
     if (!decoder) {
         log("TextureCache: no image decoder installed, cannot load %.*s", static_cast<int>(name.size()),
             name.data());
         return nullptr;
     }
+    if (const auto size = pngSize(path)) {
+        // Decoded when first needed (drawn, read): a picture of a screen not shown yet costs nothing.
+        auto later = [path] {
+            const ImageDecoder* now = ImageDecoder::current();
+            std::string error = "no image decoder installed";
+            std::optional<DecodedImage> image;
+            if (now) {
+                const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(path, error);
+                try {
+                    image = bytes.empty() ? std::nullopt : now->decode(bytes, error);
+                } catch (const std::exception& e) {
+                    error = e.what();
+                }
+            }
+            if (!image) {
+                log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
+                return std::vector<std::uint8_t>{};
+            }
+            return std::move(image->pixels);
+        };
+        RefPtr<Texture> texture =
+            Texture::createDeferred(size->first, size->second, std::move(later), std::string(name), path);
+        m_textures.emplace(path, texture);
+        return texture;
+    }
     const std::vector<std::uint8_t> bytes = files.getDataFromFile(name);
-    std::string error;
-    std::optional<DecodedImage> image;
+    Decoded decoded;
     try {
-        image = decoder->decode(bytes, error);
+        decoded.image = decoder->decode(bytes, decoded.error);
     } catch (const std::exception& e) {
         // Out of memory or a codec's own failure: this picture is missing, the game goes on.
-        error = e.what();
+        decoded.error = e.what();
     }
-    if (!image) {
-        log("TextureCache: cannot decode %s: %s", path.c_str(), error.c_str());
+    return makeTexture(name, path, std::move(decoded));
+}
+
+RefPtr<Texture> TextureCache::makeTexture(std::string_view name, const std::string& path, Decoded decoded) {
+    if (!decoded.image) {
+        log("TextureCache: cannot decode %s: %s", path.c_str(), decoded.error.c_str());
         return nullptr;
     }
-    RefPtr<Texture> texture =
-        Texture::create(image->width, image->height, std::move(image->pixels), std::string(name), path);
+    RefPtr<Texture> texture = Texture::create(decoded.image->width, decoded.image->height,
+                                              std::move(decoded.image->pixels), std::string(name), path);
     if (!texture) {
         log("TextureCache: decoder gave no pixels for %s", path.c_str());
         return nullptr;
     }
     m_textures.emplace(path, texture);
     return texture;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A build without threads: addImage decodes each picture when it is first asked for.
+    (void)names;
+    return;
+#endif
+    std::shared_ptr<const ImageDecoder> decoder = ImageDecoder::currentShared();
+    if (!decoder) {
+        return;
+    }
+    // Workers of an earlier prefetch whose every job is done are only returning: join them here.
+    if (std::all_of(m_pending.begin(), m_pending.end(), [](const auto& entry) {
+            return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        })) {
+        joinWorkers();
+    }
+    io::FileUtils& files = io::FileUtils::getInstance();
+    struct Job {
+        std::string path;
+        std::promise<Decoded> promise;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    for (const std::string& name : names) {
+        std::string path = files.fullPathForFilename(name);
+        if (path.empty() || m_textures.contains(path) || m_pending.contains(path) ||
+            std::any_of(jobs->begin(), jobs->end(), [&](const Job& j) { return j.path == path; })) {
+            continue;
+        }
+        jobs->push_back({std::move(path), {}});
+    }
+    if (jobs->empty()) {
+        return;
+    }
+    for (Job& job : *jobs) {
+        m_pending.emplace(job.path, job.promise.get_future());
+    }
+    // A few workers take the jobs in order, so the first names (what is shown first) finish first.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const std::size_t count = std::min<std::size_t>(jobs->size(), std::min(4u, cores - 1));
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    std::size_t started = 0;
+    for (std::size_t w = 0; w < count; ++w) {
+        try {
+            m_workers.emplace_back([jobs, next, decoder] {
+                for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
+                    Job& job = (*jobs)[i];
+                    Decoded decoded;
+                    const std::vector<std::uint8_t> bytes =
+                        io::FileUtils::readFullPath(job.path, decoded.error);
+                    if (!bytes.empty()) {
+                        // Nothing may escape a worker: a decoder that throws is a file that did not decode.
+                        try {
+                            decoded.image = decoder->decode(bytes, decoded.error);
+                        } catch (const std::exception& e) {
+                            decoded.error = e.what();
+                        }
+                    } else if (decoded.error.empty()) {
+                        decoded.error = "empty file";
+                    }
+                    job.promise.set_value(std::move(decoded));
+                }
+                decoder->endThread();
+            });
+            ++started;
+        } catch (const std::system_error& e) {
+            log("TextureCache: no worker thread (%s); pictures load when first asked for", e.what());
+            break;
+        }
+    }
+    if (started == 0) {
+        // Nobody will fulfil these: addImage must decode them itself.
+        for (const Job& job : *jobs) {
+            m_pending.erase(job.path);
+        }
+    }
 }
 
 RefPtr<Texture> TextureCache::getTextureForKey(std::string_view name) const {
@@ -75,6 +238,9 @@ void TextureCache::addTexture(const std::string& key, RefPtr<Texture> texture) {
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
+    std::erase_if(m_pending, [](const auto& entry) {
+        return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
     return std::erase_if(m_textures,
                          [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }
@@ -84,6 +250,8 @@ void TextureCache::removeTexture(const Texture* texture) {
 }
 
 void TextureCache::removeAllTextures() {
+    joinWorkers();
+    m_pending.clear();
     m_textures.clear();
 }
 

@@ -9,7 +9,10 @@ Vec2 WindowPlacement::edgeOffset(WindowFit fit, float bandHeight, Size visible, 
     const float spare = (visible.height - bandHeight) * 0.5f;
     switch (fit) {
     case WindowFit::Top:
-        return {0.f, spare - safe.top};
+        // The reserved strip is kept clear only as far as the window has height to spare: a node
+        // below its place in the band would sit on what the layout put under it (a 16:9 phone
+        // showing its status bar would push the level's top bar onto the top picture).
+        return {0.f, spare - std::clamp(safe.top, 0.f, std::max(spare, 0.f))};
     case WindowFit::Bottom:
         return {0.f, safe.bottom - spare};
     case WindowFit::None:

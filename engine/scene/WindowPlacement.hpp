@@ -15,8 +15,11 @@ namespace stage::scene {
 //   its own scale is then not used); a panel's backdrop and touch blocking grow to the whole window
 //   while the panel's centre lies inside it (a panel moved out of the window to hide stays hidden).
 // - Top / Bottom: the node keeps its distance from the band's top (bottom) edge measured from the
-//   window's top (bottom) edge, inside the safe area. The move is applied in the node's parent
-//   space, so the parents between the node and its band root are meant to be unscaled.
+//   window's top (bottom) edge, inside the safe area. A Top node never goes below its place in the
+//   band, though: where the window has less height to spare above the band than the top inset (a
+//   16:9 phone or a pad showing a status bar), it keeps its place and reaches into the reserved
+//   strip. The move is applied in the node's parent space, so the parents between the node and its
+//   band root are meant to be unscaled.
 enum class WindowFit { None, Band, Cover, Top, Bottom };
 
 // What the display reserves at its top (status bar, notch) and bottom (home indicator), in the

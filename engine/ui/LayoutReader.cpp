@@ -120,15 +120,27 @@ private:
 } // namespace
 
 RefPtr<scene::Node> LayoutReader::createNodeWithFile(std::string_view fileName) {
+    std::vector<RefPtr<scene::Node>> trees = createNodesWithFile(fileName, 1);
+    return trees.empty() ? nullptr : trees.front();
+}
+
+std::vector<RefPtr<scene::Node>> LayoutReader::createNodesWithFile(std::string_view fileName,
+                                                                   std::size_t count) {
     io::FileUtils& files = io::FileUtils::getInstance();
     if (!files.isFileExist(fileName)) {
         log("layout %.*s: file not found", static_cast<int>(fileName.size()), fileName.data());
-        return nullptr;
+        return {};
     }
-    return createNodeFromText(files.getStringFromFile(fileName), fileName);
+    return buildTrees(files.getStringFromFile(fileName), fileName, count);
 }
 
 RefPtr<scene::Node> LayoutReader::createNodeFromText(std::string_view json, std::string_view fileName) {
+    std::vector<RefPtr<scene::Node>> trees = buildTrees(json, fileName, 1);
+    return trees.empty() ? nullptr : trees.front();
+}
+
+std::vector<RefPtr<scene::Node>> LayoutReader::buildTrees(std::string_view json, std::string_view fileName,
+                                                          std::size_t count) {
     const int nameLength = static_cast<int>(fileName.size());
     rapidjson::Document doc;
     // Iterative parsing: a deeply nested file must not exhaust the stack.
@@ -136,11 +148,11 @@ RefPtr<scene::Node> LayoutReader::createNodeFromText(std::string_view json, std:
     if (doc.HasParseError()) {
         log("layout %.*s: not valid JSON: %s at offset %zu", nameLength, fileName.data(),
             rapidjson::GetParseError_En(doc.GetParseError()), doc.GetErrorOffset());
-        return nullptr;
+        return {};
     }
     if (!doc.IsObject()) {
         log("layout %.*s: not a layout document (the top is not an object)", nameLength, fileName.data());
-        return nullptr;
+        return {};
     }
     auto format = doc.FindMember("format");
     if (format == doc.MemberEnd() || !format->value.IsString() ||
@@ -151,17 +163,22 @@ RefPtr<scene::Node> LayoutReader::createNodeFromText(std::string_view json, std:
     auto root = doc.FindMember("root");
     if (root == doc.MemberEnd() || !root->value.IsObject()) {
         log("layout %.*s: no \"root\" node object", nameLength, fileName.data());
-        return nullptr;
+        return {};
     }
-    RefPtr<scene::Node> tree = TreeBuilder(fileName).build(root->value, "", 0);
-    if (tree && tree->getName().empty()) {
-        tree->setName(baseName(fileName));
-    }
-    if (tree) {
+    std::vector<RefPtr<scene::Node>> trees;
+    for (std::size_t i = 0; i < count; ++i) {
+        RefPtr<scene::Node> tree = TreeBuilder(fileName).build(root->value, "", 0);
+        if (!tree) {
+            return {};
+        }
+        if (tree->getName().empty()) {
+            tree->setName(baseName(fileName));
+        }
         // The root's rectangle is the band its edge nodes measure from.
         tree->setWindowFit(scene::WindowFit::Band);
+        trees.push_back(std::move(tree));
     }
-    return tree;
+    return trees;
 }
 
 } // namespace stage::ui

@@ -2,7 +2,9 @@
 
 #include "engine/scene/Node.hpp"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace stage::ui {
 
@@ -20,8 +22,15 @@ public:
     // The tree of layout file `fileName`, found through io::FileUtils. Null, with one log line naming
     // the file, when it is missing or is not a layout document.
     static RefPtr<scene::Node> createNodeWithFile(std::string_view fileName);
+    // `count` separate trees of one layout file, which is read and parsed once: for lists of like
+    // items. Empty where createNodeWithFile gives null, with the same single log line.
+    static std::vector<RefPtr<scene::Node>> createNodesWithFile(std::string_view fileName, std::size_t count);
     // The same for text already in memory; `fileName` names it in log lines and gives the root's name.
     static RefPtr<scene::Node> createNodeFromText(std::string_view json, std::string_view fileName);
+
+private:
+    static std::vector<RefPtr<scene::Node>> buildTrees(std::string_view json, std::string_view fileName,
+                                                       std::size_t count);
 };
 
 } // namespace stage::ui

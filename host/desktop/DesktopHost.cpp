@@ -2,6 +2,7 @@
 
 #include "core/RandomSource.hpp"
 #include "engine/audio/AudioEngine.hpp"
+#include "engine/backend/codec/DirectImageDecoder.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
 #include "engine/backend/sdl/MixerAudio.hpp"
@@ -84,7 +85,9 @@ void DesktopHost::installServices() {
         stage::log("asset root %s is not a folder; nothing will load", root.c_str());
     }
     stage::io::FileUtils::getInstance().setAssetRoot(root);
-    stage::backend::sdl::SdlImageDecoder::install();
+    // JPEG and PNG straight into their buffers; SDL_image for anything else.
+    stage::backend::codec::DirectImageDecoder::install(
+        std::make_unique<stage::backend::sdl::SdlImageDecoder>());
     if (!m_options.data.empty()) {
         stage::io::UserDefault::setStoreDirectory(m_options.data);
     }

@@ -2,6 +2,8 @@
 
 #include "app/AppDelegate.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/io/UserDefault.hpp"
+#include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
 #include "host/jni/JniAdHost.hpp"
 #include "platform/AdHost.hpp"
@@ -16,6 +18,30 @@ namespace {
 std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
     static std::optional<spotdiff::jni::JniAdHost> host;
     return host;
+}
+
+// Runs `work` for the entry point `name`. Nothing may unwind into the VM; a failure in the game's
+// code is logged instead.
+template <typename Work> void guarded(const char* name, Work work) noexcept {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        stage::log("jni: %s failed: %s", name, e.what());
+    } catch (...) {
+        stage::log("jni: %s failed with an unknown error", name);
+    }
+}
+
+// Hands a lifecycle change to the application; before the start-up hook has made one there is
+// nothing to tell.
+template <typename Call> void toApplication(const char* name, Call call) noexcept {
+    guarded(name, [&] {
+        if (auto* app = stage::scene::Application::getInstance()) {
+            call(*app);
+        } else {
+            stage::log("jni: %s before the application exists", name);
+        }
+    });
 }
 
 } // namespace
@@ -37,14 +63,27 @@ extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
 
 // AppActivity.closeVideo(): the activity reports a closed rewarded video, on the main thread.
 extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_closeVideo(JNIEnv*, jobject) {
-    // Nothing may unwind into the VM; a failure in the game's handlers is logged instead.
-    try {
-        spotdiff::platform::Advertisement::onCloseVideoAd();
-    } catch (const std::exception& e) {
-        stage::log("jni: closeVideo failed: %s", e.what());
-    } catch (...) {
-        stage::log("jni: closeVideo failed with an unknown error");
-    }
+    guarded("closeVideo", [] { spotdiff::platform::Advertisement::onCloseVideoAd(); });
+}
+
+// AppActivity.pauseGame(), from the activity's onPause on the main thread: the game goes to the
+// background, where it may be killed without notice; the delegate stops the frames and closes the
+// store so that its main file holds everything.
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_pauseGame(JNIEnv*, jobject) {
+    toApplication("pauseGame", [](stage::scene::Application& app) { app.applicationDidEnterBackground(); });
+}
+
+// AppActivity.resumeGame(), from the activity's onResume: the frames run again (the store reopens
+// at its next use).
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_resumeGame(JNIEnv*, jobject) {
+    toApplication("resumeGame", [](stage::scene::Application& app) { app.applicationWillEnterForeground(); });
+}
+
+// AppActivity.destroyGame(), from the activity's onDestroy: closes the store, checkpointing its
+// journal, as the other hosts do when the game ends. A new activity in the same process (after a
+// rotation, say) opens it again at its first use.
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_destroyGame(JNIEnv*, jobject) {
+    guarded("destroyGame", [] { stage::io::UserDefault::purge(); });
 }
 
 // AppActivity.setSafeArea(top, bottom): the insets the display reserves at the top (status bar,

@@ -12,8 +12,10 @@ public:
     stage::scene::ContextAttributes contextAttributes() const override;
     // Frame interval 1/60 s, the design resolution from the frame size, then the loading scene.
     bool applicationDidFinishLaunching() override;
-    // Stops the frame loop; nothing is saved (every value is stored when it changes).
+    // Stops the frame loop and suspends the store (every value is stored when it changes; closing
+    // it leaves them all in its main file).
     void applicationDidEnterBackground() override;
+    // Starts the frame loop again; the store reopens at its next use.
     void applicationWillEnterForeground() override;
 
     // The design size for a frame of w x h pixels: 750 x 1334 widened to the frame's aspect ratio.

@@ -7,6 +7,7 @@
 #include "data/LevelData.hpp"
 #include "data/UserData.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -37,6 +38,9 @@ bool HelloWorld::init() {
         return false;
     }
     ResourceUtil::initLocal();
+    // Decoding moves to worker threads; everything below still runs in its usual order and takes
+    // each picture from them when it first needs it.
+    stage::render::TextureCache::getInstance().prefetch(ResourceUtil::startUpImages());
     const stage::Size visible = Director::getInstance().getVisibleSize();
     const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f};
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace spotdiff::app {
 
 // The asset folders and shared image names.
@@ -8,6 +11,10 @@ public:
     // Puts "ui", "pic", "level", "ad" and "music" in front of the search paths, each at the front, so
     // lookups try "music", "ad", "level", "pic", "ui", then the asset root.
     static void initLocal();
+    // The pictures start-up always shows, in the order it first needs them: the loading screen's,
+    // the UI atlas, then the home screen's background and the digit sheets. Decoded ahead while the
+    // loading scene runs; any other picture is decoded when it is first drawn.
+    static const std::vector<std::string>& startUpImages();
 
     ResourceUtil() = delete;
 };

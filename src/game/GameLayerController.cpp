@@ -190,6 +190,8 @@ void GameLayerController::enter() {
     }
 
     createLevel();
+    // The pair just replaced is shown no more: dropped now rather than at the next level's entry.
+    stage::render::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void GameLayerController::createLevel() {

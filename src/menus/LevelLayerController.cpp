@@ -111,20 +111,31 @@ void LevelLayerController::createLevelItem() {
     }
     const stage::Size pageSize = m_pageView->getContentSize();
     const int pages = kFullPages + (kRemainder > 0 ? 1 : 0);
+    // Every item is the same layout: read and parsed once, built once per item.
+    const std::vector<stage::RefPtr<Node>> items = stage::ui::LayoutReader::createNodesWithFile(
+        "LevelNode.csb", static_cast<std::size_t>(kFullPages * kItemsPerPage + kRemainder));
+    std::size_t next = 0;
     for (int p = 0; p < pages; ++p) {
+        const int slots = p == pages - 1 && kRemainder > 0 ? kRemainder : kItemsPerPage;
+        // A page whose levels are all missing from the table (a short level pack) is left out, so
+        // the player cannot swipe to an empty page.
+        bool hasLevel = false;
+        for (int r = 0; r < slots && !hasLevel; ++r) {
+            hasLevel = diffCountOf(p * kItemsPerPage + r + 1) >= 0;
+        }
+        if (!hasLevel) {
+            continue;
+        }
         stage::RefPtr<stage::ui::Panel> page = stage::ui::Panel::create(pageSize);
         if (!page) {
             continue;
         }
         m_pageView->addPage(page.get());
-        for (int r = 0; r < kItemsPerPage; ++r) {
-            if (p == pages - 1 && kRemainder > 0 && r >= kRemainder) {
-                return;
-            }
-            stage::RefPtr<Node> item = stage::ui::LayoutReader::createNodeWithFile("LevelNode.csb");
-            if (!item) {
+        for (int r = 0; r < slots; ++r) {
+            if (next >= items.size()) {
                 continue;
             }
+            const stage::RefPtr<Node>& item = items[next++];
             page->addChild(item.get());
             item->setPosition(pageSize.width * 0.5f - 55.f, 1026.f - 138.f * static_cast<float>(r));
             Button* button = item->getChildByName<Button>("level");

@@ -28,8 +28,8 @@ namespace spotdiff::menus {
 
 class HomeLayerController;
 
-// Level selection ("LevelLayer.csb"): sixty items on eight pages, each with its number, star row and
-// finished mark, and the detail panel that starts, reviews or replays a level.
+// Level selection ("LevelLayer.csb"): up to sixty items on up to eight pages, each with its number, star row
+// and finished mark, and the detail panel that starts, reviews or replays a level.
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
@@ -48,7 +48,9 @@ public:
     void enter() override;
     void exit() override;
 
-    // Builds the eight pages and the sixty items (tags 1..60); once, from initial().
+    // Builds the pages and their items (tags 1..60, eight a page, level n on page (n - 1) / 8); once,
+    // from initial(). Only the pages holding at least one level of the table are built: all eight
+    // for the built-in sixty, one for a pack of three.
     void createLevelItem();
     // Refreshes every item's number, star row (tag 101) and finished mark, and stores each level's
     // finished flag.

@@ -183,6 +183,9 @@ void RelayLayerController::createLevel() {
     if (m_picBottom) {
         m_picBottom->setLevelPic(level, m_picId, LevelSprite::Location::BOTTOM);
     }
+    // The pair just replaced is no longer shown: dropping it here keeps a long run at one pair
+    // instead of every picture it has seen.
+    stage::render::TextureCache::getInstance().removeUnusedTextures();
 }
 
 void RelayLayerController::drawPicture() {

@@ -24,6 +24,12 @@ int logsContaining(const RunResult& r, const std::string& text) {
     return n;
 }
 
+// Number of pages of the level list in a dump.
+std::size_t pageCount(const RunResult& r, std::size_t dump) {
+    const auto* page = e2e::dumpPath(r.nth("dump", dump), "LevelLayer/Page");
+    return page ? (*page)["children"][0]["children"].Size() : 0;
+}
+
 // Visible flags of the first page's eight level entries in a dump of the level list.
 std::vector<bool> listed(const RunResult& r, std::size_t dump) {
     std::vector<bool> out;
@@ -51,6 +57,7 @@ TEST(LevelPack, PlaysThePacksLevelsToTheResultPanelWithProgressApartFromTheBuilt
     ASSERT_EQ(pack.exitCode, 0);
     EXPECT_EQ(logsContaining(pack, "playing the level pack \"Garden walk\""), 1);
     EXPECT_EQ(listed(pack, 0), (std::vector<bool>{true, true, true, false, false, false, false, false}));
+    EXPECT_EQ(pageCount(pack, 0), 1u);
     for (std::size_t level = 1; level <= 3; ++level) {
         SCOPED_TRACE(level);
         const auto* panel = e2e::dumpPath(pack.nth("dump", level), "GameLayer/panel_over");
@@ -68,6 +75,7 @@ TEST(LevelPack, PlaysThePacksLevelsToTheResultPanelWithProgressApartFromTheBuilt
     // The built-in levels in the same data folder know nothing of it, and list all their levels.
     const auto builtIn = runGame(kToLevels + "dump\nuserdata\n", data.str());
     EXPECT_EQ(listed(builtIn, 0), std::vector<bool>(8, true));
+    EXPECT_EQ(pageCount(builtIn, 0), 8u);
     EXPECT_EQ(userInt(builtIn, "user_data_level_stars_1"), -999);
     EXPECT_EQ(userInt(builtIn, "user_data_level"), 1);
 

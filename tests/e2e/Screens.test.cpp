@@ -21,6 +21,9 @@ using e2e::TempDir;
 using e2e::level::worldOf;
 using e2e::level::WorldRect;
 
+// Height of every screen's design band, in design points.
+constexpr float kBandHeight = 1334.f;
+
 struct Frame {
     int width;
     int height;
@@ -41,6 +44,10 @@ struct Screen {
     float h = 0.f;
     float safeTop = 0.f;
     float safeBottom = 0.f;
+    // The part of the top strip the bars keep out of: all of it where the window has that much height
+    // to spare above the design band, else the spare height only (the bars keep their place in the
+    // band rather than sit on the pictures).
+    float topKeptClear = 0.f;
 
     const rapidjson::Value* node(const std::string& path) const {
         const rapidjson::Value* n = e2e::dumpPath(&(*dump)["dump"], path);
@@ -79,7 +86,7 @@ struct Screen {
         }
         const WorldRect r = worldOf(*n);
         const float top = r.y + r.h;
-        EXPECT_LE(top, h - safeTop + 0.5f) << name << ": " << what << " reaches into the safe area";
+        EXPECT_LE(top, h - topKeptClear + 0.5f) << name << ": " << what << " reaches into the safe area";
         EXPECT_GE(top, h - safeTop - reach) << name << ": " << what << " is far from the top edge";
     }
     void nearTop(const std::string& path, float reach = 60.f) const { nearTop(node(path), path, reach); }
@@ -166,6 +173,7 @@ protected:
         const float perPixel = s.h / static_cast<float>(GetParam().height);
         s.safeTop = static_cast<float>(GetParam().safeTop) * perPixel;
         s.safeBottom = static_cast<float>(GetParam().safeBottom) * perPixel;
+        s.topKeptClear = std::clamp((s.h - kBandHeight) / 2, 0.f, s.safeTop);
         return s;
     }
     // A panel over the screen: its backdrop covers the window and its parts are centred.
@@ -315,14 +323,15 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
     run("quit");
 }
 
-// Phones of 16:9 (no notch, the status bar hidden as games do), 19.5:9 and 20:9 with a notch and a
-// home indicator, a small one, pads of 4:3 at two sizes (the larger with a home indicator) and the
-// class between.
+// Phones of 16:9 (no notch, the status bar hidden as games do; and one showing its status bar, with
+// no height to spare for it), 19.5:9 and 20:9 with a notch and a home indicator, a small one, pads of
+// 4:3 at two sizes (the larger with a home indicator) and the class between.
 INSTANTIATE_TEST_SUITE_P(Frames, Screens,
-                         ::testing::Values(Frame{750, 1334, 0, 0}, Frame{750, 1624, 88, 68},
-                                           Frame{1080, 2400, 130, 70}, Frame{1170, 2532, 141, 102},
-                                           Frame{640, 1136, 0, 0}, Frame{768, 1024, 0, 0},
-                                           Frame{1536, 2048, 0, 40}, Frame{1000, 1500, 0, 0}),
+                         ::testing::Values(Frame{750, 1334, 0, 0}, Frame{1080, 1920, 72, 0},
+                                           Frame{750, 1624, 88, 68}, Frame{1080, 2400, 130, 70},
+                                           Frame{1170, 2532, 141, 102}, Frame{640, 1136, 0, 0},
+                                           Frame{768, 1024, 0, 0}, Frame{1536, 2048, 0, 40},
+                                           Frame{1000, 1500, 0, 0}),
                          [](const ::testing::TestParamInfo<Frame>& p) { return frameName(p.param); });
 
 } // namespace

@@ -40,6 +40,7 @@ void QuadBatcher::beginFrame(Size designSize) {
     m_vertices.clear();
     m_indices.clear();
     m_batchTexture = nullptr;
+    m_batchBlend = SDL_BLENDMODE_BLEND;
     m_drawCalls = 0;
     m_clips.assign(1, toOutputRect({0.f, 0.f, designSize.width, designSize.height}));
 
@@ -92,6 +93,26 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     if (m_clips.empty() || m_clips.back().w <= 0 || m_clips.back().h <= 0 || quad.color.a == 0) {
         return;
     }
+    const float w = quad.size.width;
+    const float h = quad.size.height;
+    // Top-left first, clockwise as the quad appears on screen when it is not rotated.
+    const Vec2 corners[4] = {{0.f, h}, {w, h}, {w, 0.f}, {0.f, 0.f}};
+    Vec2 out[4];
+    float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+    for (int i = 0; i < 4; ++i) {
+        out[i] = designToOutput(quad.transform.apply(corners[i]));
+        minX = i == 0 ? out[i].x : std::min(minX, out[i].x);
+        maxX = i == 0 ? out[i].x : std::max(maxX, out[i].x);
+        minY = i == 0 ? out[i].y : std::min(minY, out[i].y);
+        maxY = i == 0 ? out[i].y : std::max(maxY, out[i].y);
+    }
+    // A quad wholly outside the clip (off the window, or scrolled out of a page) would draw nothing.
+    const SDL_Rect& clip = m_clips.back();
+    if (maxX <= static_cast<float>(clip.x) || minX >= static_cast<float>(clip.x + clip.w) ||
+        maxY <= static_cast<float>(clip.y) || minY >= static_cast<float>(clip.y + clip.h)) {
+        return;
+    }
+
     SDL_Texture* texture = nullptr;
     // Texture coordinates of the source's left, right, top and bottom edges.
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
@@ -108,22 +129,22 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         top = quad.source.minY() / th;
         bottom = quad.source.maxY() / th;
     }
-    if (texture != m_batchTexture) {
+    // An opaque texture at full opacity covers what is below: a copy gives the same pixels as a blend.
+    const SDL_BlendMode blend =
+        m_opaqueCopies && quad.texture && quad.texture->isOpaque() && quad.color.a == 255
+            ? SDL_BLENDMODE_NONE
+            : SDL_BLENDMODE_BLEND;
+    if (texture != m_batchTexture || blend != m_batchBlend) {
         flush();
         m_batchTexture = texture;
+        m_batchBlend = blend;
     }
 
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
-    const float w = quad.size.width;
-    const float h = quad.size.height;
-    // Top-left first, clockwise as the quad appears on screen when it is not rotated.
-    const Vec2 corners[4] = {{0.f, h}, {w, h}, {w, 0.f}, {0.f, 0.f}};
     const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    const Affine& t = quad.transform;
     const int base = static_cast<int>(m_vertices.size());
     for (int i = 0; i < 4; ++i) {
-        const Vec2 p = designToOutput(t.apply(corners[i]));
-        m_vertices.push_back(SDL_Vertex{{p.x, p.y}, color, uv[i]});
+        m_vertices.push_back(SDL_Vertex{{out[i].x, out[i].y}, color, uv[i]});
     }
     for (int i : {0, 1, 2, 0, 2, 3}) {
         m_indices.push_back(base + i);
@@ -133,6 +154,10 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
 void QuadBatcher::flush() {
     if (m_indices.empty()) {
         return;
+    }
+    if (m_batchTexture) {
+        // SDL takes the texture's blend mode when the call is queued, so the next batch may change it.
+        SDL_SetTextureBlendMode(m_batchTexture, m_batchBlend);
     }
     SDL_RenderGeometry(m_renderer, m_batchTexture, m_vertices.data(), static_cast<int>(m_vertices.size()),
                        m_indices.data(), static_cast<int>(m_indices.size()));
@@ -148,6 +173,7 @@ void QuadBatcher::endFrame() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderFlush(m_renderer);
     m_lastDrawCalls = m_drawCalls;
+    m_uploader.endFrame();
 }
 
 } // namespace stage::backend::sdl

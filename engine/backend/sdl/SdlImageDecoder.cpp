@@ -79,6 +79,10 @@ std::optional<render::DecodedImage> SdlImageDecoder::decode(std::span<const std:
     return image;
 }
 
+void SdlImageDecoder::endThread() const {
+    SDL_TLSCleanup();
+}
+
 void SdlImageDecoder::install() {
     render::ImageDecoder::setCurrent(std::make_unique<SdlImageDecoder>());
 }

@@ -12,6 +12,8 @@ public:
     SdlImageDecoder();
     std::optional<render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
                                                std::string& error) const override;
+    // SDL keeps its error message per thread, and frees it only for threads it started itself.
+    void endThread() const override;
 
     // Installs a SdlImageDecoder as the engine's decoder (render::ImageDecoder::current()).
     static void install();

@@ -32,6 +32,7 @@ public:
 
     SDL_Surface* surface() const { return m_surface.get(); }
     const QuadBatcher& batcher() const { return m_batcher; }
+    QuadBatcher& batcher() { return m_batcher; }
 
 private:
     SoftwareRenderer(SurfacePtr surface, RendererPtr renderer);

@@ -12,7 +12,12 @@ class Texture;
 namespace stage::backend::sdl {
 
 // Gives each engine texture one SDL_Texture on one SDL_Renderer, uploaded on first use and kept in
-// the texture's renderer slot until the texture is released.
+// the texture's renderer slot until the texture is released. Once uploaded, a texture read from a
+// file drops its own texels (Texture::releasePixels), so the picture is held once.
+//
+// A copy not drawn for a while (kDefaultKeepFrames frames) is dropped at the end of a frame and made
+// again, from the file, when the texture is next drawn: a screen that is built but not shown (the
+// home menu during play, say) then holds no pixels at all.
 //
 // The uploader must not outlive its SDL_Renderer. Once it is gone, the copies it left on textures
 // that are still alive are never touched again: SDL frees them with the renderer.
@@ -25,6 +30,16 @@ public:
 
     // The SDL copy of `texture`, uploading it if needed; null (logged once per texture) on failure.
     SDL_Texture* textureFor(const render::Texture& texture);
+    // On (the default), opaque textures are uploaded as ARGB8888, the usual output layout; off
+    // uploads every texture as RGBA.
+    void setOpaqueInOutputFormat(bool on) { m_opaqueInOutputFormat = on; }
+    // Frames a copy stays without being drawn; 0 keeps every copy for its texture's life.
+    static constexpr std::size_t kDefaultKeepFrames = 90;
+    void setKeepFrames(std::size_t frames) { m_keepFrames = frames; }
+    // Ends a frame: copies idle for longer than the keep window are dropped.
+    void endFrame();
+    // Copies dropped for being idle so far.
+    std::size_t getEvictionCount() const { return m_evictions; }
     // Textures uploaded so far.
     std::size_t getUploadCount() const { return m_uploads; }
 
@@ -34,6 +49,10 @@ private:
 
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;
+    std::size_t m_frame = 0;
+    std::size_t m_keepFrames = kDefaultKeepFrames;
+    std::size_t m_evictions = 0;
+    bool m_opaqueInOutputFormat = true;
 };
 
 } // namespace stage::backend::sdl

@@ -1,7 +1,11 @@
 #include "engine/render/Texture.hpp"
 
+#include "engine/support/FixtureAssets.hpp"
+#include "engine/support/LogCapture.hpp"
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -59,6 +63,111 @@ TEST(TextureTest, RendererSlotsAreKeptPerOwnerAndReleasedWithTheTexture) {
     EXPECT_FALSE(watchA.expired()) << "the texture holds the renderer's copy";
     t.reset();
     EXPECT_TRUE(watchA.expired()) << "the copy goes with the texture";
+}
+
+TEST(TextureTest, ReleasedPixelsOfAFileAreDecodedAgainAndMemoryTexturesKeepTheirs) {
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    auto& cache = stage::render::TextureCache::getInstance();
+    struct Case {
+        const char* file;
+        bool opaque;
+    };
+    for (const Case& c : {Case{"pixels4x2.png", false}, Case{"redblue8x8.jpg", true}}) {
+        RefPtr<Texture> t = cache.addImage(c.file);
+        ASSERT_TRUE(t) << c.file;
+        EXPECT_EQ(t->isOpaque(), c.opaque) << c.file;
+        const std::vector<std::uint8_t> before = t->pixels();
+        t->releasePixels();
+        EXPECT_FALSE(t->hasPixels()) << c.file;
+        std::vector<std::uint8_t> scratch;
+        const auto again = t->readPixels(scratch);
+        EXPECT_TRUE(std::equal(again.begin(), again.end(), before.begin(), before.end())) << c.file;
+        const std::size_t at = (static_cast<std::size_t>(t->width()) + 1) * 4; // texel (1, 1)
+        EXPECT_EQ(t->pixelAt(1, 1), (Color4B{before[at], before[at + 1], before[at + 2], before[at + 3]}))
+            << c.file;
+    }
+    cache.removeAllTextures();
+
+    RefPtr<Texture> made = Texture::create(1, 1, {1, 2, 3, 4}, "made");
+    made->releasePixels();
+    EXPECT_TRUE(made->hasPixels());
+    EXPECT_FALSE(made->isOpaque());
+    EXPECT_EQ(made->pixelAt(0, 0), (Color4B{1, 2, 3, 4}));
+}
+
+TEST(TextureTest, AReleasedTextureWhoseFileIsGoneGivesNoPixelsAndSaysSo) {
+    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-texture-gone";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(std::string(SPOTDIFF_SOURCE_DIR) +
+                                   "/tests/engine/render/fixtures/redblue8x8.jpg",
+                               dir / "gone.jpg", std::filesystem::copy_options::overwrite_existing);
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    stage::io::FileUtils::getInstance().setAssetRoot(dir.string());
+    RefPtr<Texture> t = stage::render::TextureCache::getInstance().addImage("gone.jpg");
+    ASSERT_TRUE(t);
+    t->releasePixels();
+    std::filesystem::remove_all(dir);
+    stage::test_support::LogCapture log;
+    std::vector<std::uint8_t> scratch;
+    EXPECT_TRUE(t->readPixels(scratch).empty());
+    EXPECT_EQ(t->pixelAt(0, 0), (Color4B{0, 0, 0, 0}));
+    ASSERT_FALSE(log.lines().empty());
+    EXPECT_NE(log.lines().front().find("gone.jpg"), std::string::npos) << log.lines().front();
+    stage::render::TextureCache::getInstance().removeAllTextures();
+}
+
+TEST(TextureTest, ADeferredTextureHasItsSizeAtOnceAndItsTexelsWhenFirstNeeded) {
+    stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
+    const RefPtr<Texture> direct = stage::render::TextureCache::getInstance().addImage("redblue8x8.jpg");
+    ASSERT_TRUE(direct);
+    const std::vector<std::uint8_t> texels = direct->pixels();
+    const std::string path = direct->path();
+    stage::render::TextureCache::getInstance().removeAllTextures();
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> given;
+        bool keeps;
+    };
+    const std::vector<Case> cases = {
+        {"the decode's texels", texels, true},
+        {"a decode of another size", std::vector<std::uint8_t>(12, 255), false},
+        {"a failed decode", {}, false},
+    };
+    for (const Case& c : cases) {
+        int calls = 0;
+        RefPtr<Texture> t = Texture::createDeferred(
+            8, 8,
+            [&] {
+                ++calls;
+                return c.given;
+            },
+            "redblue8x8.jpg", path);
+        ASSERT_TRUE(t) << c.what;
+        EXPECT_EQ(t->width(), 8) << c.what;
+        EXPECT_EQ(calls, 0) << c.what << ": nothing waits for the texels before they are needed";
+        EXPECT_EQ(t->hasPixels(), c.keeps) << c.what;
+        EXPECT_EQ(t->isOpaque(), c.keeps) << c.what;
+        EXPECT_EQ(calls, 1) << c.what;
+        // A failed or wrong decode leaves the file to be decoded again.
+        std::vector<std::uint8_t> scratch;
+        const auto px = t->readPixels(scratch);
+        EXPECT_TRUE(std::equal(px.begin(), px.end(), texels.begin(), texels.end())) << c.what;
+    }
+
+    int calls = 0;
+    RefPtr<Texture> released = Texture::createDeferred(
+        8, 8,
+        [&] {
+            ++calls;
+            return texels;
+        },
+        "redblue8x8.jpg", path);
+    released->releasePixels();
+    EXPECT_EQ(released->pixelAt(0, 0), direct->pixelAt(0, 0));
+    EXPECT_EQ(calls, 0) << "a released texture decodes its file instead";
+    EXPECT_FALSE(Texture::createDeferred(
+        8, 8, [] { return std::vector<std::uint8_t>{}; }, "x.png", ""));
 }
 
 } // namespace

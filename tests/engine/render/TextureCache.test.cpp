@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using stage::Color4B;
@@ -67,6 +71,54 @@ TEST_F(TextureCacheTest, RemoveUnusedDropsOnlyTexturesNoOneElseHolds) {
     held.reset();
     EXPECT_EQ(cache.removeUnusedTextures(), 1u);
     EXPECT_EQ(cache.getTextureCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreReportedWhenAskedFor) {
+    const std::vector<std::string> names = {"pixels4x2.png",    "redblue8x8.jpg", "sheet16x8.png",
+                                            "not_an_image.png", "absent.png",     "pixels4x2.png"};
+    std::vector<std::vector<std::uint8_t>> direct;
+    for (const std::string& name : names) {
+        RefPtr<Texture> t = cache.addImage(name);
+        direct.push_back(t ? t->pixels() : std::vector<std::uint8_t>{});
+    }
+    cache.removeAllTextures();
+
+    cache.prefetch(names);
+    EXPECT_EQ(cache.getTextureCount(), 0u) << "nothing is a texture before it is asked for";
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        stage::test_support::LogCapture log;
+        RefPtr<Texture> t = cache.addImage(names[i]);
+        EXPECT_EQ(t ? t->pixels() : std::vector<std::uint8_t>{}, direct[i]) << names[i];
+        EXPECT_EQ(log.count({names[i]}), direct[i].empty() ? 1 : 0) << names[i];
+    }
+    EXPECT_EQ(cache.getTextureCount(), 3u);
+
+    // Prefetches nobody takes are dropped with the textures, waited for first.
+    cache.removeAllTextures();
+    cache.prefetch(names);
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.getTextureCount(), 0u);
+    EXPECT_TRUE(cache.addImage("sheet16x8.png"));
+}
+
+TEST_F(TextureCacheTest, APngIsSizedFromItsHeaderAndABadBodyIsReportedWhenFirstNeeded) {
+    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-cache-png-body";
+    std::filesystem::create_directories(dir);
+    std::ifstream in(std::string(SPOTDIFF_SOURCE_DIR) + "/tests/engine/render/fixtures/pixels4x2.png",
+                     std::ios::binary);
+    std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    png.resize(40); // the signature and the IHDR chunk, then the data cut off
+    std::ofstream(dir / "cut.png", std::ios::binary) << png;
+    stage::io::FileUtils::getInstance().setAssetRoot(dir.string());
+
+    RefPtr<Texture> t = cache.addImage("cut.png");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 4);
+    EXPECT_EQ(t->height(), 2);
+    stage::test_support::LogCapture log;
+    EXPECT_FALSE(t->hasPixels());
+    EXPECT_GE(log.count({"cut.png"}), 1);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -20,9 +20,15 @@ TEST(WindowPlacement, EdgeNodesKeepTheirDistanceFromTheWindowsEdgeInsideTheSafeA
         {WindowFit::Top, {750, 1334}, {}, 0},           // the authored frame
         {WindowFit::Top, {750, 1667}, {}, 166.5f},      // 20:9: half the extra height
         {WindowFit::Top, {750, 1667}, {90, 60}, 76.5f}, // below the notch
-        {WindowFit::Top, {1000, 1334}, {30, 0}, -30},   // a pad with a status bar
-        {WindowFit::Bottom, {750, 1667}, {}, -166.5f},  {WindowFit::Bottom, {750, 1667}, {90, 60}, -106.5f},
-        {WindowFit::None, {750, 1667}, {90, 60}, 0},    {WindowFit::Cover, {750, 1667}, {90, 60}, 0},
+        // No more height to spare than the inset (a pad or a 16:9 phone showing its status bar, a
+        // window a little taller than the band): the node keeps its place in the band.
+        {WindowFit::Top, {1000, 1334}, {30, 0}, 0},
+        {WindowFit::Top, {750, 1374}, {50, 0}, 0},
+        {WindowFit::Top, {750, 1374}, {15, 0}, 5},
+        {WindowFit::Bottom, {750, 1667}, {}, -166.5f},
+        {WindowFit::Bottom, {750, 1667}, {90, 60}, -106.5f},
+        {WindowFit::None, {750, 1667}, {90, 60}, 0},
+        {WindowFit::Cover, {750, 1667}, {90, 60}, 0},
     };
     for (const Case& c : cases) {
         const Vec2 d = WindowPlacement::edgeOffset(c.fit, 1334, c.visible, c.safe);

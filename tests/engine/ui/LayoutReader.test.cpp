@@ -93,6 +93,24 @@ TEST_F(LayoutReaderTest, BuildsEveryKindWithItsFields) {
     EXPECT_EQ(std::string(page->kindName()), "pageview");
 }
 
+TEST_F(LayoutReaderTest, ManyTreesOfOneFileAreSeparateCopiesOfTheSameLayout) {
+    const std::vector<RefPtr<Node>> trees = LayoutReader::createNodesWithFile("HomeLayer.csb", 3);
+    ASSERT_EQ(trees.size(), 3u);
+    trees[0]->getChildByName<Sprite>("bg")->setPosition({1, 2});
+    for (const RefPtr<Node>& tree : trees) {
+        EXPECT_EQ(tree->getName(), "HomeLayer");
+        EXPECT_EQ(tree->getChildren().size(), trees[0]->getChildren().size());
+        ASSERT_TRUE(tree->getChildByName<ui::Button>("btn_start"));
+    }
+    EXPECT_NE(trees[1]->getChildByName<Sprite>("bg"), trees[0]->getChildByName<Sprite>("bg"));
+    EXPECT_EQ(trees[1]->getChildByName<Sprite>("bg")->getPosition(), (Vec2{375, 667}));
+
+    test_support::LogCapture log;
+    EXPECT_TRUE(LayoutReader::createNodesWithFile("Missing.csb", 60).empty());
+    EXPECT_EQ(log.count({"Missing.csb"}), 1);
+    EXPECT_TRUE(LayoutReader::createNodesWithFile("HomeLayer.csb", 0).empty());
+}
+
 TEST_F(LayoutReaderTest, FilesThatAreNotLayoutsGiveNullAndOneLineNamingThem) {
     struct Case {
         const char* what;

@@ -13,6 +13,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -274,6 +275,34 @@ TEST_F(FullHostClass, TheActivitysSafeAreaReachesTheDirectorInDesignPoints) {
         EXPECT_NEAR(director.getSafeAreaInsets().top, c.designTop, 0.01f) << c.top;
         EXPECT_NEAR(director.getSafeAreaInsets().bottom, c.designBottom, 0.01f) << c.bottom;
     }
+}
+
+// Each step writes first, so the journal holds a value the main file does not have yet; a step that
+// closes the store leaves the journal empty (or gone) and every value in the main file.
+TEST_F(FullHostClass, TheActivitysLifecycleRunsTheDelegateAndClosesTheStore) {
+    namespace fs = std::filesystem;
+    using stage::io::UserDefault;
+    auto& director = stage::scene::Director::getInstance();
+    const fs::path wal = theVm().store.path() / (std::string(UserDefault::kFileName) + "-wal");
+    auto journalHolds = [&] { return fs::exists(wal) && fs::file_size(wal) > 0; };
+    struct Step {
+        const char* method;
+        bool animating;
+        bool closesStore;
+    };
+    director.startAnimation();
+    int value = 0;
+    for (const Step& s : {Step{"pauseGame", false, true}, Step{"resumeGame", true, false},
+                          Step{"destroyGame", true, true}, Step{"resumeGame", true, false}}) {
+        SCOPED_TRACE(s.method);
+        UserDefault::getInstance().setIntegerForKey("lifecycle", ++value);
+        ASSERT_TRUE(journalHolds());
+        m_host.call(s.method);
+        EXPECT_EQ(director.isAnimating(), s.animating);
+        EXPECT_EQ(journalHolds(), !s.closesStore);
+        EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("lifecycle"), value);
+    }
+    EXPECT_FALSE(logged("jni:"));
 }
 
 class LackingHostClass : public ::testing::Test {

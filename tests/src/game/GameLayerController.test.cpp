@@ -1,6 +1,7 @@
 #include "game/GameLayerController.hpp"
 
 #include "LevelModeFixture.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameStars.hpp"
 #include "support/FaultVfs.hpp"
@@ -382,6 +383,25 @@ TEST_F(GameLayerTest, NextOnTheLastLevelBuildsTheFirstAndPacesInterstitials) {
     m_clock.advance(41.0);
     click(gameNode("panel_over/bg_over/btn_next"));
     EXPECT_EQ(m_host.interstitials, 2);
+}
+
+TEST_F(GameLayerTest, EnteringALevelDropsThePairOfTheLevelBefore) {
+    build();
+    auto& cache = stage::render::TextureCache::getInstance();
+    play(1);
+    const std::size_t withOnePair = cache.getTextureCount();
+    int before = 1;
+    for (int level : {2, 3, 2}) {
+        play(level);
+        const std::string shown = "1-" + std::to_string(level);
+        const std::string gone = "1-" + std::to_string(before);
+        EXPECT_TRUE(cache.getTextureForKey(shown + ".jpg") && cache.getTextureForKey(shown + "a.jpg"))
+            << level;
+        EXPECT_FALSE(cache.getTextureForKey(gone + ".jpg") || cache.getTextureForKey(gone + "a.jpg"))
+            << level;
+        EXPECT_EQ(cache.getTextureCount(), withOnePair) << level;
+        before = level;
+    }
 }
 
 TEST_F(GameLayerTest, PauseButtonOpensThePausePanelAsLevelInEveryMode) {

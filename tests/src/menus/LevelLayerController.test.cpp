@@ -6,6 +6,10 @@
 #include "game/GameStars.hpp"
 #include "src/game/LevelModeFixture.hpp"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace leveltest {
 namespace {
 
@@ -224,6 +228,46 @@ TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
     level().exit();
     level().enter();
     EXPECT_EQ(currentPage(), 7);
+}
+
+// A table of fewer levels (a level pack) keeps only the pages that list one of them; the arrows stop
+// at the last of those.
+TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
+    struct Case {
+        const char* table;
+        std::vector<int> levels;
+        // Tag of the first item on each page built, and that page's item count.
+        std::vector<std::pair<int, std::size_t>> pages;
+    };
+    const Case cases[] = {
+        {"a pack of three", {1, 2, 3}, {{1, 8}}},
+        {"levels on the first and third pages", {1, 17, 24}, {{1, 8}, {17, 8}}},
+        {"only the last level", {60}, {{57, 4}}},
+        {"no level", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        std::vector<LevelRecord> table;
+        for (const int n : c.levels) {
+            table.push_back({n, n, kFour});
+        }
+        useTable(tableJson(table));
+        build();
+        level().enter();
+        auto* pages = level().getPageView();
+        ASSERT_EQ(pages->getPageCount(), static_cast<int>(c.pages.size()));
+        for (std::size_t p = 0; p < c.pages.size(); ++p) {
+            const auto& entries = pages->getPage(static_cast<int>(p))->getChildren();
+            ASSERT_EQ(entries.size(), c.pages[p].second) << "page " << p;
+            EXPECT_EQ(entries[0]->getChildByName("level")->getTag(), c.pages[p].first) << "page " << p;
+        }
+        for (int i = 0; i < 9; ++i) {
+            click(levelNode("btn_right"));
+            run(0.4);
+        }
+        EXPECT_EQ(currentPage(), std::max(0, static_cast<int>(c.pages.size()) - 1));
+        stage::scene::Director::destroyInstance();
+    }
 }
 
 TEST_F(LevelSelectTest, BackLeavesForHomeWithAPacedInterstitial) {

@@ -148,24 +148,31 @@ TEST_F(RelaySetUp, OnEnterOnlyWhileTheLayerIsCentred) {
     EXPECT_FALSE(m_relay.onEnter());
 }
 
-TEST_F(RelaySetUp, EnterDropsThePicturesOfEarlierPairs) {
+TEST_F(RelaySetUp, EachRotationDropsThePairItReplacedSoALongRunHoldsOnePair) {
     build();
     startRunAndWait();
     auto& cache = stage::render::TextureCache::getInstance();
-    const std::string oldTop = picture(true)->getImageName();
-    // Pass until a different pair shows, so the old textures are held by nothing but the cache.
-    for (int i = 0; i < 10 && picture(true)->getImageName() == oldTop; ++i) {
+    const std::size_t withOnePair = cache.getTextureCount();
+    std::set<std::string> seen{picture(true)->getImageName()};
+    // Passing keeps one run going through many pairs; only the pair on screen may stay cached.
+    for (int i = 0; i < 12; ++i) {
+        const std::string oldTop = picture(true)->getImageName();
+        const std::string oldBottom = picture(false)->getImageName();
         click(relayNode("model_relay/btn_pass"));
         run(1.05);
+        const std::string shown = picture(true)->getImageName();
+        seen.insert(shown);
+        EXPECT_TRUE(cache.getTextureForKey(shown) != nullptr);
+        if (shown != oldTop) {
+            EXPECT_TRUE(cache.getTextureForKey(oldTop) == nullptr) << oldTop;
+            EXPECT_TRUE(cache.getTextureForKey(oldBottom) == nullptr) << oldBottom;
+        }
+        EXPECT_LE(cache.getTextureCount(), withOnePair);
     }
-    ASSERT_NE(picture(true)->getImageName(), oldTop);
-    ASSERT_TRUE(cache.getTextureForKey(oldTop) != nullptr);
+    EXPECT_GT(seen.size(), 3u);
     m_relay.enter();
-    const std::string shown = picture(true)->getImageName();
-    EXPECT_TRUE(cache.getTextureForKey(shown) != nullptr);
-    if (shown != oldTop) {
-        EXPECT_TRUE(cache.getTextureForKey(oldTop) == nullptr);
-    }
+    EXPECT_TRUE(cache.getTextureForKey(picture(true)->getImageName()) != nullptr);
+    EXPECT_LE(cache.getTextureCount(), withOnePair);
 }
 
 TEST_F(RelaySetUp, MissingNodesLeaveTheControllerInertInsteadOfCrashing) {

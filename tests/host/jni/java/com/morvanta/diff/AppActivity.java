@@ -68,6 +68,13 @@ public final class AppActivity {
 
     public static native void setSafeArea(int top, int bottom);
 
+    // What the activity calls from its onPause, onResume and onDestroy.
+    public static native void pauseGame();
+
+    public static native void resumeGame();
+
+    public static native void destroyGame();
+
     // What the activity does when its ad SDK reports the rewarded video closed.
     public static void reportVideoClosed() {
         closeVideo();

@@ -1,0 +1,189 @@
+#include "engine/backend/sdl/QuadBatcher.hpp"
+
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
+#include "engine/backend/sdl/SoftwareRenderer.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Director.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using stage::Affine;
+using stage::Color4B;
+using stage::Rect;
+using stage::RefPtr;
+using stage::Size;
+using stage::backend::sdl::SoftwareRenderer;
+using stage::render::Quad;
+using stage::render::Texture;
+using stage::render::TextureCache;
+using stage::scene::Director;
+
+constexpr Size kFrame{750, 1334};
+
+Quad sprite(const Texture* t, float x, float y, float scale = 1.f, float degrees = 0.f,
+            Color4B color = {255, 255, 255, 255}) {
+    Quad q;
+    q.texture = t;
+    q.source = {0.f, 0.f, static_cast<float>(t->width()), static_cast<float>(t->height())};
+    q.size = {q.source.size.width, q.source.size.height};
+    const float r = degrees * 3.14159265f / 180.f;
+    q.transform = Affine::translation(x, y) *
+                  Affine{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0.f, 0.f} *
+                  Affine::scaling(scale, scale);
+    q.color = color;
+    return q;
+}
+
+// Real pictures of the game: a level picture (opaque JPEG), a screen background and the UI atlas
+// (PNGs with and without transparency), drawn the ways screens draw them.
+class QuadBatcherPixels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({});
+        stage::backend::sdl::SdlImageDecoder::install();
+        Director::getInstance().setFrameSize(kFrame);
+        Director::getInstance().setDesignResolutionSize(kFrame.width, kFrame.height,
+                                                        stage::scene::ResolutionPolicy::ShowAll);
+        for (const char* name : {"pic/1-1.jpg", "pic/1-1a.jpg", "ui/game_bg.png", "ui/all_image.png"}) {
+            m_textures.push_back(TextureCache::getInstance().addImage(name));
+            ASSERT_TRUE(m_textures.back()) << name;
+        }
+    }
+    void TearDown() override {
+        m_textures.clear();
+        TextureCache::getInstance().removeAllTextures();
+        Director::destroyInstance();
+    }
+
+    std::unique_ptr<SoftwareRenderer> draw(bool opaqueCopies, const std::vector<Quad>& quads) {
+        std::string error;
+        auto renderer = SoftwareRenderer::create(kFrame, error);
+        EXPECT_TRUE(renderer) << error;
+        renderer->batcher().setOpaqueCopies(opaqueCopies);
+        renderer->beginFrame(kFrame);
+        for (const Quad& q : quads) {
+            renderer->drawQuad(q);
+        }
+        renderer->endFrame();
+        return renderer;
+    }
+
+    static bool samePixels(const SoftwareRenderer& a, const SoftwareRenderer& b) {
+        const SDL_Surface* sa = a.surface();
+        const SDL_Surface* sb = b.surface();
+        for (int y = 0; y < sa->h; ++y) {
+            if (std::memcmp(static_cast<const char*>(sa->pixels) + y * sa->pitch,
+                            static_cast<const char*>(sb->pixels) + y * sb->pitch,
+                            static_cast<std::size_t>(sa->w) * 4) != 0) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<RefPtr<Texture>> m_textures;
+};
+
+TEST_F(QuadBatcherPixels, CopyingOpaqueTexturesGivesThePixelsOfBlendingThem) {
+    const Texture* top = m_textures[0].get();
+    const Texture* bottom = m_textures[1].get();
+    const Texture* bg = m_textures[2].get();
+    const Texture* atlas = m_textures[3].get();
+    ASSERT_TRUE(top->isOpaque());
+    Quad piece = sprite(atlas, 100.f, 900.f);
+    piece.source = {0.f, 0.f, 200.f, 120.f};
+    piece.size = {200.f, 120.f};
+    struct Case {
+        const char* name;
+        std::vector<Quad> quads;
+    };
+    const std::vector<Case> cases = {
+        {"pictures at their size over a background",
+         {sprite(bg, 0, 0), sprite(top, 80, 700), sprite(bottom, 80, 60)}},
+        {"scaled and half off the window", {sprite(bg, -200, -100, 1.3f), sprite(top, 500, 900, 0.8f)}},
+        {"rotated, as a growing star", {sprite(bg, 0, 0), sprite(top, 300, 300, 0.6f, 30.f)}},
+        {"faded pictures still blend",
+         {sprite(bg, 0, 0), sprite(top, 80, 700, 1.f, 0.f, {255, 255, 255, 128})}},
+        {"translucent atlas pieces over an opaque picture",
+         {sprite(top, 80, 700), piece, sprite(atlas, -1500, 0)}},
+    };
+    for (const Case& c : cases) {
+        const auto blended = draw(false, c.quads);
+        const auto copied = draw(true, c.quads);
+        EXPECT_TRUE(samePixels(*blended, *copied)) << c.name;
+    }
+}
+
+TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
+    const Texture* top = m_textures[0].get();
+    const Texture* atlas = m_textures[3].get();
+    const std::vector<Quad> shown = {sprite(top, 80, 700), sprite(top, 80, 60)};
+    std::vector<Quad> withHidden = shown;
+    // Between the two pictures, so sending them would split the batch.
+    withHidden.insert(withHidden.begin() + 1, {sprite(atlas, 3000, 0), sprite(atlas, 0, -2100),
+                                               sprite(atlas, -2100, 500), sprite(atlas, 100, 1400)});
+    const auto plain = draw(true, shown);
+    const auto hidden = draw(true, withHidden);
+    EXPECT_EQ(plain->batcher().getDrawCallCount(), 1u);
+    EXPECT_EQ(hidden->batcher().getDrawCallCount(), 1u);
+    EXPECT_TRUE(samePixels(*plain, *hidden));
+}
+
+TEST_F(QuadBatcherPixels, ASecondRendererDrawsAPictureTheFirstUploadReleased) {
+    const Texture* top = m_textures[0].get();
+    const auto first = draw(true, {sprite(top, 80, 700)});
+    EXPECT_FALSE(top->hasPixels()) << "the renderer's copy is the only one";
+    const auto second = draw(true, {sprite(top, 80, 700)});
+    EXPECT_EQ(second->batcher().getUploadCount(), 1u);
+    EXPECT_TRUE(samePixels(*first, *second));
+}
+
+TEST_F(QuadBatcherPixels, ACopyIdleForLongerThanTheWindowIsDroppedAndMadeAgainFromTheFile) {
+    const Texture* top = m_textures[0].get();
+    const Texture* bottom = m_textures[1].get();
+    std::string error;
+    auto renderer = SoftwareRenderer::create(kFrame, error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->batcher().setKeepFrames(3);
+    auto frame = [&](std::vector<Quad> quads) {
+        renderer->beginFrame(kFrame);
+        for (const Quad& q : quads) {
+            renderer->drawQuad(q);
+        }
+        renderer->endFrame();
+    };
+    frame({sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    const auto first = draw(true, {sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    // Only the top picture goes on being drawn: the bottom one's copy goes after three idle frames.
+    for (int i = 0; i < 3; ++i) {
+        frame({sprite(top, 80, 700)});
+    }
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 0u);
+    frame({sprite(top, 80, 700)});
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 1u);
+    EXPECT_EQ(renderer->batcher().getUploadCount(), 2u);
+    frame({sprite(top, 80, 700), sprite(bottom, 80, 60)});
+    EXPECT_EQ(renderer->batcher().getUploadCount(), 3u) << "the bottom picture is uploaded again";
+    EXPECT_TRUE(samePixels(*first, *renderer));
+
+    renderer->batcher().setKeepFrames(0);
+    for (int i = 0; i < 10; ++i) {
+        frame({});
+    }
+    EXPECT_EQ(renderer->batcher().getEvictionCount(), 1u) << "a window of 0 keeps every copy";
+}
+
+} // namespace
