@@ -92,6 +92,10 @@ void LevelLayerController::initial() {
     Button* back = bindButton(m_layer, "btn_back", [this] { onBack(); });
     Button* left = bindButton(m_layer, "btn_left", [this] { onLeft(); });
     Button* right = bindButton(m_layer, "btn_right", [this] { onRight(); });
+    // With one page (a short level pack) the arrows would lead nowhere.
+    const bool severalPages = m_pageView && m_pageView->getPageCount() > 1;
+    setShown(left, severalPages);
+    setShown(right, severalPages);
     if (game::GameUtil::isPad()) {
         moveX(back, -110.f);
         moveX(left, -80.f);

@@ -33,7 +33,7 @@ class HomeLayerController;
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
-// nodes leave out what needs them.
+// nodes leave out what needs them. The page arrows show only when there is more than one page.
 class LevelLayerController : public core::LayerController {
 public:
     static constexpr int kItemsPerPage = 8;

@@ -238,12 +238,14 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
         std::vector<int> levels;
         // Tag of the first item on each page built, and that page's item count.
         std::vector<std::pair<int, std::size_t>> pages;
+        // Page arrows shown: only when there is another page to turn to.
+        bool arrows;
     };
     const Case cases[] = {
-        {"a pack of three", {1, 2, 3}, {{1, 8}}},
-        {"levels on the first and third pages", {1, 17, 24}, {{1, 8}, {17, 8}}},
-        {"only the last level", {60}, {{57, 4}}},
-        {"no level", {}, {}},
+        {"a pack of three", {1, 2, 3}, {{1, 8}}, false},
+        {"levels on the first and third pages", {1, 17, 24}, {{1, 8}, {17, 8}}, true},
+        {"only the last level", {60}, {{57, 4}}, false},
+        {"no level", {}, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.table);
@@ -261,6 +263,8 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
             ASSERT_EQ(entries.size(), c.pages[p].second) << "page " << p;
             EXPECT_EQ(entries[0]->getChildByName("level")->getTag(), c.pages[p].first) << "page " << p;
         }
+        EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows);
+        EXPECT_EQ(levelNode("btn_right")->isVisible(), c.arrows);
         for (int i = 0; i < 9; ++i) {
             click(levelNode("btn_right"));
             run(0.4);
