@@ -1,10 +1,10 @@
 // Building a level in the real game: the level-mode screen's enter for level N (unused textures
 // dropped, the level record found, the star bar made, both pictures loaded through the texture cache,
-// stored progress read), cycling through all sixty levels so every build decodes its pictures afresh,
-// against the bare floor of the same level's two JPEGs read and decoded into RGBA buffers with
-// libjpeg-turbo's TurboJPEG API alone. Each iteration times one build and then the floor of the same
-// level, so load on the machine falls on both alike; the ratio is the sum of builds over the sum of
-// floors.
+// stored progress read) and the decoding of both pictures their first draw asks for, cycling through all
+// sixty levels so every build decodes its pictures afresh, against the bare floor of the same level's two
+// JPEGs read and decoded into RGBA buffers with libjpeg-turbo's TurboJPEG API alone. Each iteration times one
+// build and then the floor of the same level, so load on the machine falls on both alike; the ratio is the
+// sum of builds over the sum of floors.
 #include "GameBench.hpp"
 
 #include "core/GameMode.hpp"
@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -31,8 +32,9 @@ int levelOf(std::size_t i) {
     return static_cast<int>(i % 60) + 1;
 }
 
-std::vector<std::pair<std::string, std::string>> levelFiles() {
-    std::vector<std::pair<std::string, std::string>> files;
+// Each level's two picture names, below the asset root.
+std::vector<std::array<std::string, 2>> levelPictures() {
+    std::vector<std::array<std::string, 2>> files;
     for (int level = 1; level <= 60; ++level) {
         int picId = level;
         for (const auto& record : spotdiff::data::LevelData::getInstance()->getLevelData()) {
@@ -41,8 +43,8 @@ std::vector<std::pair<std::string, std::string>> levelFiles() {
                 break;
             }
         }
-        const std::string base = g_game->assets() + "/pic/1-" + std::to_string(picId);
-        files.emplace_back(base + ".jpg", base + "a.jpg");
+        const std::string base = "pic/1-" + std::to_string(picId);
+        files.push_back({base + ".jpg", base + "a.jpg"});
     }
     return files;
 }
@@ -64,7 +66,8 @@ void BM_BuildLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     auto* game = g_game->mainScene()->getGameLayer();
     g_game->mainScene()->getHomeLayer()->exit();
-    const auto files = levelFiles();
+    const auto pictureNames = levelPictures();
+    const std::string root = g_game->assets() + "/";
     tjhandle tj = tjInitDecompress();
     double built = 0, alone = 0;
     std::size_t i = 0;
@@ -74,10 +77,16 @@ void BM_BuildLevel(benchmark::State& state) {
         spotdiff::data::GameData::getInstance()->setLevel(level);
         game->setGameType(spotdiff::core::GameMode::LEVEL);
         game->enter();
+        // The pictures are decoded when first drawn: the build includes that, as play does.
+        auto& cache = stage::render::TextureCache::getInstance();
+        for (const std::string& name : pictureNames[static_cast<std::size_t>(level - 1)]) {
+            const auto texture = cache.getTextureForKey(name);
+            benchmark::DoNotOptimize(texture && texture->hasPixels());
+        }
         const auto t1 = Clock::now();
-        const auto& [top, bottom] = files[static_cast<std::size_t>(level - 1)];
-        auto a = decodeAlone(tj, top);
-        auto b = decodeAlone(tj, bottom);
+        const auto& [top, bottom] = pictureNames[static_cast<std::size_t>(level - 1)];
+        auto a = decodeAlone(tj, root + top);
+        auto b = decodeAlone(tj, root + bottom);
         benchmark::DoNotOptimize(a.data());
         benchmark::DoNotOptimize(b.data());
         const auto t2 = Clock::now();

@@ -12,22 +12,27 @@
 #include <exception>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 namespace stage::render {
 namespace {
 
-// Width and height from a PNG file's header, or nothing when the file does not start like a PNG or
-// claims more than the engine decodes (the decoder then refuses it with the reason). Only the size
-// is read, so a sprite can be laid out while its pixels are still to be decoded.
-std::optional<std::pair<int, int>> pngSize(const std::string& path) {
-    std::uint8_t head[24] = {};
+// Width and height from a PNG or JPEG file's header, or nothing when the file starts like neither,
+// its JPEG frame header lies past the bytes read, or it claims more than the engine decodes (the
+// decoder then refuses it with the reason). Only the size is read, so a sprite can be laid out while
+// its pixels are still to be decoded.
+std::optional<std::pair<int, int>> headerSize(const std::string& path) {
+    // A JPEG's frame header follows its tables and any metadata; these are well inside 64 KB.
+    constexpr std::size_t kHeadBytes = 64 * 1024;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head) {
+    if (!file) {
         return std::nullopt;
     }
+    std::vector<std::uint8_t> head(kHeadBytes);
+    head.resize(std::fread(head.data(), 1, head.size(), file.get()));
     std::string error;
     const std::optional<ImageHeader> header = ImageHeader::check(head, error);
-    if (!header || header->format != ImageHeader::Format::Png) {
+    if (!header) {
         return std::nullopt;
     }
     return std::pair<int, int>{header->width, header->height};
@@ -68,7 +73,7 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     if (auto it = m_pending.find(path); it != m_pending.end()) {
         std::future<Decoded> pending = std::move(it->second);
         m_pending.erase(it);
-        if (const auto size = pngSize(path);
+        if (const auto size = headerSize(path);
             size && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             auto later = [future = std::make_shared<std::future<Decoded>>(std::move(pending)), path] {
                 Decoded decoded = future->get();
@@ -91,7 +96,7 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
             name.data());
         return nullptr;
     }
-    if (const auto size = pngSize(path)) {
+    if (const auto size = headerSize(path)) {
         // Decoded when first needed (drawn, read): a picture of a screen not shown yet costs nothing.
         auto later = [path] {
             const ImageDecoder* now = ImageDecoder::current();

@@ -25,10 +25,11 @@ public:
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The texture of image file `name`, loading it on first use, or taking it from a prefetch. A PNG
-    // becomes a texture of the size its header gives at once, its texels decoded (or, for a prefetch
-    // still running, waited for) only when first needed (see Texture::createDeferred), so a bad PNG
-    // body is reported then; other files are decoded, or waited for, here. Null, with one
-    // log line naming the file, when the file cannot be found or decoded or no decoder is installed.
+    // or JPEG becomes a texture of the size its header gives at once, its texels decoded (or, for a
+    // prefetch still running, waited for) only when first needed (see Texture::createDeferred), so a
+    // bad body is reported then; a file whose header cannot be read or is over the size limits is
+    // decoded, or waited for, here. Null, with one log line naming the file, when the file cannot be
+    // found or decoded or no decoder is installed.
     RefPtr<Texture> addImage(std::string_view name);
     // Starts reading and decoding `names` on a few worker threads, so that the addImage calls that
     // follow (from this thread, as always) find them done or nearly. Names already cached or started

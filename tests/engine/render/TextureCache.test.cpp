@@ -101,23 +101,35 @@ TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreRepor
     EXPECT_TRUE(cache.addImage("sheet16x8.png"));
 }
 
-TEST_F(TextureCacheTest, APngIsSizedFromItsHeaderAndABadBodyIsReportedWhenFirstNeeded) {
-    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-cache-png-body";
+TEST_F(TextureCacheTest, APictureIsSizedFromItsHeaderAndABadBodyIsReportedWhenFirstNeeded) {
+    struct Case {
+        const char* fixture;
+        std::size_t keep; // bytes kept: the headers that give the size, then the data cut off
+        int width, height;
+    };
+    const Case cases[] = {
+        {"pixels4x2.png", 40, 4, 2},   // the signature and the IHDR chunk
+        {"redblue8x8.jpg", 177, 8, 8}, // up to the frame header, without tables or scan
+    };
+    const auto dir = std::filesystem::temp_directory_path() / "spotdiff-cache-cut-body";
     std::filesystem::create_directories(dir);
-    std::ifstream in(std::string(SPOTDIFF_SOURCE_DIR) + "/tests/engine/render/fixtures/pixels4x2.png",
-                     std::ios::binary);
-    std::string png{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    png.resize(40); // the signature and the IHDR chunk, then the data cut off
-    std::ofstream(dir / "cut.png", std::ios::binary) << png;
     stage::io::FileUtils::getInstance().setAssetRoot(dir.string());
+    for (const Case& c : cases) {
+        std::ifstream in(std::string(SPOTDIFF_SOURCE_DIR) + "/tests/engine/render/fixtures/" + c.fixture,
+                         std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        bytes.resize(c.keep);
+        const std::string name = std::string("cut_") + c.fixture;
+        std::ofstream(dir / name, std::ios::binary) << bytes;
 
-    RefPtr<Texture> t = cache.addImage("cut.png");
-    ASSERT_TRUE(t);
-    EXPECT_EQ(t->width(), 4);
-    EXPECT_EQ(t->height(), 2);
-    stage::test_support::LogCapture log;
-    EXPECT_FALSE(t->hasPixels());
-    EXPECT_GE(log.count({"cut.png"}), 1);
+        RefPtr<Texture> t = cache.addImage(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->width(), c.width) << name;
+        EXPECT_EQ(t->height(), c.height) << name;
+        stage::test_support::LogCapture log;
+        EXPECT_FALSE(t->hasPixels()) << name;
+        EXPECT_GE(log.count({name}), 1) << name;
+    }
     std::filesystem::remove_all(dir);
 }
 
