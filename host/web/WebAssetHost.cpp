@@ -1,0 +1,76 @@
+#include "host/web/WebAssetHost.hpp"
+
+#include "engine/audio/AudioEngine.hpp"
+#include "engine/io/FileUtils.hpp"
+
+#include <emscripten.h>
+
+namespace spotdiff::web {
+namespace {
+
+WebAssetHost* s_current = nullptr;
+
+} // namespace
+
+WebAssetHost::WebAssetHost() {
+    s_current = this;
+    platform::AssetHost::install(this);
+    stage::audio::AudioEngine::getInstance().setListener([this](const stage::audio::AudioEvent& event) {
+        switch (event.kind) {
+        case stage::audio::AudioEventKind::Music:
+            m_music = event.file;
+            break;
+        case stage::audio::AudioEventKind::Stop:
+            m_music.clear();
+            break;
+        case stage::audio::AudioEventKind::Effect:
+            break;
+        }
+    });
+}
+
+WebAssetHost::~WebAssetHost() {
+    stage::audio::AudioEngine::getInstance().setListener({});
+    platform::AssetHost::install(nullptr);
+    s_current = nullptr;
+}
+
+WebAssetHost* WebAssetHost::current() {
+    return s_current;
+}
+
+bool WebAssetHost::isReady(const std::string& name) {
+    return stage::io::FileUtils::getInstance().isFileExist(name);
+}
+
+void WebAssetHost::request(const std::string& name, std::function<void()> ready) {
+    m_waiting[name].push_back(std::move(ready));
+    // The page answers through arrived(), never from inside this call.
+    EM_ASM({ Module.spotdiffAssets.want(UTF8ToString($0)); }, name.c_str());
+}
+
+void WebAssetHost::arrived(const std::string& name) {
+    auto it = m_waiting.find(name);
+    if (it != m_waiting.end()) {
+        const auto callbacks = std::move(it->second);
+        m_waiting.erase(it);
+        for (const auto& ready : callbacks) {
+            ready();
+        }
+    }
+    if (!isReady(name) || !name.ends_with(".mp3")) {
+        return;
+    }
+    auto& audio = stage::audio::AudioEngine::getInstance();
+    if (name == m_music) {
+        if (!audio.isBackgroundMusicPlaying()) {
+            audio.playBackgroundMusic(name, true);
+        }
+    } else if (!name.starts_with("bgm")) {
+        // The game preloaded every effect at start, before this one was there; it is decoded now
+        // rather than on its first play.
+        audio.preloadEffect(name);
+    }
+}
+
+} // namespace spotdiff::web
