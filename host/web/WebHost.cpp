@@ -137,6 +137,7 @@ void WebHost::frame() {
     director.mainLoop();
     m_window->renderer().present();
     m_store.afterFrame();
+    m_assets->afterFrame();
     if (director.getFrameCount() == 1) {
         m_firstScene = director.getRunningScene();
         EM_ASM({ Module.spotdiffFirstFrame(); });

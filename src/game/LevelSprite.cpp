@@ -32,7 +32,7 @@ void LevelSprite::show(const std::string& name) {
     // The old picture must not stay up as if it were the new one while the new one is on its way.
     setTexture(stage::RefPtr<stage::render::Texture>{});
     // The request holds the sprite, so a delivery after its layer let go of it still lands safely.
-    host.request(name, [self = stage::RefPtr<LevelSprite>(this), name] {
+    host.request(name, *this, [self = stage::RefPtr<LevelSprite>(this), name] {
         if (self->m_wanted == name) {
             self->setTexture(name);
         }

@@ -7,7 +7,7 @@ namespace {
 class AbsentAssetHost final : public AssetHost {
 public:
     bool isReady(const std::string&) override { return true; }
-    void request(const std::string&, std::function<void()> ready) override { ready(); }
+    void request(const std::string&, stage::scene::Node&, std::function<void()> ready) override { ready(); }
 };
 
 AssetHost*& current() {

@@ -3,6 +3,10 @@
 #include <functional>
 #include <string>
 
+namespace stage::scene {
+class Node;
+}
+
 namespace spotdiff::platform {
 
 // What the game needs from a host that delivers some packaged files after start (the browser page
@@ -18,8 +22,10 @@ public:
 
     // True when `name` (as the game names it, resolved through the search paths) can be loaded now.
     virtual bool isReady(const std::string& name) = 0;
-    // Asks for `name` to be made ready and runs `ready` when it is.
-    virtual void request(const std::string& name, std::function<void()> ready) = 0;
+    // Asks for `name` to be made ready and runs `ready` when it is. `shownBy` is the node that will
+    // show it (the host holds a reference until then): while it is on screen, the host may cover
+    // the game with a loading view.
+    virtual void request(const std::string& name, stage::scene::Node& shownBy, std::function<void()> ready) = 0;
 
     // The host in use: the installed one, else the absent host.
     static AssetHost& installed();

@@ -28,20 +28,40 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
 }
 
-// The page's server and a headless Chromium, both closed after the test `t`.
-async function launch(t) {
+const BROWSER = {
+  executablePath: chromiumPath(),
+  headless: true,
+  args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--autoplay-policy=no-user-gesture-required'],
+};
+
+async function startServer(t) {
   assert.ok(fs.existsSync(path.join(pageDir, 'build.json')), 'no web build in ' + pageDir + ' (run scripts/web --build-only)');
   const server = await serve(pageDir);
   t.after(() => server.close());
-  const browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    headless: true,
-    args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-      '--no-first-run', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      '--autoplay-policy=no-user-gesture-required'],
-  });
+  return 'http://127.0.0.1:' + server.address().port + '/';
+}
+
+// The page's server and a headless Chromium, both closed after the test `t`.
+async function launch(t) {
+  const url = await startServer(t);
+  const browser = await chromium.launch(BROWSER);
   t.after(() => browser.close());
-  return { browser, url: 'http://127.0.0.1:' + server.address().port + '/' };
+  return { browser, url };
+}
+
+// The server and a phone's browser with a fresh profile of its own on disk (an install needs one
+// that is not a private window), closed and removed after the test `t`.
+async function launchProfile(t) {
+  const url = await startServer(t);
+  const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'spotdiff-web-'));
+  const context = await chromium.launchPersistentContext(dir, { ...BROWSER, ...PHONE });
+  t.after(async () => {
+    await context.close();
+    fs.rmSync(dir, { recursive: true, force: true });
+  });
+  return { context, url };
 }
 
 // Console errors, page errors and the game's own failure lines, collected for one page.
@@ -212,6 +232,6 @@ async function touchDifference(game, p) {
 }
 
 module.exports = {
-  PHONE, LIMIT_MS, outDir, launch, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
+  PHONE, LIMIT_MS, outDir, launch, launchProfile, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
   openLevelOne, keepFailure, levelOne, touchDifference,
 };

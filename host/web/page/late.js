@@ -1,8 +1,9 @@
 // The late files: what the first download leaves out (the difference pictures, the ad placards, the
 // music), listed in build.json in the order they are wanted. Once the home screen is up they are
 // fetched in the background, a few at a time, and written into the module's asset folder, where the
-// game finds them. A file the game asks for first (WebAssetHost) jumps the queue, and the page covers
-// the game with the wait view until it lands. A failed fetch is tried again a little later.
+// game finds them. A file the game asks for first (WebAssetHost) jumps the queue; while the game
+// shows a node waiting for one, the page covers it with the wait view and fetches at once, even
+// before the home screen. A failed fetch is tried again a little later.
 //
 // Each fetched file is also kept for offline play: the service worker stores what passes through
 // it; before a worker controls the page, the page stores the file in the build's cache itself.
@@ -17,6 +18,7 @@
   var queue = [];
   var active = 0;
   var started = false;
+  var covering = false;
   var version = null;
   var waitView = document.getElementById('wait');
   var waitFill = document.getElementById('wait-fill');
@@ -42,6 +44,12 @@
     // The home screen is up: background fetching may begin.
     start: function () {
       started = true;
+      pump();
+    },
+    // Whether a node waiting for a late file is on the game's screen.
+    covering: function (on) {
+      covering = on;
+      showWait();
       pump();
     },
     // The game asks for `name` now (a bare file name).
@@ -72,7 +80,7 @@
   }
 
   function showWait() {
-    var open = wanted();
+    var open = covering ? wanted() : [];
     waitView.hidden = open.length === 0;
     if (open.length) {
       var failed = open.some(function (f) {
@@ -94,8 +102,8 @@
   }
 
   function pump() {
-    // Before the home screen only what the game asks for is fetched.
-    while (active < PARALLEL && queue.length && (started || queue[0].wanted)) {
+    // Before the home screen only what the game shows is fetched.
+    while (active < PARALLEL && queue.length && (started || (covering && queue[0].wanted))) {
       load(queue.shift());
     }
   }

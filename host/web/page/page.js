@@ -193,7 +193,8 @@
   // The browser's back gesture: one extra history entry, put back each time it is used, so the
   // gesture stays on the page and reaches the game. Browsers only keep entries made after the
   // player has interacted, so it is armed on the first touch or key.
-  var backArmed = false;
+  // A reload stays on the entry a previous load added, so that one is used again.
+  var backArmed = !!(window.history.state && window.history.state.spotdiff);
   function arm(event) {
     if (!backArmed && !Module.spotdiffEndedFlag) {
       backArmed = true;

@@ -89,7 +89,7 @@ TEST_F(LevelSpriteTest, AMissingPictureLeavesASpriteWithoutOne) {
 class LateHost final : public spotdiff::platform::AssetHost {
 public:
     bool isReady(const std::string& name) override { return delivered.contains(name); }
-    void request(const std::string& name, std::function<void()> ready) override {
+    void request(const std::string& name, stage::scene::Node&, std::function<void()> ready) override {
         pending.emplace_back(name, std::move(ready));
     }
     void deliver(const std::string& name) {

@@ -1,0 +1,187 @@
+// The page around the game on a phone: a cold start on a throttled link stays under its byte budget
+// before the home screen; the page is installable; after one visit it starts and plays offline;
+// hiding the page pauses the sound; the frame follows the window's shape with a capped drawing
+// buffer; and OK in the exit dialog ends in the end view with the sound stopped.
+'use strict';
+
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const h = require('./harness.js');
+
+// The first download's budget before the home screen, in bytes on the wire.
+const FIRST_BUDGET = 2000000;
+// A phone's link: 9 Mbit/s down, 1.5 up, 80 ms round trip.
+const LINK = { offline: false, latency: 80, downloadThroughput: (9e6 / 8), uploadThroughput: (1.5e6 / 8) };
+
+async function homeShown(game) {
+  await game.shown('HomeLayer/panel_home/btn_level');
+  await game.page.waitForFunction(() => Module.homeMs !== undefined);
+}
+
+test('the page on a phone: cold start, install, offline play, sound, shapes and the end', async (t) => {
+  const { context, url } = await h.launchProfile(t);
+  const page = context.pages()[0] || (await context.newPage());
+  const problems = h.watchProblems(page);
+  const game = new h.Game(page);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  // Every resource of the page is kept in its timing list, which holds only 250 by default.
+  await page.addInitScript(() => performance.setResourceTimingBufferSize(5000));
+
+  try {
+    await t.test('a cold start on a throttled link needs under 2 MB before the home screen', async () => {
+      await cdp.send('Network.emulateNetworkConditions', LINK);
+      await page.goto(url);
+      await homeShown(game);
+      // Bytes on the wire (bodies as sent, and headers) of everything asked for before the home screen.
+      const first = await page.evaluate(() => {
+        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+          .filter((e) => e.startTime < Module.homeMs);
+        return { bytes: entries.reduce((n, e) => n + e.transferSize, 0), names: entries.map((e) => e.name) };
+      });
+      t.diagnostic(first.names.length + ' files');
+      t.diagnostic('cold start: ' + first.bytes + ' bytes before the home screen, first frame ' +
+        Math.round(await page.evaluate(() => Module.firstFrameMs)) + ' ms, home ' +
+        Math.round(await page.evaluate(() => Module.homeMs)) + ' ms');
+      assert.ok(first.names.some((n) => n.endsWith('spotdiff.wasm')) && first.bytes > 500000, 'the count saw the download');
+      assert.ok(first.bytes < FIRST_BUDGET, first.bytes + ' bytes before the home screen');
+      const early = first.names.filter((u) => /\/assets\/(pic|music|ad)\//.test(u));
+      assert.deepEqual(early, [], 'no picture, music or placard before the home screen');
+      // The canvas fills the phone's window at ratio 2, not 3.
+      const size = await page.evaluate(() => ({ w: canvas.width, h: canvas.height, css: canvas.getBoundingClientRect() }));
+      assert.deepEqual([size.w, size.h, size.css.width, size.css.height], [780, 1688, 390, 844]);
+    });
+
+    await t.test('the late files all arrive in the background and the page is installable', async () => {
+      await cdp.send('Network.emulateNetworkConditions', { ...LINK, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+      await page.waitForFunction(() => Module.spotdiffAssets.total > 0 && Module.spotdiffAssets.done === Module.spotdiffAssets.total,
+        null, { timeout: h.LIMIT_MS });
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: h.LIMIT_MS });
+      const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+      assert.deepEqual(installabilityErrors, []);
+      const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
+      assert.equal(manifest.display, 'standalone');
+      assert.equal(manifest.orientation, 'portrait');
+      assert.match(manifest.theme_color, /^#[0-9a-f]{6}$/);
+      assert.match(manifest.background_color, /^#[0-9a-f]{6}$/);
+      // Every icon the manifest and the page name loads at its stated size.
+      const icons = await page.evaluate(async (list) => {
+        const links = [...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')]
+          .map((l) => ({ src: l.getAttribute('href'), sizes: l.getAttribute('sizes'), purpose: l.rel }));
+        const all = [...list, ...links];
+        return Promise.all(all.map((i) => new Promise((resolve) => {
+          const img = new Image();
+          img.onload = () => resolve({ ...i, got: img.naturalWidth + 'x' + img.naturalHeight });
+          img.onerror = () => resolve({ ...i, got: 'error' });
+          img.src = i.src;
+        })));
+      }, manifest.icons);
+      for (const i of icons) {
+        assert.equal(i.got, i.sizes, i.src);
+      }
+      const named = icons.map((i) => i.sizes + ' ' + (i.purpose || 'any'));
+      for (const want of ['192x192 any', '512x512 any', '512x512 maskable', '180x180 apple-touch-icon']) {
+        assert.ok(named.includes(want), want + ' among ' + named.join(', '));
+      }
+    });
+
+    await t.test('offline after one visit: the home screen, and a find in level 1', async () => {
+      await context.setOffline(true);
+      const start = Date.now();
+      await page.reload();
+      await homeShown(game);
+      t.diagnostic('warm start offline: home after ' + (Date.now() - start) + ' ms');
+      await h.openLevelOne(game, t);
+      const one = await h.levelOne(page);
+      await h.touchDifference(game, { x: one.pos1_x, y: one.pos1_y });
+      await game.until('the mark of the find', (tree) => h.marks(h.pictureIn(h.find(tree, ['GameLayer', 'box_top']))) === 1);
+      // Every picture, level 1's and the ones never opened, comes from the offline copy.
+      await page.waitForFunction(() => Module.spotdiffAssets.done === Module.spotdiffAssets.total, null, { timeout: h.LIMIT_MS });
+      assert.equal(await page.evaluate(() => Module.spotdiffAssets.failures), 0);
+      await context.setOffline(false);
+    });
+
+    await t.test('a hidden page pauses the sound and a shown one resumes it', async () => {
+      const state = () => page.evaluate(() => Module.SDL2.audioContext.state);
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running');
+      const visibility = (hidden) => page.evaluate((hide) => {
+        Object.defineProperty(document, 'visibilityState', { value: hide ? 'hidden' : 'visible', configurable: true });
+        Object.defineProperty(document, 'hidden', { value: hide, configurable: true });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+      await visibility(true);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
+      await visibility(false);
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+      assert.equal(await state(), 'running');
+    });
+
+    await t.test('the frame follows the window: turned, back upright, and larger', async () => {
+      const shape = () => page.evaluate(() => {
+        const r = canvas.getBoundingClientRect();
+        return { w: canvas.width, h: canvas.height, cssW: r.width, cssH: r.height, turn: !document.getElementById('turn').hidden };
+      });
+      const cases = [
+        { viewport: { width: 844, height: 390 }, turn: true },
+        { viewport: { width: 390, height: 844 }, turn: false, css: [390, 844], buffer: [780, 1688] },
+        { viewport: { width: 430, height: 932 }, turn: false, css: [430, 932], buffer: [860, 1864] },
+      ];
+      for (const c of cases) {
+        await page.setViewportSize(c.viewport);
+        const start = Date.now();
+        let got = await shape();
+        while (!(got.turn === c.turn && (!c.css || [got.cssW, got.cssH, got.w, got.h].join() === [...c.css, ...c.buffer].join()))) {
+          assert.ok(Date.now() - start < 10000, JSON.stringify(c) + ' gave ' + JSON.stringify(got));
+          await page.waitForTimeout(100);
+          got = await shape();
+        }
+        assert.equal(got.turn, c.turn);
+      }
+      const before = (await game.view()).frames;
+      await page.waitForTimeout(1000);
+      t.diagnostic('frames in 1 s at ratio 2 (software GL): ' + ((await game.view()).frames - before));
+    });
+
+    await t.test('OK in the exit dialog stops the sound and shows the end view', async () => {
+      await page.setViewportSize(h.PHONE.viewport);
+      await page.goto(url);
+      await homeShown(game);
+      // A key first, as a player's gesture: the page keeps its back entry only after one.
+      await page.keyboard.press('Shift');
+      await page.waitForFunction(() => history.state && history.state.spotdiff);
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+      const ok = await game.until('the exit dialog', (tree) => {
+        const items = [];
+        const walk = (n) => {
+          if (n.image === 'ok.png' && n.visible) {
+            items.push(n);
+          }
+          (n.children || []).forEach(walk);
+        };
+        walk(tree);
+        return items[0];
+      });
+      const c = h.centre(ok);
+      await game.clickAt(c.x, c.y);
+      await page.waitForFunction(() => Module.spotdiffEndedFlag === true);
+      // The page's back entry goes (history.back() lands a moment later).
+      await page.waitForFunction(() => history.state === null);
+      const end = await page.evaluate(() => ({
+        view: !document.getElementById('end').hidden,
+        text: document.getElementById('end').innerText,
+        canvas: canvas.hidden,
+        audio: Module.SDL2.audioContext.state,
+        entry: history.state,
+      }));
+      assert.deepEqual({ ...end, text: /Thanks for playing/.test(end.text) && /Play again/.test(end.text) },
+        { view: true, text: true, canvas: true, audio: 'suspended', entry: null });
+      await page.click('#again');
+      await homeShown(game);
+    });
+  } catch (e) {
+    await h.keepFailure(page, game, 'shell');
+    throw e;
+  }
+  assert.deepEqual(problems, []);
+});
