@@ -232,6 +232,6 @@ async function touchDifference(game, p) {
 }
 
 module.exports = {
-  PHONE, LIMIT_MS, outDir, launch, launchProfile, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
+  PHONE, LIMIT_MS, pageDir, outDir, launch, launchProfile, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
   openLevelOne, keepFailure, levelOne, touchDifference,
 };

@@ -1,6 +1,7 @@
-// The web build played as a phone plays it: the page loads, the home screen comes up, level 1 opens,
-// a touch on a difference (at its position in the packaged level table) marks it, the mark is still
-// there after a reload, read back from IndexedDB, and the rest of the level's finds solve it.
+// The web build played as a phone plays it: the page loads, the home screen comes up, level 1 opens
+// (its pictures held back by the test at first: the page's wait view covers the level until they
+// land), a touch on a difference (at its position in the packaged level table) marks it, the mark is
+// still there after a reload, read back from IndexedDB, and the rest of the level's finds solve it.
 'use strict';
 
 const test = require('node:test');
@@ -11,8 +12,22 @@ const h = require('./harness.js');
 
 test('a find in level 1 is marked, survives a reload, and the level is solved', async (t) => {
   const { browser, url } = await h.launch(t);
-  const context = await browser.newContext(h.PHONE);
+  // Without the service worker every picture request is the page's own, so the test can hold it.
+  const context = await browser.newContext({ ...h.PHONE, serviceWorkers: 'block' });
   const page = await context.newPage();
+  // Level 1's pair: the first pictures of the page's late list.
+  const build = JSON.parse(fs.readFileSync(path.join(h.pageDir, 'build.json'), 'utf8'));
+  const pair = build.late.map((f) => f.path).filter((p) => p.startsWith('pic/')).slice(0, 2);
+  const held = [];
+  let holding = true;
+  await page.route('**/assets/pic/*.jpg', (route) => {
+    const mine = pair.some((p) => route.request().url().endsWith('/' + p));
+    return holding && mine ? held.push(route) : route.continue();
+  });
+  page.release = () => {
+    holding = false;
+    held.splice(0).forEach((r) => r.continue());
+  };
   const problems = h.watchProblems(page);
   const game = new h.Game(page);
   try {
@@ -32,6 +47,11 @@ async function play(page, game, url, t) {
 
   const one = await h.levelOne(page);
   await h.openLevelOne(game, t);
+  // Level 1's pictures have not come: the wait view covers the level, then goes when they land.
+  await page.locator('#wait').waitFor({ state: 'visible' });
+  assert.equal(h.pictureIn(h.find(await game.tree(), ['GameLayer', 'box_top'])), undefined);
+  page.release();
+  await page.locator('#wait').waitFor({ state: 'hidden' });
   await game.until('level 1 pictures', (tree) => h.pictureIn(h.find(tree, ['GameLayer', 'box_top'])));
   assert.equal(h.marks(h.pictureIn(h.find(await game.tree(), ['GameLayer', 'box_top']))), 0, 'a fresh level starts without marks');
   const syncsBefore = await page.evaluate(() => Module.spotdiffStore.syncs);
