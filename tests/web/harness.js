@@ -51,23 +51,11 @@ async function launch(t) {
   return { browser, url };
 }
 
-// The server and a phone's browser with a fresh profile of its own on disk (an install needs one
-// that is not a private window), closed and removed after the test `t`.
-async function launchProfile(t) {
-  const url = await startServer(t);
-  const dir = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'spotdiff-web-'));
-  const context = await chromium.launchPersistentContext(dir, { ...BROWSER, ...PHONE });
-  t.after(async () => {
-    await context.close();
-    fs.rmSync(dir, { recursive: true, force: true });
-  });
-  return { context, url };
-}
-
 // Console errors, page errors and the game's own failure lines, collected for one page.
 function watchProblems(page) {
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
+  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
   page.on('console', (m) => {
     if (m.type() === 'error' || /IndexedDB|stopped|abort/i.test(m.text())) {
       problems.push('console ' + m.type() + ': ' + m.text());
@@ -232,6 +220,6 @@ async function touchDifference(game, p) {
 }
 
 module.exports = {
-  PHONE, LIMIT_MS, pageDir, outDir, launch, launchProfile, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
+  PHONE, LIMIT_MS, pageDir, outDir, launch, watchProblems, find, centre, Game, pictureIn, marks, adOverlay, dismissAd,
   openLevelOne, keepFailure, levelOne, touchDifference,
 };

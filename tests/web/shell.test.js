@@ -6,6 +6,8 @@
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const h = require('./harness.js');
 
 // The first download's budget before the home screen, in bytes on the wire.
@@ -13,40 +15,60 @@ const FIRST_BUDGET = 2000000;
 // A phone's link: 9 Mbit/s down, 1.5 up, 80 ms round trip.
 const LINK = { offline: false, latency: 80, downloadThroughput: (9e6 / 8), uploadThroughput: (1.5e6 / 8) };
 
+// Polls `fn(arg)` in the page until it gives something truthy (waitForFunction does not wait for an
+// async function's result).
+async function until(page, what, fn, arg) {
+  const start = Date.now();
+  for (;;) {
+    const got = await page.evaluate(fn, arg);
+    if (got) {
+      return got;
+    }
+    assert.ok(Date.now() - start < h.LIMIT_MS, 'gave up waiting for ' + what);
+    await page.waitForTimeout(100);
+  }
+}
+
 async function homeShown(game) {
   await game.shown('HomeLayer/panel_home/btn_level');
   await game.page.waitForFunction(() => Module.homeMs !== undefined);
 }
 
 test('the page on a phone: cold start, install, offline play, sound, shapes and the end', async (t) => {
-  const { context, url } = await h.launchProfile(t);
-  const page = context.pages()[0] || (await context.newPage());
+  const { browser, url } = await h.launch(t);
+  const context = await browser.newContext(h.PHONE);
+  const page = await context.newPage();
   const problems = h.watchProblems(page);
   const game = new h.Game(page);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
-  // Every resource of the page is kept in its timing list, which holds only 250 by default.
-  await page.addInitScript(() => performance.setResourceTimingBufferSize(5000));
+  // Every request's start (wall clock, ms) and its bytes on the wire (headers and body as sent).
+  const sent = new Map();
+  const wire = new Map();
+  cdp.on('Network.requestWillBeSent', (e) => sent.set(e.requestId, { url: e.request.url, at: e.wallTime * 1000 }));
+  cdp.on('Network.loadingFinished', (e) => wire.set(e.requestId, e.encodedDataLength));
 
   try {
     await t.test('a cold start on a throttled link needs under 2 MB before the home screen', async () => {
       await cdp.send('Network.emulateNetworkConditions', LINK);
       await page.goto(url);
       await homeShown(game);
-      // Bytes on the wire (bodies as sent, and headers) of everything asked for before the home screen.
-      const first = await page.evaluate(() => {
-        const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
-          .filter((e) => e.startTime < Module.homeMs);
-        return { bytes: entries.reduce((n, e) => n + e.transferSize, 0), names: entries.map((e) => e.name) };
-      });
-      t.diagnostic(first.names.length + ' files');
+      // Everything asked for before the home screen came up, once it has all arrived.
+      const homeAt = await page.evaluate(() => performance.timeOrigin + Module.homeMs);
+      const early = [...sent].filter(([, r]) => r.at < homeAt);
+      const start = Date.now();
+      while (early.some(([id]) => !wire.has(id)) && Date.now() - start < 10000) {
+        await page.waitForTimeout(100);
+      }
+      const first = { bytes: early.reduce((n, [id]) => n + (wire.get(id) || 0), 0), names: early.map(([, r]) => r.url) };
+      t.diagnostic(first.names.length + ' files: ' + first.names.map((n) => n.replace(url, '')).join(' '));
       t.diagnostic('cold start: ' + first.bytes + ' bytes before the home screen, first frame ' +
         Math.round(await page.evaluate(() => Module.firstFrameMs)) + ' ms, home ' +
         Math.round(await page.evaluate(() => Module.homeMs)) + ' ms');
       assert.ok(first.names.some((n) => n.endsWith('spotdiff.wasm')) && first.bytes > 500000, 'the count saw the download');
       assert.ok(first.bytes < FIRST_BUDGET, first.bytes + ' bytes before the home screen');
-      const early = first.names.filter((u) => /\/assets\/(pic|music|ad)\//.test(u));
-      assert.deepEqual(early, [], 'no picture, music or placard before the home screen');
+      const late = first.names.filter((u) => /\/assets\/(pic|music|ad)\//.test(u));
+      assert.deepEqual(late, [], 'no picture, music or placard before the home screen');
       // The canvas fills the phone's window at ratio 2, not 3.
       const size = await page.evaluate(() => ({ w: canvas.width, h: canvas.height, css: canvas.getBoundingClientRect() }));
       assert.deepEqual([size.w, size.h, size.css.width, size.css.height], [780, 1688, 390, 844]);
@@ -57,8 +79,10 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       await page.waitForFunction(() => Module.spotdiffAssets.total > 0 && Module.spotdiffAssets.done === Module.spotdiffAssets.total,
         null, { timeout: h.LIMIT_MS });
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: h.LIMIT_MS });
+      // A test context is a private window, which Chromium never offers to install from; every other
+      // criterion (manifest, icons, worker, secure origin) must hold.
       const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
-      assert.deepEqual(installabilityErrors, []);
+      assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
       const manifest = await page.evaluate(async () => (await fetch('manifest.webmanifest')).json());
       assert.equal(manifest.display, 'standalone');
       assert.equal(manifest.orientation, 'portrait');
@@ -85,7 +109,33 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       }
     });
 
+    await t.test("a new build's worker takes over, keeps the fetched files and drops the old cache", async () => {
+      const version = await page.evaluate(async () => (await (await fetch('build.json')).json()).version);
+      const lateCount = await page.evaluate(() => Module.spotdiffAssets.total);
+      const cached = (name) => page.evaluate(async (n) => (await (await caches.open(n)).keys()).length, name);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), ['spotdiff-' + version]);
+      assert.ok((await cached('spotdiff-' + version)) > lateCount, 'the shell and every late file are kept');
+      // The next build, as far as the worker can tell: its script names another version. The page
+      // folder's worker and its compressed copies are swapped for the test and put back after it.
+      const next = 'next' + version;
+      const files = ['sw.js', 'sw.js.br', 'sw.js.gz'].map((f) => path.join(h.pageDir, f));
+      const saved = files.map((f) => fs.readFileSync(f));
+      try {
+        fs.writeFileSync(files[0], saved[0].toString().replace(JSON.stringify(version), JSON.stringify(next)));
+        fs.rmSync(files[1]);
+        fs.rmSync(files[2]);
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await until(page, 'the old cache to go', async (n) => (await caches.keys()).join() === 'spotdiff-' + n, next);
+      } finally {
+        files.forEach((f, i) => fs.writeFileSync(f, saved[i]));
+      }
+      assert.ok((await cached('spotdiff-' + next)) > lateCount, 'the new cache took the late files over');
+      await page.waitForFunction(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated');
+    });
+
     await t.test('offline after one visit: the home screen, and a find in level 1', async () => {
+      // Nothing may come from the browser's HTTP cache: what plays offline is the worker's.
+      await cdp.send('Network.clearBrowserCache');
       await context.setOffline(true);
       const start = Date.now();
       await page.reload();

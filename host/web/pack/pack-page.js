@@ -94,9 +94,12 @@ function copy(from, to) {
   fs.copyFileSync(from, to);
 }
 
+// Each late file carries a hash of its content, which the page puts in its address: a cache keeps
+// what it fetched under that address, so a new build's worker can take over unchanged files.
 const late = lateFiles().map((rel) => {
   copy(path.join(assetRoot, rel), path.join(pageDir, 'assets', rel));
-  return { path: rel, size: fs.statSync(path.join(assetRoot, rel)).size };
+  const data = fs.readFileSync(path.join(assetRoot, rel));
+  return { path: rel, size: data.length, hash: crypto.createHash('sha256').update(data).digest('hex').slice(0, 12) };
 });
 
 // Icons come from the asset generator (ASSET_ROOT/web), the page's own files from the source folder.
@@ -130,7 +133,8 @@ fs.writeFileSync(path.join(pageDir, 'build.json'), JSON.stringify({ version, fir
 
 const worker = fs.readFileSync(path.join(sourceDir, 'sw.js'), 'utf8')
   .replace("'@VERSION@'", JSON.stringify(version))
-  .replace("['@SHELL@']", JSON.stringify(shell.map((f) => './' + (f === 'index.html' ? '' : f))));
+  .replace("['@SHELL@']", JSON.stringify(shell.map((f) => './' + (f === 'index.html' ? '' : f))))
+  .replace("['@LATE@']", JSON.stringify(late.map((f) => './assets/' + f.path + '?h=' + f.hash)));
 fs.writeFileSync(path.join(pageDir, 'sw.js'), worker);
 
 // Compressed copies of the text and binary files that shrink; pictures and sounds are compressed

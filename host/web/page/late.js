@@ -33,7 +33,8 @@
     setBuild: function (build) {
       version = build.version;
       files = build.late.map(function (f) {
-        var entry = { path: f.path, size: f.size, name: f.path.split('/').pop(), state: 'queued', wanted: false };
+        var entry = { path: f.path, url: 'assets/' + f.path + '?h=' + f.hash, size: f.size,
+                      name: f.path.split('/').pop(), state: 'queued', wanted: false };
         byName[entry.name] = entry;
         return entry;
       });
@@ -151,7 +152,7 @@
   function load(entry) {
     active++;
     entry.state = 'loading';
-    var url = 'assets/' + entry.path;
+    var url = entry.url;
     fetch(url)
       .then(function (response) {
         if (!response.ok) {

@@ -140,6 +140,7 @@
     spotdiffPastLoading: function () {
       Module.homeMs = performance.now();
       Module.spotdiffAssets.start();
+      registerWorker();
     },
     spotdiffEnded: function () {
       Module.spotdiffEndedFlag = true;
@@ -249,9 +250,14 @@
     window.location.reload();
   });
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.warn('spotdiff: no offline play (' + e + ')');
-    });
+  // The worker is registered once the home screen is up: its first install then takes the files
+  // the page has just loaded from the browser's HTTP cache instead of downloading them a second
+  // time alongside the page.
+  function registerWorker() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('spotdiff: no offline play (' + e + ')');
+      });
+    }
   }
 })();
