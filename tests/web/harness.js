@@ -55,7 +55,13 @@ async function launch(t) {
 function watchProblems(page) {
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
-  page.on('requestfailed', (r) => problems.push('request failed: ' + r.url() + ' ' + (r.failure() || {}).errorText));
+  page.on('requestfailed', (r) => {
+    // A navigation cuts off the background fetches of the page it leaves.
+    const why = (r.failure() || {}).errorText || '';
+    if (!/ERR_ABORTED/.test(why)) {
+      problems.push('request failed: ' + r.url() + ' ' + why);
+    }
+  });
   page.on('console', (m) => {
     if (m.type() === 'error' || /IndexedDB|stopped|abort/i.test(m.text())) {
       problems.push('console ' + m.type() + ': ' + m.text());
@@ -211,8 +217,11 @@ async function levelOne(page) {
 
 // Touches level-table position `p` on the top picture. The picture is 590 x 550 pixels; positions
 // are measured from its centre, y up.
-async function touchDifference(game, p) {
+async function touchDifference(game, p, t) {
   await game.shown('GameLayer/box_top');
+  // Neither the page's wait view nor an interstitial may take the touch.
+  await game.page.locator('#wait').waitFor({ state: 'hidden' });
+  await dismissAd(game, t);
   // A picture the page is still fetching shows once it lands.
   const picture = await game.until('the top picture', (tree) => pictureIn(find(tree, ['GameLayer', 'box_top'])));
   const r = picture.world;

@@ -55,7 +55,7 @@ async function play(page, game, url, t) {
   await game.until('level 1 pictures', (tree) => h.pictureIn(h.find(tree, ['GameLayer', 'box_top'])));
   assert.equal(h.marks(h.pictureIn(h.find(await game.tree(), ['GameLayer', 'box_top']))), 0, 'a fresh level starts without marks');
   const syncsBefore = await page.evaluate(() => Module.spotdiffStore.syncs);
-  await h.touchDifference(game, { x: one.pos1_x, y: one.pos1_y });
+  await h.touchDifference(game, { x: one.pos1_x, y: one.pos1_y }, t);
   await game.until('the mark of the find', (tree) => {
     const top = h.pictureIn(h.find(tree, ['GameLayer', 'box_top']));
     const bottom = h.pictureIn(h.find(tree, ['GameLayer', 'box_bottom']));
@@ -86,7 +86,7 @@ async function play(page, game, url, t) {
     }
   }
   for (const [i, p] of rest.entries()) {
-    await h.touchDifference(game, p);
+    await h.touchDifference(game, p, t);
     await game.until('mark ' + (i + 2), (tree) => h.marks(h.pictureIn(h.find(tree, ['GameLayer', 'box_top']))) === i + 2);
   }
   const result = await game.shown('GameLayer/panel_over/bg_over');

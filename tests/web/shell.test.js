@@ -12,8 +12,9 @@ const h = require('./harness.js');
 
 // The first download's budget before the home screen, in bytes on the wire.
 const FIRST_BUDGET = 2000000;
-// A phone's link: 9 Mbit/s down, 1.5 up, 80 ms round trip.
-const LINK = { offline: false, latency: 80, downloadThroughput: (9e6 / 8), uploadThroughput: (1.5e6 / 8) };
+// A phone's link: 9 Mbit/s down (SPOTDIFF_WEB_MBPS sets another), 1.5 up, 80 ms round trip.
+const MBPS = Number(process.env.SPOTDIFF_WEB_MBPS || 9);
+const LINK = { offline: false, latency: 80, downloadThroughput: (MBPS * 1e6) / 8, uploadThroughput: 1.5e6 / 8 };
 
 // Polls `fn(arg)` in the page until it gives something truthy (waitForFunction does not wait for an
 // async function's result).
@@ -140,10 +141,11 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       const start = Date.now();
       await page.reload();
       await homeShown(game);
-      t.diagnostic('warm start offline: home after ' + (Date.now() - start) + ' ms');
+      t.diagnostic('warm start offline: first frame ' + Math.round(await page.evaluate(() => Module.firstFrameMs)) +
+        ' ms, home ' + (Date.now() - start) + ' ms after the reload');
       await h.openLevelOne(game, t);
       const one = await h.levelOne(page);
-      await h.touchDifference(game, { x: one.pos1_x, y: one.pos1_y });
+      await h.touchDifference(game, { x: one.pos1_x, y: one.pos1_y }, t);
       await game.until('the mark of the find', (tree) => h.marks(h.pictureIn(h.find(tree, ['GameLayer', 'box_top']))) === 1);
       // Every picture, level 1's and the ones never opened, comes from the offline copy.
       await page.waitForFunction(() => Module.spotdiffAssets.done === Module.spotdiffAssets.total, null, { timeout: h.LIMIT_MS });
