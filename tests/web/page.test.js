@@ -20,8 +20,8 @@ test('a find in level 1 is marked, survives a reload, and the level is solved', 
   const pair = build.late.map((f) => f.path).filter((p) => p.startsWith('pic/')).slice(0, 2);
   const held = [];
   let holding = true;
-  await page.route('**/assets/pic/*.jpg', (route) => {
-    const mine = pair.some((p) => route.request().url().endsWith('/' + p));
+  await page.route((u) => u.pathname.startsWith('/assets/pic/'), (route) => {
+    const mine = pair.some((p) => new URL(route.request().url()).pathname.endsWith('/' + p));
     return holding && mine ? held.push(route) : route.continue();
   });
   page.release = () => {

@@ -115,7 +115,8 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       const lateCount = await page.evaluate(() => Module.spotdiffAssets.total);
       const cached = (name) => page.evaluate(async (n) => (await (await caches.open(n)).keys()).length, name);
       assert.deepEqual(await page.evaluate(() => caches.keys()), ['spotdiff-' + version]);
-      assert.ok((await cached('spotdiff-' + version)) > lateCount, 'the shell and every late file are kept');
+      const kept = await cached('spotdiff-' + version);
+      assert.ok(kept > lateCount, 'the shell and every late file are kept');
       // The next build, as far as the worker can tell: its script names another version. The page
       // folder's worker and its compressed copies are swapped for the test and put back after it.
       const next = 'next' + version;
@@ -130,7 +131,7 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       } finally {
         files.forEach((f, i) => fs.writeFileSync(f, saved[i]));
       }
-      assert.ok((await cached('spotdiff-' + next)) > lateCount, 'the new cache took the late files over');
+      assert.equal(await cached('spotdiff-' + next), kept, 'the new cache holds the shell and took every late file over');
       await page.waitForFunction(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated');
     });
 

@@ -109,8 +109,14 @@
     }
   }
 
-  function keep(url, response) {
-    if (!version || !window.caches || (navigator.serviceWorker && navigator.serviceWorker.controller)) {
+  function controlled() {
+    return !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  }
+
+  // Stores a response the worker did not see: a fetch that began before a worker controlled the page
+  // went straight to the network, even when one took over while it ran.
+  function keep(url, response, sawWorker) {
+    if (!version || !window.caches || sawWorker) {
       return Promise.resolve();
     }
     return caches.open('spotdiff-' + version).then(function (cache) {
@@ -153,6 +159,7 @@
     active++;
     entry.state = 'loading';
     var url = entry.url;
+    var sawWorker = controlled();
     fetch(url)
       .then(function (response) {
         if (!response.ok) {
@@ -160,7 +167,7 @@
         }
         var copy = response.clone();
         return read(response, entry).then(function (bytes) {
-          return keep(url, copy).then(function () {
+          return keep(url, copy, sawWorker).then(function () {
             return bytes;
           });
         });
