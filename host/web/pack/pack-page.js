@@ -11,6 +11,7 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { walk } = require('./files.js');
 
 const [pageDir, assetRoot, sourceDir] = process.argv.slice(2);
 if (!pageDir || !assetRoot || !sourceDir) {
@@ -37,20 +38,6 @@ function pattern(glob) {
     }
   }
   return new RegExp('^' + re + '$');
-}
-
-// Every file below `dir`, as paths relative to it.
-function walk(dir, prefix = '') {
-  const out = [];
-  for (const e of fs.readdirSync(path.join(dir, prefix), { withFileTypes: true })) {
-    const rel = prefix ? prefix + '/' + e.name : e.name;
-    if (e.isDirectory()) {
-      out.push(...walk(dir, rel));
-    } else {
-      out.push(rel);
-    }
-  }
-  return out.sort();
 }
 
 // The late files in fetch order (late-files.txt). A pattern that matches nothing is an error: the

@@ -9,20 +9,12 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
+const { walk } = require('./files.js');
 
 const [source, staged, stamp] = process.argv.slice(2);
 if (!source || !staged || !stamp) {
   console.error('usage: node stage-assets.js SOURCE_ROOT STAGED_ROOT STAMP_FILE');
   process.exit(2);
-}
-
-function walk(dir, prefix = '') {
-  const out = [];
-  for (const e of fs.readdirSync(path.join(dir, prefix), { withFileTypes: true })) {
-    const rel = prefix ? prefix + '/' + e.name : e.name;
-    out.push(...(e.isDirectory() ? walk(dir, rel) : [rel]));
-  }
-  return out;
 }
 
 let optipng = true;
@@ -40,7 +32,8 @@ for (const rel of wanted) {
   const to = path.join(staged, rel);
   const src = fs.statSync(from);
   // The copy takes the source's modification time, which tells an unchanged file on the next run.
-  if (fs.existsSync(to) && fs.statSync(to).mtimeMs === src.mtimeMs) {
+  // (to within a millisecond: the copy's time is set with less precision than the file system keeps).
+  if (fs.existsSync(to) && Math.abs(fs.statSync(to).mtimeMs - src.mtimeMs) < 1) {
     continue;
   }
   fs.mkdirSync(path.dirname(to), { recursive: true });
@@ -52,7 +45,7 @@ if (optipng && pngs.length) {
   execFileSync('optipng', ['-quiet', '-o2', ...pngs], { stdio: 'inherit' });
 }
 for (const rel of changed) {
-  const t = fs.statSync(path.join(source, rel)).mtime;
+  const t = fs.statSync(path.join(source, rel)).mtimeMs / 1000;
   fs.utimesSync(path.join(staged, rel), t, t);
 }
 if (fs.existsSync(staged)) {
