@@ -1,9 +1,10 @@
-// The functions the page calls into the module (through ccall): the back gesture, and the state the
-// browser test reads.
+// The functions the page calls into the module (through ccall): the back gesture, the late files'
+// arrival, the store's write-back when the page is hidden, and the state the browser test reads.
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "host/desktop/TreeDump.hpp"
+#include "host/web/WebAssetHost.hpp"
 #include "host/web/WebHost.hpp"
 
 #include <emscripten.h>
@@ -22,6 +23,20 @@ EMSCRIPTEN_KEEPALIVE void spotdiff_web_safe_area(int top, int bottom) {
 // The browser's back gesture.
 EMSCRIPTEN_KEEPALIVE void spotdiff_web_back() {
     spotdiff::web::WebHost::pressBack();
+}
+
+// The page wrote the late file `name` into the asset folder (or gave up fetching it).
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_asset_arrived(const char* name) {
+    if (auto* assets = spotdiff::web::WebAssetHost::current()) {
+        assets->arrived(name);
+    }
+}
+
+// The page is being hidden or closed: the store's last writes go to IndexedDB now.
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_flush() {
+    if (auto* host = spotdiff::web::WebHost::current()) {
+        host->flushStore();
+    }
 }
 
 // The running scene's node tree as the desktop automation driver dumps it; "null" before the first

@@ -33,6 +33,8 @@ constexpr const char* kTitle = "spotdiff";
 // interval after the last one, so a 120 Hz display still runs the game at its own rate.
 constexpr double kEarlyShare = 0.75;
 
+WebHost* s_current = nullptr;
+
 } // namespace
 
 WebHost::WebHost(desktop::Options options)
@@ -40,12 +42,21 @@ WebHost::WebHost(desktop::Options options)
       m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
 
+WebHost* WebHost::current() {
+    return s_current;
+}
+
 WebHost::~WebHost() {
+    if (s_current == this) {
+        s_current = nullptr;
+    }
+    m_assets.reset();
     platform::AdHost::install(nullptr);
     stage::audio::AudioEngine::setInstance(nullptr);
 }
 
 bool WebHost::start(const std::function<void()>& startup) {
+    s_current = this;
     Director& director = Director::getInstance();
     director.setFrameSize(m_options.frame);
     std::string error;
@@ -73,6 +84,7 @@ bool WebHost::start(const std::function<void()>& startup) {
         audio = std::make_unique<stage::backend::headless::RecordingAudio>();
     }
     stage::audio::AudioEngine::setInstance(std::move(audio));
+    m_assets = std::make_unique<WebAssetHost>();
     m_adHost = std::make_unique<desktop::OverlayAdHost>(m_options.video, m_options.selfAd);
     platform::AdHost::install(m_adHost.get());
 
@@ -116,6 +128,10 @@ void WebHost::frame() {
     followCanvas();
     if (!m_window->pumpEvents() || director.isEnded()) {
         emscripten_cancel_main_loop();
+        // The end view follows at once; nothing of the game may go on sounding under it.
+        auto& audio = stage::audio::AudioEngine::getInstance();
+        audio.stopBackgroundMusic();
+        audio.stopAllEffects();
         stage::io::UserDefault::purge();
         m_store.afterFrame();
         EM_ASM({ Module.spotdiffEnded(); });
@@ -129,8 +145,14 @@ void WebHost::frame() {
     director.mainLoop();
     m_window->renderer().present();
     m_store.afterFrame();
+    m_assets->afterFrame();
     if (director.getFrameCount() == 1) {
+        m_firstScene = director.getRunningScene();
         EM_ASM({ Module.spotdiffFirstFrame(); });
+    } else if (!m_pastLoading && director.getRunningScene() != m_firstScene) {
+        // The home screen is up: the page starts fetching the late files.
+        m_pastLoading = true;
+        EM_ASM({ Module.spotdiffPastLoading(); });
     }
 }
 

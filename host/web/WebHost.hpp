@@ -2,6 +2,7 @@
 
 #include "host/desktop/Options.hpp"
 #include "host/web/StoreSync.hpp"
+#include "host/web/WebAssetHost.hpp"
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,13 @@ public:
     // The back key, as the page's history gesture delivers it: pressed and released.
     static void pressBack();
 
+    // Starts writing the store back to IndexedDB if it changed since the last write-back (the page
+    // calls it when it is hidden or closed).
+    void flushStore() { m_store.afterFrame(); }
+
+    // The host that started, or null before start().
+    static WebHost* current();
+
     static constexpr const char* kAssetRoot = "/assets";
     static constexpr const char* kStoreFolder = "/data";
 
@@ -49,8 +57,12 @@ private:
     desktop::Options m_options;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<platform::AdHost> m_adHost;
+    std::unique_ptr<WebAssetHost> m_assets;
     StoreSync m_store;
     double m_lastStep = -1.0;
+    // The loading scene, and whether the page has been told that the next scene replaced it.
+    const void* m_firstScene = nullptr;
+    bool m_pastLoading = false;
 };
 
 } // namespace spotdiff::web

@@ -1,5 +1,7 @@
 #include "game/LevelSprite.hpp"
 
+#include "platform/AssetHost.hpp"
+
 #include <cstdio>
 
 namespace spotdiff::game {
@@ -11,13 +13,30 @@ stage::RefPtr<LevelSprite> LevelSprite::create() {
 stage::RefPtr<LevelSprite> LevelSprite::create(int /*level*/, int picId, Location location) {
     stage::RefPtr<LevelSprite> sprite = create();
     if (sprite) {
-        sprite->setTexture(fileName(picId, location));
+        sprite->show(fileName(picId, location));
     }
     return sprite;
 }
 
 void LevelSprite::setLevelPic(int /*level*/, int picId, Location location) {
-    setTexture(fileName(picId, location));
+    show(fileName(picId, location));
+}
+
+void LevelSprite::show(const std::string& name) {
+    m_wanted = name;
+    platform::AssetHost& host = platform::AssetHost::installed();
+    if (host.isReady(name)) {
+        setTexture(name);
+        return;
+    }
+    // The old picture must not stay up as if it were the new one while the new one is on its way.
+    setTexture(stage::RefPtr<stage::render::Texture>{});
+    // The request holds the sprite, so a delivery after its layer let go of it still lands safely.
+    host.request(name, *this, [self = stage::RefPtr<LevelSprite>(this), name] {
+        if (self->m_wanted == name) {
+            self->setTexture(name);
+        }
+    });
 }
 
 std::string LevelSprite::fileName(int picId, Location location) {

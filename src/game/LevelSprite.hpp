@@ -9,6 +9,9 @@ namespace spotdiff::game {
 // One picture of a difference pair. The top picture of picture id N is "1-N.jpg", the bottom one
 // "1-Na.jpg", both 590 x 550 pixels and resolved through the search paths. Marks of found
 // differences are children of the sprite, so removing its children clears them.
+//
+// A picture the host has not delivered yet (platform::AssetHost) is asked for; the sprite shows no
+// picture until it arrives, then shows it, unless another picture was asked for in the meantime.
 class LevelSprite : public stage::scene::Sprite {
 public:
     // Which picture of the pair. The integer values are fixed.
@@ -31,6 +34,12 @@ public:
     // The file name of a picture: "1-12.jpg" for (12, TOP), "1-12a.jpg" for (12, BOTTOM). Built in a
     // 20-byte buffer; any 32-bit id fits.
     static std::string fileName(int picId, Location location);
+
+private:
+    void show(const std::string& name);
+
+    // The picture last asked for; a delivery of any other is ignored.
+    std::string m_wanted;
 };
 
 } // namespace spotdiff::game

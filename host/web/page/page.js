@@ -1,40 +1,56 @@
-// The page around the game: picks the frame from the window, keeps the canvas fitted, turns URL
-// parameters into the game's options, turns the browser's back gesture into the back key, and
-// reports loading and the end of the game.
+// The page around the game: picks the frame from the window and keeps the canvas on the window as
+// it turns and resizes, caps the drawing buffer's pixel ratio, shows the loading progress, turns URL
+// parameters into the game's options and the browser's back gesture into the back key, pauses the
+// sound while the page is hidden, writes the store back when the page goes, shows the end view when
+// the game ends, and registers the service worker that keeps the game for offline play.
 (function () {
   'use strict';
 
-  // The design's portrait shape, used when the window itself is landscape.
+  // The design's portrait shape, used when a desktop window is landscape.
   var PORTRAIT = 750 / 1334;
+  // Drawing-buffer pixels per CSS pixel at most: ratio 3 costs 2.25 times the pixels of ratio 2 for
+  // art made at about ratio 2, and phones' GPUs lose their frame rate on it.
   var MAX_PIXEL_RATIO = 2;
 
   var canvas = document.getElementById('canvas');
-  var status = document.getElementById('status');
+  var views = {
+    loading: document.getElementById('loading'),
+    turn: document.getElementById('turn'),
+    end: document.getElementById('end'),
+  };
+  var loadingFill = document.getElementById('loading-fill');
+  var loadingNote = document.getElementById('loading-note');
   var params = new URLSearchParams(window.location.search);
 
-  function viewport() {
-    return { width: window.innerWidth, height: window.innerHeight };
+  function pixelRatio() {
+    return Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
   }
 
-  // The largest box of shape `aspect` (width / height) inside the window, in CSS pixels.
-  function fit(aspect) {
-    var v = viewport();
-    var w = Math.min(v.width, v.height * aspect);
-    return { width: Math.max(1, Math.floor(w)), height: Math.max(1, Math.floor(w / aspect)) };
+  // A phone (coarse pointer, small screen) held sideways: the game waits for it to turn upright.
+  function phoneSideways() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    return w > h && Math.min(w, h) < 600 && window.matchMedia('(pointer: coarse)').matches;
   }
 
-  // The frame is the whole window when it is portrait, else a portrait box of the design's shape.
-  var v = viewport();
-  var aspect = v.width <= v.height ? v.width / v.height : PORTRAIT;
-  var ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO);
-  var box = fit(aspect);
-  var frame = { width: Math.round(box.width * ratio), height: Math.round(box.height * ratio) };
-
-  function place(b) {
-    canvas.style.width = b.width + 'px';
-    canvas.style.height = b.height + 'px';
-    Module.spotdiffBox = b;
+  // The canvas's box in CSS pixels: the whole window when it is portrait, a portrait box of the
+  // design's shape inside a landscape desktop window, the upright window of a phone held sideways.
+  function box() {
+    var w = window.innerWidth;
+    var h = window.innerHeight;
+    if (phoneSideways()) {
+      return { width: h, height: w };
+    }
+    if (w > h) {
+      w = Math.min(w, h * PORTRAIT);
+    }
+    return { width: Math.max(1, Math.floor(w)), height: Math.max(1, Math.floor(h)) };
   }
+
+  // The game's frame is the canvas at start in buffer pixels; later changes of the window refit the
+  // canvas, and the frame is scaled uniformly into it.
+  var start = box();
+  var frame = { width: Math.round(start.width * pixelRatio()), height: Math.round(start.height * pixelRatio()) };
 
   var args = ['--frame', frame.width + 'x' + frame.height];
   var switches = { on: 'on', off: 'off', '1': 'on', '0': 'off', true: 'on', false: 'off', yes: 'on', no: 'off' };
@@ -52,15 +68,29 @@
     args.push('--pack', '/assets/packs/' + params.get('pack'));
   }
 
-  function show(text) {
-    status.textContent = text;
-    status.hidden = !text;
+  // Loading progress: the module's code (fetched here, to count its bytes) and its data package
+  // (counted by the loader), against the sizes in build.json.
+  var progress = { wasm: 0, data: 0, sizes: null };
+  function showProgress() {
+    var s = progress.sizes;
+    if (!s) {
+      return;
+    }
+    var total = s['spotdiff.wasm'] + s['spotdiff.data'];
+    var share = Math.min(1, (progress.wasm + progress.data) / total);
+    loadingFill.style.width = Math.round(share * 100) + '%';
+  }
+
+  function audioContext() {
+    var sdl = Module.SDL2;
+    return sdl && sdl.audioContext;
   }
 
   var Module = {
     canvas: canvas,
     arguments: args,
-    spotdiffBox: box,
+    spotdiffBox: start,
+    spotdiffPixelRatio: pixelRatio,
     print: function (text) {
       console.log(text);
     },
@@ -68,14 +98,48 @@
       console.warn(text);
     },
     setStatus: function (text) {
-      if (!Module.spotdiffStarted) {
-        show(text ? 'Loading… ' + text.replace(/^Downloading data\.\.\. /, '') : '');
+      var m = /\((\d+)\/(\d+)\)/.exec(text || '');
+      if (m) {
+        progress.data = Number(m[1]);
+        showProgress();
       }
+    },
+    instantiateWasm: function (imports, done) {
+      fetch('spotdiff.wasm')
+        .then(function (response) {
+          if (!response.ok) {
+            throw new Error('spotdiff.wasm: HTTP ' + response.status);
+          }
+          var reader = response.body.getReader();
+          var parts = [];
+          function next() {
+            return reader.read().then(function (step) {
+              if (step.done) {
+                return new Blob(parts).arrayBuffer();
+              }
+              parts.push(step.value);
+              progress.wasm += step.value.length;
+              showProgress();
+              return next();
+            });
+          }
+          return next();
+        })
+        .then(function (bytes) {
+          return WebAssembly.instantiate(bytes, imports);
+        })
+        .then(function (result) {
+          done(result.instance, result.module);
+        })
+        .catch(function (e) {
+          stopped(String(e));
+        });
+      return {};
     },
     spotdiffFirstFrame: function () {
       Module.spotdiffStarted = true;
       Module.firstFrameMs = performance.now();
-      show('');
+      views.loading.hidden = true;
       // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels.
       var probe = document.body.appendChild(document.createElement('div'));
       probe.style.cssText = 'position:fixed;padding:env(safe-area-inset-top,0px) 0 env(safe-area-inset-bottom,0px)';
@@ -85,46 +149,127 @@
       probe.remove();
       console.log('spotdiff: first frame ' + Math.round(Module.firstFrameMs) + ' ms after navigation');
     },
+    spotdiffPastLoading: function () {
+      Module.homeMs = performance.now();
+      Module.spotdiffAssets.start();
+      registerWorker();
+    },
     spotdiffEnded: function () {
       Module.spotdiffEndedFlag = true;
-      show('The game has ended. Reload the page to play again.');
+      var ctx = audioContext();
+      if (ctx) {
+        ctx.suspend();
+      }
+      canvas.hidden = true;
+      views.turn.hidden = true;
+      views.end.hidden = false;
+      // The entry the page added for the back gesture goes, so the browser's back leaves the page.
       if (backArmed) {
         window.history.back();
       }
     },
     onAbort: function (what) {
-      show('The game stopped: ' + what);
+      stopped(what);
     },
   };
   window.Module = Module;
-  place(box);
 
-  window.addEventListener('resize', function () {
-    place(fit(frame.width / frame.height));
-  });
+  function stopped(what) {
+    views.loading.hidden = false;
+    loadingNote.textContent = 'The game stopped: ' + what;
+  }
+
+  fetch('build.json')
+    .then(function (r) {
+      return r.json();
+    })
+    .then(function (build) {
+      progress.sizes = build.first;
+      showProgress();
+      Module.spotdiffAssets.setBuild(build);
+    })
+    .catch(function (e) {
+      console.warn('spotdiff: no build.json, so no late files (' + e + ')');
+    });
+
+  function place() {
+    var b = box();
+    canvas.style.width = b.width + 'px';
+    canvas.style.height = b.height + 'px';
+    Module.spotdiffBox = b;
+    views.turn.hidden = !phoneSideways() || !!Module.spotdiffEndedFlag;
+  }
+  place();
+  window.addEventListener('resize', place);
+  window.addEventListener('orientationchange', place);
 
   // The browser's back gesture: one extra history entry, put back each time it is used, so the
   // gesture stays on the page and reaches the game. Browsers only keep entries made after the
   // player has interacted, so it is armed on the first touch or key.
-  var backArmed = false;
-  function arm() {
-    if (!backArmed) {
+  // A reload stays on the entry a previous load added, so that one is used again.
+  var backArmed = !!(window.history.state && window.history.state.spotdiff);
+  function arm(event) {
+    if (!backArmed && !Module.spotdiffEndedFlag) {
       backArmed = true;
       window.history.pushState({ spotdiff: true }, '');
     }
     // Sound may only start after a gesture.
-    var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') {
-      sdl.audioContext.resume();
+    var ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden && !Module.spotdiffEndedFlag) {
+      ctx.resume();
+    }
+    // A touch in a browser tab asks for the whole screen, where the browser allows it.
+    if (event.pointerType === 'touch' && params.get('fullscreen') !== 'off' && document.fullscreenEnabled &&
+        !document.fullscreenElement && !window.matchMedia('(display-mode: standalone)').matches) {
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
     }
   }
-  ['pointerdown', 'keydown', 'touchend'].forEach(function (type) {
-    window.addEventListener(type, arm, true);
-  });
+  window.addEventListener('pointerdown', arm, true);
+  window.addEventListener('keydown', arm, true);
   window.addEventListener('popstate', function () {
     if (Module.spotdiffStarted && !Module.spotdiffEndedFlag) {
       window.history.pushState({ spotdiff: true }, '');
       Module.ccall('spotdiff_web_back', null, [], []);
     }
   });
+
+  // Hidden: the sound stops where it is and the store goes to IndexedDB, since a hidden page may be
+  // closed without another word. Shown again: the sound goes on.
+  var pausedByPage = false;
+  function flush() {
+    if (Module.spotdiffStarted && !Module.spotdiffEndedFlag) {
+      Module.ccall('spotdiff_web_flush', null, [], []);
+    }
+  }
+  document.addEventListener('visibilitychange', function () {
+    var ctx = audioContext();
+    if (document.visibilityState === 'hidden') {
+      if (ctx && ctx.state === 'running') {
+        pausedByPage = true;
+        ctx.suspend();
+      }
+      flush();
+    } else if (pausedByPage) {
+      pausedByPage = false;
+      if (ctx && !Module.spotdiffEndedFlag) {
+        ctx.resume();
+      }
+    }
+  });
+  window.addEventListener('pagehide', flush);
+
+  document.getElementById('again').addEventListener('click', function () {
+    window.location.reload();
+  });
+
+  // The worker is registered once the home screen is up: its first install then takes the files
+  // the page has just loaded from the browser's HTTP cache instead of downloading them a second
+  // time alongside the page.
+  function registerWorker() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('spotdiff: no offline play (' + e + ')');
+      });
+    }
+  }
 })();

@@ -4,10 +4,15 @@
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Node.hpp"
+#include "platform/AssetHost.hpp"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -78,6 +83,68 @@ TEST_F(LevelSpriteTest, AMissingPictureLeavesASpriteWithoutOne) {
     auto empty = LevelSprite::create();
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->getTexture(), nullptr);
+}
+
+// A host that delivers files when the test says so, as the page does when a fetch completes.
+class LateHost final : public spotdiff::platform::AssetHost {
+public:
+    bool isReady(const std::string& name) override { return delivered.contains(name); }
+    void request(const std::string& name, stage::scene::Node&, std::function<void()> ready) override {
+        pending.emplace_back(name, std::move(ready));
+    }
+    void deliver(const std::string& name) {
+        delivered.insert(name);
+        auto waiting = std::move(pending);
+        for (auto& [file, ready] : waiting) {
+            if (file == name) {
+                ready();
+            } else {
+                pending.emplace_back(file, std::move(ready));
+            }
+        }
+    }
+
+    std::set<std::string> delivered;
+    std::vector<std::pair<std::string, std::function<void()>>> pending;
+};
+
+class LevelSpriteLateTest : public LevelSpriteTest {
+protected:
+    void SetUp() override { spotdiff::platform::AssetHost::install(&host); }
+    void TearDown() override { spotdiff::platform::AssetHost::install(nullptr); }
+    LateHost host;
+};
+
+TEST_F(LevelSpriteLateTest, APictureNotYetDeliveredShowsWhenItArrives) {
+    host.delivered.insert("1-3.jpg");
+    auto sprite = LevelSprite::create(1, 3, Location::TOP);
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->getImageName(), "1-3.jpg");
+    EXPECT_TRUE(host.pending.empty()) << "a ready picture is loaded at once";
+
+    // The next picture is on its way: the old one goes, nothing shows until the new one lands.
+    sprite->setLevelPic(2, 4, Location::BOTTOM);
+    EXPECT_EQ(sprite->getTexture(), nullptr);
+    ASSERT_EQ(host.pending.size(), 1u);
+    host.deliver("1-4a.jpg");
+    EXPECT_EQ(sprite->getImageName(), "1-4a.jpg");
+    EXPECT_EQ(sprite->getContentSize(), (stage::Size{LevelSprite::kWidth, LevelSprite::kHeight}));
+}
+
+TEST_F(LevelSpriteLateTest, ALateDeliveryOfAnEarlierPictureIsIgnored) {
+    auto sprite = LevelSprite::create(1, 5, Location::TOP);
+    ASSERT_TRUE(sprite);
+    sprite->setLevelPic(1, 6, Location::TOP);
+    host.deliver("1-6.jpg");
+    host.deliver("1-5.jpg");
+    EXPECT_EQ(sprite->getImageName(), "1-6.jpg");
+}
+
+TEST_F(LevelSpriteLateTest, ADeliveryAfterTheSpriteWasReleasedIsSafe) {
+    LevelSprite::create(1, 8, Location::TOP);
+    ASSERT_EQ(host.pending.size(), 1u);
+    host.deliver("1-8.jpg");
+    EXPECT_TRUE(host.pending.empty());
 }
 
 } // namespace

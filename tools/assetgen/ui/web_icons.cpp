@@ -1,0 +1,28 @@
+// Draws the web page's icons into ASSET_ROOT/web (the web build copies them next to the page).
+//
+//   spotdiff_web_icons ASSET_ROOT
+#include "ImageSet.hpp"
+#include "WebIconArt.hpp"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: spotdiff_web_icons ASSET_ROOT\n");
+        return 2;
+    }
+    try {
+        assetgen::ImageSet files;
+        assetgen::WebIconArt().paint(files);
+        const std::filesystem::path dir = std::filesystem::path(argv[1]) / "web";
+        for (const auto& image : files.images()) {
+            image.canvas.writePng(dir / image.name);
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "spotdiff_web_icons: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
