@@ -51,7 +51,8 @@ async function launch(t) {
   return { browser, url };
 }
 
-// Console errors, page errors and the game's own failure lines, collected for one page.
+// Console errors, deprecation warnings, page errors and the game's own failure lines, collected for
+// one page.
 function watchProblems(page) {
   const problems = [];
   page.on('pageerror', (e) => problems.push('page error: ' + e.message));
@@ -63,7 +64,8 @@ function watchProblems(page) {
     }
   });
   page.on('console', (m) => {
-    if (m.type() === 'error' || /IndexedDB|stopped|abort/i.test(m.text())) {
+    // Chromium's deprecation notices (a deprecated API in use) are warnings that count too.
+    if (m.type() === 'error' || /IndexedDB|stopped|abort|deprecated/i.test(m.text())) {
       problems.push('console ' + m.type() + ': ' + m.text());
     }
   });

@@ -1,7 +1,8 @@
 // The page around the game on a phone: a cold start on a throttled link stays under its byte budget
 // before the home screen; the page is installable; after one visit it starts and plays offline;
-// hiding the page pauses the sound; the frame follows the window's shape with a capped drawing
-// buffer; and OK in the exit dialog ends in the end view with the sound stopped.
+// the sound plays through an AudioWorklet (a script processor where there is none) and hiding the
+// page pauses it; the frame follows the window's shape with a capped drawing buffer; and OK in the
+// exit dialog ends in the end view with the sound stopped.
 'use strict';
 
 const test = require('node:test');
@@ -154,9 +155,15 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       await context.setOffline(false);
     });
 
-    await t.test('a hidden page pauses the sound and a shown one resumes it', async () => {
+    await t.test('the sound plays through the worklet; a hidden page pauses it and a shown one resumes it', async () => {
       const state = () => page.evaluate(() => Module.SDL2.audioContext.state);
+      const sound = () => page.evaluate(() => ({ ...Module.spotdiffSound }));
       await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running');
+      // The level's music reaches the output: frames with sound in them keep coming.
+      const before = await sound();
+      assert.equal(before.output, 'worklet');
+      await page.waitForFunction((n) => Module.spotdiffSound.heard > n + 4096, before.heard);
+      t.diagnostic('sound gaps so far: ' + (await sound()).underruns);
       const visibility = (hidden) => page.evaluate((hide) => {
         Object.defineProperty(document, 'visibilityState', { value: hide ? 'hidden' : 'visible', configurable: true });
         Object.defineProperty(document, 'hidden', { value: hide, configurable: true });
@@ -164,9 +171,14 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       }, hidden);
       await visibility(true);
       await page.waitForFunction(() => Module.SDL2.audioContext.state === 'suspended');
+      // Nothing plays while hidden: the output is the suspended context's.
+      const paused = (await sound()).played;
+      await page.waitForTimeout(300);
+      assert.equal((await sound()).played, paused);
       await visibility(false);
       await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
       assert.equal(await state(), 'running');
+      await page.waitForFunction((n) => Module.spotdiffSound.played > n, paused);
     });
 
     await t.test('the frame follows the window: turned, back upright, and larger', async () => {
@@ -237,4 +249,33 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
     throw e;
   }
   assert.deepEqual(problems, []);
+});
+
+test('without a working AudioWorklet the sound falls back to a script processor', async (t) => {
+  const { browser, url } = await h.launch(t);
+  const cases = [
+    { name: 'a browser without AudioWorkletNode', setup: (page) => page.addInitScript(() => delete window.AudioWorkletNode) },
+    {
+      name: 'the worklet module fails to load',
+      setup: (page) => page.addInitScript(() => {
+        AudioWorklet.prototype.addModule = () => Promise.reject(new DOMException('blocked', 'NetworkError'));
+      }),
+    },
+  ];
+  for (const c of cases) {
+    await t.test(c.name, async () => {
+      const context = await browser.newContext(h.PHONE);
+      t.after(() => context.close());
+      const page = await context.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(e.message));
+      await c.setup(page);
+      await page.goto(url);
+      await new h.Game(page).shown('HomeLayer/panel_home/btn_level');
+      // SDL mixes into the script processor: a second of sound and more.
+      await page.waitForFunction(() => Module.spotdiffSound.output === 'script-processor' &&
+        Module.spotdiffSound.sent > Module.SDL2.audioContext.sampleRate);
+      assert.deepEqual(errors, []);
+    });
+  }
 });

@@ -95,12 +95,12 @@ const icons = fs.readdirSync(iconDir).filter((f) => f.endsWith('.png') || f.ends
 for (const f of icons) {
   copy(path.join(iconDir, f), path.join(pageDir, f));
 }
-for (const f of ['index.html', 'page.js', 'late.js', 'manifest.webmanifest']) {
+for (const f of ['index.html', 'page.js', 'late.js', 'audio-worklet.js', 'manifest.webmanifest']) {
   copy(path.join(sourceDir, f), path.join(pageDir, f));
 }
 
 // The files of the first download, and the ones the service worker keeps besides the late ones.
-const first = ['index.html', 'page.js', 'late.js', 'spotdiff.js', 'spotdiff.wasm', 'spotdiff.data'];
+const first = ['index.html', 'page.js', 'late.js', 'spotdiff.js', 'audio-worklet.js', 'spotdiff.wasm', 'spotdiff.data'];
 const shell = [...first, 'manifest.webmanifest', 'build.json', ...icons];
 
 const hash = crypto.createHash('sha256');
