@@ -106,6 +106,9 @@ function spotdiffFeeder(ctx, ready, frames, channels) {
           node.port.postMessage('stop');
           return;
         }
+        node.onprocessorerror = function () {
+          console.error('spotdiff: the sound output stopped (the worklet failed)');
+        };
         node.port.onmessage = function (e) {
           stats.played = e.data.played;
           stats.heard = e.data.heard;
