@@ -381,7 +381,16 @@ TEST_F(ScreenRun, FrameChangesMidLevelAndMidRelayKeepEveryScreenFittedAndTouches
     const Frame tall{1170, 2532, 0, 0};
     const Frame pad{1536, 2048, 0, 0};
     start(Frame{750, 1334, 60, 40});
-    run("wait 4.2\nclick HomeLayer/btn_level\nwait 0.5\nclick LevelLayer/Page/level\nwait 0.5\n"
+    run("wait 1.5");
+    reshape(tall);
+    {
+        const Screen s = look("loading on 1170x2532");
+        const auto& scene = (*s.dump)["dump"];
+        s.covers(Screen::withImage(scene, "Loading.png"), "the loading picture");
+        s.centred(Screen::withImage(scene, "Loading1.png"), "the loading bar");
+    }
+    reshape(Frame{750, 1334, 0, 0});
+    run("wait 2.6\nclick HomeLayer/btn_level\nwait 0.5\nclick LevelLayer/Page/level\nwait 0.5\n"
         "click LevelLayer/finish_panel/bg_go/btn_start\nwait 0.5");
     const auto& positions = e2e::level::record(1).positions;
     lookAtLevel("level on 750x1334");
