@@ -72,7 +72,27 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     }
 }
 
+void Director::changeFrameSize(Size pixels) {
+    if (pixels.width <= 0.f || pixels.height <= 0.f || pixels == m_frameSize) {
+        return;
+    }
+    setFrameSize(pixels);
+    if (m_designRule) {
+        const Size design = m_designRule(pixels);
+        setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
+    }
+    setSafeAreaInsets(m_safeAreaAsGiven);
+    // A scene spans the window it was made for.
+    for (Scene* scene : {m_runningScene.get(), m_nextScene.get()}) {
+        if (scene) {
+            scene->setContentSize(m_designSize);
+        }
+    }
+    m_dispatcher.dispatchCustomEvent(kFrameChangedEvent);
+}
+
 void Director::setSafeAreaInsets(SafeAreaInsets framePixels) {
+    m_safeAreaAsGiven = framePixels;
     const float h = std::max(0.f, m_frameSize.height);
     m_safeArea = {std::clamp(framePixels.top, 0.f, h), std::clamp(framePixels.bottom, 0.f, h)};
     ++m_placementGeneration;

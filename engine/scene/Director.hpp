@@ -51,6 +51,17 @@ public:
     // The window's drawable size in pixels. Default 750 x 1334.
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return m_frameSize; }
+    // How the game picks its design size for a frame (in pixels); none by default. Set at launch so
+    // that a frame change at run time lays out the same way.
+    using DesignRule = std::function<Size(Size framePixels)>;
+    void setDesignRule(DesignRule rule) { m_designRule = std::move(rule); }
+    // The frame changed while running (a resized window, a rotation): sets the frame size, the design
+    // size from the design rule (kept without one), cuts the safe area to the new frame and then
+    // dispatches the custom event kFrameChangedEvent so screens can re-place themselves. An empty
+    // size is ignored; an unchanged one changes nothing and dispatches nothing. The running (and
+    // the next) scene is given the new window size.
+    void changeFrameSize(Size pixels);
+    static constexpr const char* kFrameChangedEvent = "director_frame_changed";
     // Default: the frame size, ShowAll.
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return m_designSize; }
@@ -119,6 +130,9 @@ private:
     Size m_frameSize{750.f, 1334.f};
     Size m_designSize{750.f, 1334.f};
     SafeAreaInsets m_safeArea;
+    // As the host gave it, so a taller frame gets back what a shorter one cut.
+    SafeAreaInsets m_safeAreaAsGiven;
+    DesignRule m_designRule;
     std::uint64_t m_placementGeneration = 1;
     double m_animationInterval = 1.0 / 60.0;
     bool m_displayStats = false;

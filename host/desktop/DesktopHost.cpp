@@ -256,6 +256,18 @@ int DesktopHost::runScript() {
         director.setRenderer(nullptr);
         return m_software->writePng(path);
     };
+    hooks.frameSize = [this](stage::Size pixels) {
+        std::string error;
+        auto software = stage::backend::sdl::SoftwareRenderer::create(pixels, error);
+        if (!software) {
+            m_json->text("error", error);
+            return false;
+        }
+        // Screenshots show the new frame; the director draws with no renderer between them.
+        m_software = std::move(software);
+        Director::getInstance().changeFrameSize(pixels);
+        return true;
+    };
     ScriptDriver driver(*m_json, *m_automationHost, std::move(hooks));
     if (m_options.script == "-") {
         return driver.run(std::cin);

@@ -15,8 +15,9 @@ std::optional<int> parseInt(std::string_view text) {
     return value;
 }
 
-// "WxH" with positive whole sides.
-std::optional<stage::Size> parseSize(std::string_view text) {
+} // namespace
+
+std::optional<stage::Size> Options::parseFrame(std::string_view text) {
     const auto x = text.find_first_of("xX");
     if (x == std::string_view::npos) {
         return std::nullopt;
@@ -28,6 +29,8 @@ std::optional<stage::Size> parseSize(std::string_view text) {
     }
     return stage::Size{static_cast<float>(*w), static_cast<float>(*h)};
 }
+
+namespace {
 
 // "TOP,BOTTOM" with whole pixels from 0 to 4096.
 std::optional<stage::scene::SafeAreaInsets> parseInsets(std::string_view text) {
@@ -65,7 +68,7 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
             if (!v) {
                 return std::nullopt;
             }
-            const auto size = parseSize(*v);
+            const auto size = parseFrame(*v);
             if (!size) {
                 error = "--frame wants WIDTHxHEIGHT in pixels, got '" + std::string(*v) + "'";
                 return std::nullopt;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace spotdiff::desktop {
 
@@ -45,6 +46,8 @@ struct Options {
     // unknown option, a missing value or a malformed one.
     static std::optional<Options> parse(std::span<const char* const> args, std::string& error);
     static const char* usage();
+    // "WxH" with whole sides from 1 to 16384 (as --frame takes it); nothing otherwise.
+    static std::optional<stage::Size> parseFrame(std::string_view text);
 };
 
 } // namespace spotdiff::desktop

@@ -4,6 +4,7 @@
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "host/desktop/Options.hpp"
 #include "host/desktop/TreeDump.hpp"
 #include "platform/Advertisement.hpp"
 
@@ -201,6 +202,15 @@ bool ScriptDriver::execute(std::string_view line) {
     } else if (cmd == "screenshot" && w.size() == 2) {
         if (!m_hooks.screenshot || !m_hooks.screenshot(std::string(w[1]))) {
             fail("screenshot failed: " + std::string(w[1]));
+        }
+    } else if (cmd == "frame" && w.size() == 2) {
+        const auto size = Options::parseFrame(w[1]);
+        if (!size) {
+            fail("bad frame size: " + text);
+        } else if (!m_hooks.frameSize || !m_hooks.frameSize(*size)) {
+            fail("frame change failed: " + text);
+        } else {
+            frames(1);
         }
     } else {
         fail("unknown command: " + text);

@@ -3,6 +3,8 @@
 #include "host/desktop/AutomationAdHost.hpp"
 #include "host/desktop/JsonLines.hpp"
 
+#include "engine/base/Math.hpp"
+
 #include <functional>
 #include <istream>
 #include <string>
@@ -27,6 +29,8 @@ namespace spotdiff::desktop {
 //   dump [PATH]                 print the node tree, or the subtree at PATH
 //   userdata                    print every key of the store with its value
 //   screenshot FILE             write a PNG of the current frame
+//   frame WxH                   the frame changes to W x H pixels (a resized window, a rotation), then
+//                               one frame
 //   quit                        stop
 //
 // PATH is node names joined by "/", each looked up depth first among the descendants of the one
@@ -38,6 +42,8 @@ public:
         std::function<void()> frame;
         // Writes the current frame to a PNG; false on failure.
         std::function<bool(const std::string& path)> screenshot;
+        // Changes the frame to the given pixel size; false when the host cannot.
+        std::function<bool(stage::Size pixels)> frameSize;
     };
 
     ScriptDriver(JsonLines& out, AutomationAdHost& host, Hooks hooks);

@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <cmath>
 #include <string>
 
 namespace spotdiff::web {
@@ -159,12 +160,22 @@ void WebHost::frame() {
 void WebHost::followCanvas() {
     const int w = EM_ASM_INT({ return Module.spotdiffBox.width; });
     const int h = EM_ASM_INT({ return Module.spotdiffBox.height; });
+    if (w <= 0 || h <= 0) {
+        return;
+    }
     int cw = 0;
     int ch = 0;
     SDL_GetWindowSize(m_window->handle(), &cw, &ch);
-    if (w > 0 && h > 0 && (w != cw || h != ch)) {
+    if (w != cw || h != ch) {
         SDL_SetWindowSize(m_window->handle(), w, h);
     }
+    // The frame is the box in buffer pixels, as the page picked it at start: the game lays itself
+    // out for a new shape instead of being scaled into it with bars. SDL may have taken the canvas's
+    // new size by itself, so this does not wait for a size of its own to differ; an unchanged frame
+    // costs nothing.
+    const double ratio = EM_ASM_DOUBLE({ return Module.spotdiffPixelRatio(); });
+    Director::getInstance().changeFrameSize(
+        {static_cast<float>(std::lround(w * ratio)), static_cast<float>(std::lround(h * ratio))});
 }
 
 void WebHost::pressBack() {

@@ -21,9 +21,10 @@ namespace spotdiff::web {
 // in an IDBFS mount under kStoreFolder, and advertisements are the desktop host's in-game overlays.
 // Frames run on the browser's animation frame.
 //
-// The frame size is fixed at start (the page computes it from its window; see page/page.js). When
-// the window changes later, the page refits the canvas and the host follows it: the frame is then
-// scaled uniformly into the canvas, as a desktop window does.
+// The frame size is the canvas's box in buffer pixels (the page computes the box from its window;
+// see page/page.js). When the window changes later (a rotation, toolbars showing or hiding, a
+// resized window), the page refits the box and the host follows it: the canvas takes the new box and
+// the frame its size, so the game lays itself out for the new shape and fills it.
 class WebHost {
 public:
     explicit WebHost(desktop::Options options);

@@ -33,6 +33,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
+    // The same rule lays the game out again when the frame changes shape while running.
+    director.setDesignRule(designSizeForFrame);
     const stage::Size design = designSizeForFrame(director.getFrameSize());
     director.setDesignResolutionSize(design.width, design.height, stage::scene::ResolutionPolicy::ShowAll);
     director.runWithScene(HelloWorld::createScene());

@@ -52,7 +52,16 @@ bool ExitDlg::init() {
     menu->alignItemsHorizontallyWithPadding(160);
     menu->setPosition(win.width * 0.5f, win.height * 0.5f - 80);
     stage::log("############-->exit2");
+    m_builtCentre = {win.width * 0.5f, win.height * 0.5f};
     return true;
+}
+
+void ExitDlg::place() {
+    // The children keep their places around the centre they were built for; the dialog moves by
+    // as much as the centre did.
+    const stage::Size win = Director::getInstance().getWinSize();
+    setContentSize(win);
+    setPosition(win.width * 0.5f - m_builtCentre.x, win.height * 0.5f - m_builtCentre.y);
 }
 
 void ExitDlg::okMenuItemCallback(stage::Ref*) {

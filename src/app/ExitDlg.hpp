@@ -16,6 +16,8 @@ public:
     static stage::RefPtr<ExitDlg> create();
     bool init() override;
 
+    // Centres the dialog in the window as it is now (the window may have changed shape since init).
+    void place();
     // Ends the director and exits the process with status 0.
     void okMenuItemCallback(stage::Ref* sender);
     // Removes the dialog and throws EVENT_GAME_EXITCANCEL.
@@ -23,6 +25,8 @@ public:
 
 private:
     stage::scene::Sprite* m_bg = nullptr;
+    // The window centre the children were placed around.
+    stage::Vec2 m_builtCentre;
 };
 
 } // namespace spotdiff::app

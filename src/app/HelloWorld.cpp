@@ -41,24 +41,20 @@ bool HelloWorld::init() {
     // Decoding moves to worker threads; everything below still runs in its usual order and takes
     // each picture from them when it first needs it.
     stage::render::TextureCache::getInstance().prefetch(ResourceUtil::startUpImages());
-    const stage::Size visible = Director::getInstance().getVisibleSize();
-    const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f};
-
     auto background = Sprite::create("Loading.png");
     addChild(background.get(), -1);
-    background->setPosition(centre);
     // Scaled uniformly to cover the window, cropped rather than stretched on other shapes.
     background->setWindowFit(stage::scene::WindowFit::Cover);
+    m_background = background.get();
 
     auto frame = Sprite::create("Loading1.png");
     addChild(frame.get(), 1);
-    frame->setPosition(centre);
     frame->setRotation(-90.f);
+    m_barFrame = frame.get();
 
     auto bar = stage::ui::LoadingBar::create("Loading2.png", 0.f);
     if (bar) {
         addChild(bar.get(), 2);
-        bar->setPosition(centre);
         bar->setRotation(-90.f);
         // The bar's images are upright; turned, their top end is the screen's left.
         bar->setDirection(stage::ui::LoadingBar::Direction::Top);
@@ -66,10 +62,37 @@ bool HelloWorld::init() {
         m_loadingBar = bar.get();
     }
     m_progress = 0.f;
+    place();
 
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
     schedule([this](float dt) { updateOn1s(dt); }, 0.1f, "updateOn1s");
     return true;
+}
+
+void HelloWorld::onEnter() {
+    m_frameListener = Director::getInstance().getEventDispatcher().addCustomEventListener(
+        Director::kFrameChangedEvent, [this](stage::events::EventCustom*) { place(); });
+    Layer::onEnter();
+}
+
+void HelloWorld::onExit() {
+    if (m_frameListener) {
+        Director::getInstance().getEventDispatcher().removeEventListener(m_frameListener.get());
+        m_frameListener.reset();
+    }
+    Layer::onExit();
+}
+
+void HelloWorld::place() {
+    const stage::Size visible = Director::getInstance().getVisibleSize();
+    setContentSize(visible);
+    const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f};
+    for (stage::scene::Node* node :
+         {m_background, m_barFrame, static_cast<stage::scene::Node*>(m_loadingBar)}) {
+        if (node) {
+            node->setPosition(centre);
+        }
+    }
 }
 
 void HelloWorld::updateOn1s(float) {

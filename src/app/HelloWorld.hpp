@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/events/EventListenerCustom.hpp"
 #include "engine/scene/Layer.hpp"
 
 namespace stage::scene {
@@ -18,6 +19,10 @@ public:
     static stage::RefPtr<stage::scene::Scene> createScene();
     static stage::RefPtr<HelloWorld> create();
     bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    // Centres the picture and the bar in the window as it is now (again after a change of its shape).
+    void place();
 
     // The progress tick, every 0.1 s.
     void updateOn1s(float dt);
@@ -27,7 +32,10 @@ public:
     float getProgress() const { return m_progress; }
 
 private:
+    stage::scene::Node* m_background = nullptr;
+    stage::scene::Node* m_barFrame = nullptr;
     stage::ui::LoadingBar* m_loadingBar = nullptr;
+    stage::RefPtr<stage::events::EventListenerCustom> m_frameListener;
     float m_progress = 0.f;
 };
 

@@ -68,6 +68,9 @@ public:
     void onUpdateVideo(stage::events::EventCustom* event);
     void onRelive(stage::events::EventCustom* event);
     void onExitCancel(stage::events::EventCustom* event);
+    // The window changed shape: every screen, the exit dialog and the save notice are placed for the
+    // new window; the level, the relay and every panel keep their state.
+    void onFrameChanged();
 
     bool isExitShown() const { return m_isExitShown; }
     bool isPlayTickScheduled() const;
@@ -105,6 +108,7 @@ private:
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;
     stage::RefPtr<stage::events::EventListenerKeyboard> m_keyListener;
+    stage::RefPtr<stage::events::EventListenerCustom> m_frameListener;
     bool m_isExitShown = false;
 };
 

@@ -2,15 +2,21 @@
 // handlers of the ten game events.
 #include "app/ExitDlg.hpp"
 #include "app/MainScene.hpp"
+#include "app/SaveNotice.hpp"
+#include "core/BgLayerController.hpp"
 #include "core/GameEvent.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "game/GameLayerController.hpp"
 #include "menus/HomeLayerController.hpp"
+#include "menus/LevelLayerController.hpp"
+#include "menus/PauseLayerController.hpp"
 #include "menus/VideoLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "relay/OverLayerController.hpp"
 #include "relay/RelayLayerController.hpp"
+
+#include <initializer_list>
 
 namespace spotdiff::app {
 
@@ -43,6 +49,8 @@ void MainScene::regGameEvent() {
         return onTouchBegan(touch);
     };
     dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    m_frameListener = dispatcher.addCustomEventListener(stage::scene::Director::kFrameChangedEvent,
+                                                        [this](EventCustom*) { onFrameChanged(); });
 
     m_keyListener = stage::events::EventListenerKeyboard::create();
     m_keyListener->onKeyReleased = [this](stage::events::KeyCode, stage::events::Event*) { onKeyReleased(); };
@@ -66,6 +74,10 @@ void MainScene::unregGameEvent() {
     auto& dispatcher = Director::getInstance().getEventDispatcher();
     if (m_touchListener) {
         dispatcher.removeEventListener(m_touchListener.get());
+    }
+    if (m_frameListener) {
+        dispatcher.removeEventListener(m_frameListener.get());
+        m_frameListener.reset();
     }
     // Back-home and exit-cancel are removed as well: a listener left behind would call into a
     // scene that is gone.
@@ -162,6 +174,26 @@ void MainScene::onRelive(EventCustom*) {
 void MainScene::onExitCancel(EventCustom*) {
     if (m_isExitShown) {
         m_isExitShown = false;
+    }
+}
+
+void MainScene::onFrameChanged() {
+    // The scene's touch listener hit-tests against this layer's size: it spans the window.
+    setContentSize(Director::getInstance().getWinSize());
+    for (core::LayerController* screen : std::initializer_list<core::LayerController*>{
+             m_bgLayer.get(), m_homeLayer.get(), m_levelLayer.get(), m_gameLayer.get(), m_relayLayer.get(),
+             m_videoLayer.get(), m_overLayer.get(), m_pauseLayer.get()}) {
+        if (screen) {
+            screen->onFrameChanged();
+        }
+    }
+    for (const auto& child : getChildren()) {
+        if (auto* dialog = dynamic_cast<ExitDlg*>(child.get())) {
+            dialog->place();
+        }
+    }
+    if (m_saveNotice) {
+        m_saveNotice->place();
     }
 }
 

@@ -22,6 +22,16 @@ SaveNotice::~SaveNotice() {
     }
 }
 
+void SaveNotice::place() {
+    if (!m_card) {
+        return;
+    }
+    const stage::scene::Director& director = stage::scene::Director::getInstance();
+    const stage::Size win = director.getWinSize();
+    // Below the strip a notch or status bar takes, where the player can read it.
+    m_card->setPosition(win.width * 0.5f, win.height - director.getSafeAreaInsets().top - kTopGap);
+}
+
 void SaveNotice::onSaving(bool saving) {
     if (saving) {
         if (m_card) {
@@ -37,12 +47,9 @@ void SaveNotice::onSaving(bool saving) {
     if (!card) {
         return; // the loader has logged the file; the store's own log line still tells
     }
-    const stage::scene::Director& director = stage::scene::Director::getInstance();
-    const stage::Size win = director.getWinSize();
-    // Below the strip a notch or status bar takes, where the player can read it.
-    card->setPosition(win.width * 0.5f, win.height - director.getSafeAreaInsets().top - kTopGap);
     m_parent->addChild(card.get(), kZOrder);
     m_card = card;
+    place();
     card->runAction(stage::actions::Sequence::create(
         {stage::actions::DelayTime::create(kShownSeconds), stage::actions::FadeTo::create(0.5f, 0),
          stage::actions::CallFunc::create([this] { m_card = nullptr; }),

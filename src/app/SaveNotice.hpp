@@ -21,6 +21,9 @@ public:
     ~SaveNotice();
 
     void onSaving(bool saving);
+    // Puts the card, while shown, below the window's reserved top strip (again after a change of
+    // window shape).
+    void place();
     // The card while it is on screen, else null.
     stage::scene::Node* card() const { return m_card.get(); }
 

@@ -38,6 +38,19 @@ void LayerController::exit() {
     m_isShown = false;
 }
 
+void LayerController::onFrameChanged() {
+    if (!m_layer) {
+        return;
+    }
+    // The base moves only: a derived enter() or exit() also plays music, resets panels or shows ads.
+    const stage::Size win = winSize();
+    if (m_isShown) {
+        m_layer->setPosition(win.width * 0.5f, win.height * 0.5f);
+    } else {
+        m_layer->setPosition(win.width * 3.f, -win.height);
+    }
+}
+
 void LayerController::regLayer(stage::scene::Node* layer) {
     m_layer = layer;
     initial();

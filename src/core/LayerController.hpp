@@ -28,6 +28,11 @@ public:
     virtual void enter();
     // Moves the layer to (3 * window width, -window height); visibility and state are kept.
     virtual void exit();
+    // The window changed shape while running: an entered layer is centred in the new window, one
+    // that is out stays out (at the new window's park place). Panels inside the layer keep where
+    // they are: shown ones lie at the band's centre, which moves with the layer; parked ones lie
+    // past the band and stay out of view. Nothing else (state, timers, visibility) changes.
+    virtual void onFrameChanged();
     // A touch began at `point`, window coordinates (design points, origin bottom-left). Default: nothing.
     virtual void onTouch(stage::Vec2 point) {}
     virtual void onTouchEnd() {}

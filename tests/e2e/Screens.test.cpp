@@ -128,10 +128,11 @@ struct Screen {
     }
 };
 
-class Screens : public ::testing::TestWithParam<Frame> {
+// A game session on one frame, which a test may change while the game runs.
+class ScreenRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const Frame& f = GetParam();
+    void start(const Frame& f) {
+        m_frame = f;
         m_game = std::make_unique<GameSession>(
             e2e::binary(),
             std::vector<std::string>{"--data", m_data.str(), "--assets", SPOTDIFF_ASSET_ROOT, "--frame",
@@ -150,7 +151,18 @@ protected:
         });
         ASSERT_TRUE(m_game->started());
     }
-    void TearDown() override { EXPECT_EQ(m_game->finish(), 0); }
+    void TearDown() override {
+        if (m_game) {
+            EXPECT_EQ(m_game->finish(), 0);
+        }
+    }
+    // The frame changes to `f`'s size (a resized window, a rotation); the safe area stays the one
+    // given at the start, in pixels.
+    void reshape(const Frame& f) {
+        run("frame " + frameName(f) + "\nwait 0.1");
+        m_frame.width = f.width;
+        m_frame.height = f.height;
+    }
 
     void run(const std::string& commands) {
         std::stringstream lines(commands);
@@ -170,9 +182,11 @@ protected:
         const auto& world = (*s.dump)["dump"]["world"];
         s.w = world[2].GetFloat();
         s.h = world[3].GetFloat();
-        const float perPixel = s.h / static_cast<float>(GetParam().height);
-        s.safeTop = static_cast<float>(GetParam().safeTop) * perPixel;
-        s.safeBottom = static_cast<float>(GetParam().safeBottom) * perPixel;
+        const float perPixel = s.h / static_cast<float>(m_frame.height);
+        s.safeTop = static_cast<float>(m_frame.safeTop) * perPixel;
+        s.safeBottom = static_cast<float>(m_frame.safeBottom) * perPixel;
+        EXPECT_NEAR(s.w / s.h, static_cast<float>(m_frame.width) / static_cast<float>(m_frame.height), 1e-3f)
+            << name << ": the window does not have the frame's shape";
         s.topKeptClear = std::clamp((s.h - kBandHeight) / 2, 0.f, s.safeTop);
         return s;
     }
@@ -204,9 +218,75 @@ protected:
                std::to_string(r.y + (p.y + 275.f) * r.h / 550.f) + "\n";
     }
 
+    // The level screen, with its top bar checked against the window's top edge and the pictures
+    // against its centre.
+    Screen lookAtLevel(const std::string& name) {
+        Screen s = look(name);
+        const std::vector<std::string> bar = {"GameLayer/star_plate", "GameLayer/model_level/btn_back",
+                                              "GameLayer/model_level/btn_show",
+                                              "GameLayer/model_level/image_tip", "GameLayer/btn_pause"};
+        for (const auto& b : bar) {
+            s.nearTop(b, b.ends_with("image_tip") ? 160.f : 60.f);
+        }
+        const auto* stars = e2e::level::starBar(s.node("GameLayer"));
+        EXPECT_TRUE(stars && stars->HasMember("children") && (*stars)["children"].Size() > 0) << name;
+        if (stars && stars->HasMember("children") && (*stars)["children"].Size() > 0) {
+            s.nearTop(&(*stars)["children"][0], "the star bar");
+        }
+        s.below(bar, "GameLayer/box_top");
+        s.centred("GameLayer/box_top");
+        s.centred("GameLayer/box_bottom");
+        return s;
+    }
+    // The same for the relay screen.
+    Screen lookAtRelay(const std::string& name) {
+        Screen s = look(name);
+        const std::vector<std::string> bar = {
+            "GameLayer2/model_relay/image_score_3", "GameLayer2/model_relay/score",
+            "GameLayer2/model_relay/btn_pass", "GameLayer2/model_relay/loading_bg", "GameLayer2/btn_pause"};
+        for (const auto& b : bar) {
+            s.nearTop(b, b.ends_with("loading_bg") ? 160.f : 60.f);
+        }
+        s.below(bar, "GameLayer2/box_top");
+        s.centred("GameLayer2/box_top");
+        s.centred("GameLayer2/box_bottom");
+        return s;
+    }
+    // A tap on the `fromLast`-th last difference of the relay pair on show, on its bottom picture.
+    std::string relayFind(const Screen& s, std::size_t fromLast) const {
+        const auto* picture = e2e::level::pictureIn(s.node("GameLayer2/box_top"));
+        if (!picture) {
+            ADD_FAILURE() << s.name << ": no relay picture";
+            return "";
+        }
+        const std::string image = (*picture)["image"].GetString();
+        const int picId = std::stoi(image.substr(image.rfind("1-") + 2));
+        const auto& table = e2e::level::table();
+        const auto pair =
+            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.second.picId == picId; });
+        if (pair == table.end() || pair->second.positions.size() < fromLast) {
+            ADD_FAILURE() << s.name << ": no such difference in " << image;
+            return "";
+        }
+        const auto& positions = pair->second.positions;
+        return tapFind(s, "GameLayer2/box_bottom", positions[positions.size() - fromLast]);
+    }
+
+    // The finds heard so far, once the game has answered everything sent before.
+    int findsSoFar() {
+        m_game->ask("userdata", "userdata");
+        return m_finds;
+    }
+
+    Frame m_frame{};
     TempDir m_data;
     std::unique_ptr<GameSession> m_game;
     int m_finds = 0;
+};
+
+class Screens : public ScreenRun, public ::testing::WithParamInterface<Frame> {
+protected:
+    void SetUp() override { start(GetParam()); }
 };
 
 TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
@@ -246,19 +326,7 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
     std::string backButton;
     std::string rest;
     {
-        const Screen s = look("level");
-        const std::vector<std::string> bar = {"GameLayer/star_plate", "GameLayer/model_level/btn_back",
-                                              "GameLayer/model_level/btn_show",
-                                              "GameLayer/model_level/image_tip", "GameLayer/btn_pause"};
-        for (const auto& b : bar) {
-            s.nearTop(b, b.ends_with("image_tip") ? 160.f : 60.f);
-        }
-        const auto* stars = e2e::level::starBar(s.node("GameLayer"));
-        ASSERT_TRUE(stars && stars->HasMember("children") && (*stars)["children"].Size() > 0);
-        s.nearTop(&(*stars)["children"][0], "the star bar");
-        s.below(bar, "GameLayer/box_top");
-        s.centred("GameLayer/box_top");
-        s.centred("GameLayer/box_bottom");
+        const Screen s = lookAtLevel("level");
         run(tapFind(s, "GameLayer/box_top", positions[0]) + "wait 1.5\n" +
             tapFind(s, "GameLayer/box_bottom", positions[1]) + "wait 1.5");
         backButton = tapAt(s.node("GameLayer/model_level/btn_back")) + "wait 0.3";
@@ -287,26 +355,9 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
     run("click GameLayer/panel_over/bg_over/btn_close\nwait 0.3\nclick LevelLayer/btn_back\nwait 0.3\n"
         "click HomeLayer/btn_relay\nwait 0.3\nclick HomeLayer/btn_challenge\nwait 4");
     {
-        const Screen s = look("relay");
-        const std::vector<std::string> bar = {
-            "GameLayer2/model_relay/image_score_3", "GameLayer2/model_relay/score",
-            "GameLayer2/model_relay/btn_pass", "GameLayer2/model_relay/loading_bg", "GameLayer2/btn_pause"};
-        for (const auto& b : bar) {
-            s.nearTop(b, b.ends_with("loading_bg") ? 160.f : 60.f);
-        }
-        s.below(bar, "GameLayer2/box_top");
-        s.centred("GameLayer2/box_top");
-        s.centred("GameLayer2/box_bottom");
+        const Screen s = lookAtRelay("relay");
         // A difference of the pair on show, found where it is drawn.
-        const auto* picture = e2e::level::pictureIn(s.node("GameLayer2/box_top"));
-        ASSERT_TRUE(picture);
-        const std::string image = (*picture)["image"].GetString();
-        const int picId = std::stoi(image.substr(image.rfind("1-") + 2));
-        const auto& table = e2e::level::table();
-        const auto pair =
-            std::find_if(table.begin(), table.end(), [&](const auto& e) { return e.second.picId == picId; });
-        ASSERT_NE(pair, table.end()) << image;
-        run(tapFind(s, "GameLayer2/box_bottom", pair->second.positions.back()) + "wait 0.5");
+        run(relayFind(s, 1) + "wait 0.5");
     }
     run("wait 95");
     panel("time up", "GameLayer2/panel_over",
@@ -320,6 +371,76 @@ TEST_P(Screens, EveryScreenFitsTheWindowAndItsSafeArea) {
         s.covers(Screen::withImage((*s.dump)["dump"], "bg_rank.png"), "the exit dialog's backdrop");
     }
     EXPECT_EQ(m_finds, levelFinds + 1) << "the relay find lands where the difference is drawn";
+    run("quit");
+}
+
+// The frame changes shape while a level and a relay run (a rotation to another device's shape, a
+// resized window): the screens, the panels shown and the bars are placed for the new window at once,
+// the state goes on, and a find still lands where the difference is drawn.
+TEST_F(ScreenRun, FrameChangesMidLevelAndMidRelayKeepEveryScreenFittedAndTouchesExact) {
+    const Frame tall{1170, 2532, 0, 0};
+    const Frame pad{1536, 2048, 0, 0};
+    start(Frame{750, 1334, 60, 40});
+    run("wait 1.5");
+    reshape(tall);
+    {
+        const Screen s = look("loading on 1170x2532");
+        const auto& scene = (*s.dump)["dump"];
+        s.covers(Screen::withImage(scene, "Loading.png"), "the loading picture");
+        s.centred(Screen::withImage(scene, "Loading1.png"), "the loading bar");
+    }
+    reshape(Frame{750, 1334, 0, 0});
+    run("wait 2.6\nclick HomeLayer/btn_level\nwait 0.5\nclick LevelLayer/Page/level\nwait 0.5\n"
+        "click LevelLayer/finish_panel/bg_go/btn_start\nwait 0.5");
+    const auto& positions = e2e::level::record(1).positions;
+    lookAtLevel("level on 750x1334");
+    reshape(tall);
+    {
+        const Screen s = lookAtLevel("level on 1170x2532");
+        s.covers("BgLayer/game_bg");
+        run(tapFind(s, "GameLayer/box_top", positions[0]) + "wait 1.5");
+    }
+    EXPECT_EQ(findsSoFar(), 1) << "a find after the change to 1170x2532 lands where it is drawn";
+    run("click GameLayer/btn_pause\nwait 0.3");
+    panel("pause on 1170x2532", "PauseLayer/mask", {"PauseLayer/bg_pause"});
+    reshape(pad);
+    panel("pause on 1536x2048", "PauseLayer/mask", {"PauseLayer/bg_pause"});
+    run("click PauseLayer/btn_resume\nwait 0.3");
+    {
+        const Screen s = lookAtLevel("level on 1536x2048");
+        s.covers("BgLayer/game_bg");
+        run(tapFind(s, "GameLayer/box_bottom", positions[1]) + "wait 1.5");
+    }
+    EXPECT_EQ(findsSoFar(), 2) << "a find after the change to 1536x2048 lands where it is drawn";
+    run("click GameLayer/model_level/btn_back\nwait 0.3");
+    {
+        // Entered after the change: placed for the window as it is now.
+        const Screen s = look("level list on 1536x2048");
+        s.covers("LevelLayer/bg");
+        s.nearTop("LevelLayer/btn_back");
+        s.centred("LevelLayer/title");
+    }
+    run("click LevelLayer/btn_back\nwait 0.3\nclick HomeLayer/btn_relay\nwait 0.3\n"
+        "click HomeLayer/btn_challenge\nwait 4");
+    lookAtRelay("relay on 1536x2048");
+    reshape(tall);
+    {
+        const Screen s = lookAtRelay("relay on 1170x2532");
+        s.covers("BgLayer/game_bg");
+        run(relayFind(s, 1) + "wait 0.5");
+    }
+    EXPECT_EQ(findsSoFar(), 3) << "a relay find after the change to 1170x2532 lands where it is drawn";
+    reshape(pad);
+    {
+        const Screen s = lookAtRelay("relay on 1536x2048");
+        run(relayFind(s, 2) + "wait 0.5");
+    }
+    EXPECT_EQ(findsSoFar(), 4) << "a relay find after the change to 1536x2048 lands where it is drawn";
+    reshape(Frame{750, 1334, 0, 0});
+    lookAtRelay("relay back on 750x1334");
+    run("wait 120");
+    panel("time up on 750x1334", "GameLayer2/panel_over",
+          {"GameLayer2/panel_over/bg_timeup", "GameLayer2/panel_over/btn_addtime"});
     run("quit");
 }
 

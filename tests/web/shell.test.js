@@ -201,6 +201,19 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
           got = await shape();
         }
         assert.equal(got.turn, c.turn);
+        if (!c.buffer) {
+          continue;
+        }
+        // The game lays itself out for the new shape: its frame is the drawing buffer, its window has
+        // the buffer's shape (no bars), and the backgrounds cover all of it.
+        await game.until('the game laid out for ' + c.buffer.join('x'), (tree, view) => {
+          const bg = h.find(tree, ['BgLayer', 'game_bg']);
+          const [dw, dh] = view.design;
+          return view.frame.join() === c.buffer.join() &&
+            Math.abs(dw / dh - c.buffer[0] / c.buffer[1]) < 1e-3 &&
+            bg && bg.world[0] <= 0.5 && bg.world[1] <= 0.5 &&
+            bg.world[0] + bg.world[2] >= dw - 0.5 && bg.world[1] + bg.world[3] >= dh - 0.5;
+        });
       }
       const before = (await game.view()).frames;
       await page.waitForTimeout(1000);

@@ -38,4 +38,16 @@ Size FrameFit::windowSizeFor(Size frame, Size usable, float margin) {
     return {std::max(1.f, std::floor(frame.width * s)), std::max(1.f, std::floor(frame.height * s))};
 }
 
+Size FrameFit::frameFollowing(Size frame, Size output) {
+    if (frame.width <= 0 || frame.height <= 0 || output.width <= 0 || output.height <= 0) {
+        return frame;
+    }
+    const float width = std::max(1.f, std::round(frame.height * output.width / output.height));
+    const float outputPerFrame = output.height / frame.height;
+    if (std::abs(width - frame.width) * outputPerFrame < 1.f) {
+        return frame;
+    }
+    return {width, frame.height};
+}
+
 } // namespace stage::backend::sdl

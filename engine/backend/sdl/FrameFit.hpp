@@ -24,6 +24,11 @@ public:
     // `usable` less `margin` on every side, otherwise the frame scaled down uniformly until it does.
     // Never smaller than 1 x 1.
     static Size windowSizeFor(Size framePixels, Size usable, float margin);
+    // The frame a window of `outputPixels` asks for once resized: `framePixels` with its height kept
+    // and its width (whole pixels) taken to the output's aspect, so the game fills the window with no
+    // bars. The frame itself when the widths differ by less than one output pixel (a window fitted to
+    // the display rounds its size) or either size is empty.
+    static Size frameFollowing(Size framePixels, Size outputPixels);
 
 private:
     Rect m_rect;

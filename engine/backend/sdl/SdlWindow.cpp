@@ -56,7 +56,7 @@ std::unique_ptr<SdlWindow> SdlWindow::open(scene::Director& director, const std:
 }
 
 SdlWindow::SdlWindow(scene::Director& director, WindowPtr window)
-    : m_window(std::move(window)), m_input(director) {
+    : m_director(director), m_window(std::move(window)), m_input(director) {
 }
 
 SdlWindow::~SdlWindow() {
@@ -75,6 +75,11 @@ Size SdlWindow::sizeInUnits() const {
 
 void SdlWindow::updateGeometry() {
     m_input.setWindowGeometry(sizeInUnits(), m_renderer->outputSize());
+}
+
+void SdlWindow::followWindowShape() {
+    updateGeometry();
+    m_director.changeFrameSize(FrameFit::frameFollowing(m_director.getFrameSize(), m_renderer->outputSize()));
 }
 
 bool SdlWindow::pumpEvents() {
@@ -117,7 +122,7 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
-            updateGeometry();
+            followWindowShape();
             break;
         default:
             break;

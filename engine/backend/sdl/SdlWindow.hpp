@@ -20,7 +20,9 @@ class SdlRenderer;
 // event pump that feeds input to the director's dispatcher.
 //
 // The director's frame size is the size the game asked for; the window may be smaller (it is fitted
-// to the display) or resized by the user, and drawing and input are scaled between the two.
+// to the display), and drawing and input are scaled between the two. When the user resizes the
+// window to another shape, the frame follows it (its height kept, its width taken to the window's
+// aspect: FrameFit::frameFollowing) and the director lays the game out again for it.
 class SdlWindow {
 public:
     // Host callbacks for the application going to the background (minimised, hidden, or the platform
@@ -60,9 +62,11 @@ public:
 private:
     SdlWindow(scene::Director& director, WindowPtr window);
     void updateGeometry();
+    void followWindowShape();
     void goBackground();
     void goForeground();
 
+    scene::Director& m_director;
     WindowPtr m_window;
     std::unique_ptr<SdlRenderer> m_renderer;
     SdlInput m_input;

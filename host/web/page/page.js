@@ -47,8 +47,8 @@
     return { width: Math.max(1, Math.floor(w)), height: Math.max(1, Math.floor(h)) };
   }
 
-  // The game's frame is the canvas at start in buffer pixels; later changes of the window refit the
-  // canvas, and the frame is scaled uniformly into it.
+  // The game's frame is the canvas's box in buffer pixels, at start and after every change of the
+  // window.
   var start = box();
   var frame = { width: Math.round(start.width * pixelRatio()), height: Math.round(start.height * pixelRatio()) };
 
@@ -140,13 +140,7 @@
       Module.spotdiffStarted = true;
       Module.firstFrameMs = performance.now();
       views.loading.hidden = true;
-      // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels.
-      var probe = document.body.appendChild(document.createElement('div'));
-      probe.style.cssText = 'position:fixed;padding:env(safe-area-inset-top,0px) 0 env(safe-area-inset-bottom,0px)';
-      var inset = getComputedStyle(probe), scale = frame.height / Module.spotdiffBox.height;
-      Module.ccall('spotdiff_web_safe_area', null, ['number', 'number'],
-        [Math.round((parseFloat(inset.paddingTop) || 0) * scale), Math.round((parseFloat(inset.paddingBottom) || 0) * scale)]);
-      probe.remove();
+      sendSafeArea();
       console.log('spotdiff: first frame ' + Math.round(Module.firstFrameMs) + ' ms after navigation');
     },
     spotdiffPastLoading: function () {
@@ -192,12 +186,28 @@
       console.warn('spotdiff: no build.json, so no late files (' + e + ')');
     });
 
+  // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels
+  // (the frame is the canvas's box in buffer pixels).
+  function sendSafeArea() {
+    var probe = document.body.appendChild(document.createElement('div'));
+    probe.style.cssText = 'position:fixed;padding:env(safe-area-inset-top,0px) 0 env(safe-area-inset-bottom,0px)';
+    var inset = getComputedStyle(probe), scale = pixelRatio();
+    Module.ccall('spotdiff_web_safe_area', null, ['number', 'number'],
+      [Math.round((parseFloat(inset.paddingTop) || 0) * scale), Math.round((parseFloat(inset.paddingBottom) || 0) * scale)]);
+    probe.remove();
+  }
+
+  // The canvas takes the new box; the game follows it on its next frame (the frame becomes the box in
+  // buffer pixels and the game lays itself out for that shape), with the insets of the new shape.
   function place() {
     var b = box();
     canvas.style.width = b.width + 'px';
     canvas.style.height = b.height + 'px';
     Module.spotdiffBox = b;
     views.turn.hidden = !phoneSideways() || !!Module.spotdiffEndedFlag;
+    if (Module.spotdiffStarted && !Module.spotdiffEndedFlag) {
+      sendSafeArea();
+    }
   }
   place();
   window.addEventListener('resize', place);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 using namespace stage;
@@ -135,6 +138,48 @@ TEST_F(NodeTest, DesignResolutionViewportAndFrameConversion) {
     EXPECT_FLOAT_EQ(vp.size.width, 750);
     expectNear(d.convertFrameToDesign({375, 0}), {0, 1334});
     expectNear(d.convertFrameToDesign({1125, 1334}), {750, 0});
+}
+
+TEST_F(NodeTest, AFrameChangeLaysOutByTheDesignRuleAndTellsTheScreensOnce) {
+    Director& d = Director::getInstance();
+    // The game's rule: 750 x 1334 widened to the frame's aspect.
+    d.setDesignRule([](Size f) {
+        const float s = std::max(750.f / f.width, 1334.f / f.height);
+        return Size{f.width * s, f.height * s};
+    });
+    d.setFrameSize({750, 1334});
+    d.setSafeAreaInsets({0, 2200});
+    int told = 0;
+    d.getEventDispatcher().addCustomEventListener(Director::kFrameChangedEvent, [&](auto*) { ++told; });
+    const std::uint64_t generation = d.getPlacementGeneration();
+    struct Case {
+        Size frame;
+        Size design;
+        // Bottom inset in design points: the 2200 pixels the host gave, cut to the frame.
+        float bottom;
+        int told;
+    };
+    for (const Case& c : {
+             Case{{1170, 2532}, {750, 2532 * 750.f / 1170}, 2200 * 750.f / 1170, 1},
+             Case{{1536, 2048}, {1536 * 1334.f / 2048, 1334}, 1334, 2},
+             // A taller frame again gets back what the shorter one cut.
+             Case{{1170, 2532}, {750, 2532 * 750.f / 1170}, 2200 * 750.f / 1170, 3},
+             // The same frame, or an empty one, changes nothing.
+             Case{{1170, 2532}, {750, 2532 * 750.f / 1170}, 2200 * 750.f / 1170, 3},
+             Case{{0, 2532}, {750, 2532 * 750.f / 1170}, 2200 * 750.f / 1170, 3},
+         }) {
+        d.changeFrameSize(c.frame);
+        EXPECT_NEAR(d.getVisibleSize().width, c.design.width, 1e-2f) << c.frame.width;
+        EXPECT_NEAR(d.getVisibleSize().height, c.design.height, 1e-2f) << c.frame.width;
+        EXPECT_NEAR(d.getSafeAreaInsets().bottom, c.bottom, 1e-2f) << c.frame.width;
+        EXPECT_EQ(told, c.told) << c.frame.width;
+        // The design fills the frame: no bars, and the frame's corners are the window's.
+        const Rect vp = d.getViewport();
+        EXPECT_NEAR(vp.size.width, d.getFrameSize().width, 0.5f);
+        EXPECT_NEAR(vp.size.height, d.getFrameSize().height, 0.5f);
+        expectNear(d.convertFrameToDesign({d.getFrameSize().width, 0}), {c.design.width, c.design.height});
+    }
+    EXPECT_GT(d.getPlacementGeneration(), generation);
 }
 
 TEST_F(NodeTest, SafeAreaInsetsAreKeptInPixelsAndReadInDesignPoints) {

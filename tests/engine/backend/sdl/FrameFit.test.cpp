@@ -77,6 +77,32 @@ TEST(FrameFit, MapsWindowPixelsToDesignPointsThroughTheDirector) {
     Director::destroyInstance();
 }
 
+TEST(FrameFit, AResizedWindowGivesAFrameOfItsShape) {
+    struct Case {
+        Size frame;
+        Size output;
+        Size follows;
+    };
+    for (const Case& c : {
+             // Wider or narrower: the height is kept, the width takes the window's aspect.
+             Case{{750, 1334}, {1000, 1334}, {1000, 1334}},
+             Case{{750, 1334}, {468, 1013}, {616, 1334}},
+             Case{{1170, 2532}, {768, 1024}, {1899, 2532}},
+             // A window fitted to the display rounds its size: within an output pixel, no change.
+             Case{{1170, 2532}, {469, 1013}, {1170, 2532}},
+             Case{{750, 1334}, {750, 1334}, {750, 1334}},
+             // Nothing to follow.
+             Case{{750, 1334}, {0, 0}, {750, 1334}},
+         }) {
+        EXPECT_EQ(FrameFit::frameFollowing(c.frame, c.output), c.follows)
+            << c.frame.width << "x" << c.frame.height << " in " << c.output.width << "x" << c.output.height;
+        // The new frame fills the window to within a pixel.
+        const Rect r = FrameFit(FrameFit::frameFollowing(c.frame, c.output), c.output).frameRect();
+        EXPECT_LE(c.output.width - r.size.width, 1.f);
+        EXPECT_LE(c.output.height - r.size.height, 1.f);
+    }
+}
+
 TEST(FrameFit, WindowSizeFitsTheDisplayWithAMargin) {
     struct Case {
         Size frame;

@@ -54,6 +54,32 @@ TEST_F(SdlWindowTest, ReportsEachTripToTheBackgroundAndBackOnce) {
     EXPECT_FALSE(window->isInBackground());
 }
 
+TEST_F(SdlWindowTest, AResizedWindowHandsTheDirectorAFrameOfItsShape) {
+    auto& director = stage::scene::Director::getInstance();
+    int told = 0;
+    director.getEventDispatcher().addCustomEventListener(stage::scene::Director::kFrameChangedEvent,
+                                                         [&](auto*) { ++told; });
+    struct Case {
+        int w;
+        int h;
+        stage::Size frame;
+        int told;
+    };
+    for (const Case& c : {
+             // A pad's 3:4, then square: the frame keeps its height and takes the window's shape.
+             Case{480, 640, {1001, 1334}, 1},
+             Case{600, 600, {1334, 1334}, 2},
+             // Resized again to the same shape: nothing to lay out again.
+             Case{450, 450, {1334, 1334}, 2},
+         }) {
+        SDL_SetWindowSize(window->handle(), c.w, c.h);
+        push(windowEvent(windowId(), SDL_WINDOWEVENT_RESIZED));
+        ASSERT_TRUE(window->pumpEvents());
+        EXPECT_EQ(director.getFrameSize(), c.frame) << c.w << "x" << c.h;
+        EXPECT_EQ(told, c.told) << c.w << "x" << c.h;
+    }
+}
+
 TEST_F(SdlWindowTest, ClosingTheWindowOrQuittingEndsThePump) {
     for (const bool quit : {false, true}) {
         SetUp();
