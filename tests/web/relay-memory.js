@@ -2,17 +2,20 @@
 // plays it, with the page's memory read before and after. Not a test: it prints figures.
 //
 //   node relay-memory.js [MINUTES]     (default 10; scripts/web-memory builds the page first)
+//   SPOTDIFF_WEB_VIDEO=off             no rewarded video: each time-up ends the run, and "again" starts
+//                                      the next
 //
 // The player reads each pair's differences from the packaged level table and taps them on the top
 // picture 0.3 s apart, makes a wrong touch on every fourth pair and passes every sixth after one
 // find; at time-up it takes the relive (the rewarded video plays itself out) and, when the run is
 // over, presses "again". Interstitials are closed with a tap.
 //
-// Figures, each read after a forced garbage collection: the wasm memory (it only grows, so the
+// Figures, each read after a forced garbage collection, at the run's start and after each minute: the wasm memory (it only grows, so the
 // figure after is also the peak), the JS heap in use (the Performance domain's JSHeapUsedSize), and
 // the resident set and the private dirty bytes (what Chromium counts as a process's footprint) of
 // the page's renderer process and of the GPU process (which holds the WebGL textures; SwiftShader
-// here), read from /proc by the process ids the SystemInfo domain gives.
+// here), read from /proc by the process ids the SystemInfo domain gives; and the late files the page
+// has written into the module's file system.
 'use strict';
 
 const fs = require('node:fs');
@@ -60,6 +63,16 @@ class Probe {
     await this.session.send('Performance.enable');
   }
 
+  // The late files the page has written into the module's file system so far (held there as
+  // array buffers, outside the JS heap figure): count and bytes.
+  async lateWritten() {
+    const late = JSON.parse(fs.readFileSync(path.join(h.pageDir, 'build.json'), 'utf8')).late;
+    const there = await this.page.evaluate(
+      (paths) => paths.map((p) => Module.FS.analyzePath('/assets/' + p).exists), late.map((f) => f.path));
+    const written = late.filter((f, i) => there[i]);
+    return { files: written.length, bytes: written.reduce((n, f) => n + f.size, 0) };
+  }
+
   // The page's renderer (of the few renderers Chromium keeps, the busy one: the game draws every
   // frame, the others idle) and the GPU process.
   async processes() {
@@ -70,12 +83,14 @@ class Probe {
 
   async sample() {
     await this.session.send('HeapProfiler.collectGarbage');
-    const metrics = Object.fromEntries((await this.session.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+    const { metrics: list } = await this.session.send('Performance.getMetrics');
+    const metrics = Object.fromEntries(list.map((m) => [m.name, m.value]));
     const wasm = await this.page.evaluate(() => Module.HEAP8.buffer.byteLength);
-    const s = { wasm, jsUsed: metrics.JSHeapUsedSize, jsTotal: metrics.JSHeapTotalSize };
+    const s = { wasm, jsUsed: metrics.JSHeapUsedSize, jsTotal: metrics.JSHeapTotalSize, late: await this.lateWritten() };
     for (const [kind, p] of Object.entries(await this.processes())) {
       if (p) {
-        s[kind] = { pid: p.id, rss: procKb(p.id, 'status', 'VmRSS'), private: procKb(p.id, 'smaps_rollup', 'Private_Dirty') };
+        s[kind] = { pid: p.id, rss: procKb(p.id, 'status', 'VmRSS'),
+          private: procKb(p.id, 'smaps_rollup', 'Private_Dirty') };
       }
     }
     return s;
@@ -85,7 +100,8 @@ class Probe {
 function describe(s) {
   const proc = (p) => (p ? 'RSS ' + mb(p.rss) + ' MB, private ' + mb(p.private) + ' MB' : 'n/a');
   return 'wasm memory ' + mb(s.wasm) + ' MB; JS heap used ' + mb(s.jsUsed) + ' MB (of ' + mb(s.jsTotal) + ' MB); ' +
-    'renderer ' + proc(s.renderer) + '; GPU process ' + proc(s.gpu);
+    'renderer ' + proc(s.renderer) + '; GPU process ' + proc(s.gpu) + '; late files written ' + s.late.files + ', ' +
+    mb(s.late.bytes) + ' MB';
 }
 
 // Before, after and the peak of the samples, in MB.
@@ -97,14 +113,20 @@ function report(before, after, samples) {
     ['renderer private', (s) => s.renderer && s.renderer.private],
     ['GPU process RSS', (s) => s.gpu && s.gpu.rss],
     ['GPU process private', (s) => s.gpu && s.gpu.private],
+    ['late files written', (s) => s.late.bytes],
   ];
   const col = (v, w) => String(v).padStart(w);
   console.log('MB'.padEnd(20) + col('run start', 11) + col('after', 9) + col('peak', 9) + col('growth', 9));
   for (const [name, f] of figures) {
     const peak = Math.max(...samples.map((s) => f(s) || 0));
-    console.log(name.padEnd(20) + col(mb(f(before)), 11) + col(mb(f(after)), 9) + col(mb(peak), 9) + col(mb(f(after) - f(before)), 9));
+    console.log(name.padEnd(20) + col(mb(f(before)), 11) + col(mb(f(after)), 9) + col(mb(peak), 9) +
+      col(mb(f(after) - f(before)), 9));
   }
 }
+
+// The rewarded video: an overlay like the interstitial's, that closes itself.
+const videoOverlay = (tree) =>
+  (tree.children || []).find((c) => c.kind === 'panel' && (c.children || []).some((g) => g.image === 'ad_video.png'));
 
 // A node lies in the window when its centre does.
 function onScreen(node, view) {
@@ -183,8 +205,7 @@ async function play(page, game, table, endAt, t, state) {
       await h.dismissAd(game, t);
       continue;
     }
-    const video = (tree.children || []).find((c) => c.kind === 'panel' && (c.children || []).some((g) => g.image === 'ad_video.png'));
-    if (video || (await page.locator('#wait').isVisible())) {
+    if (videoOverlay(tree) || (await page.locator('#wait').isVisible())) {
       await page.waitForTimeout(200);
       continue;
     }
@@ -194,10 +215,10 @@ async function play(page, game, table, endAt, t, state) {
       if (onScreen(again, view)) {
         ++counts.again;
         await clickNode(game, again);
+        await game.until('the over panel gone', (tr, v) => !onScreen(h.find(tr, ['OverLayer']), v));
         plan = [];
         waiting = false;
         shownImage = null;
-        await page.waitForTimeout(500);
       }
       await page.waitForTimeout(200);
       continue;
@@ -208,6 +229,8 @@ async function play(page, game, table, endAt, t, state) {
       if (onScreen(relive, view)) {
         ++counts.relives;
         await clickNode(game, relive);
+        await game.until('the relive taken',
+          (tr, v) => videoOverlay(tr) || !onScreen(h.find(tr, ['GameLayer2', 'panel_over']), v));
       }
       await page.waitForTimeout(300);
       continue;
@@ -278,7 +301,7 @@ async function main() {
     const probe = new Probe(page, await browser.newBrowserCDPSession());
     await probe.open();
     try {
-      await page.goto(url + '?seed=11');
+      await page.goto(url + '?seed=11' + (process.env.SPOTDIFF_WEB_VIDEO ? '&video=' + process.env.SPOTDIFF_WEB_VIDEO : ''));
       await game.shown('HomeLayer/panel_home/btn_level');
       const home = await probe.sample();
       console.log('home screen:       ' + describe(home));
@@ -296,14 +319,16 @@ async function main() {
         await play(page, game, table, start + m * 60000, t, player);
         const s = await probe.sample();
         samples.push(s);
-        console.log('  minute ' + m + ': ' + player.counts.pairs + ' pairs, ' + player.seen.size + ' distinct; ' + describe(s));
+        console.log('  minute ' + m + ': ' + player.counts.pairs + ' pairs, ' + player.seen.size + ' distinct; ' +
+          describe(s));
       }
       const counts = { ...player.counts, distinct: player.seen.size };
       const after = samples[samples.length - 1];
       console.log('counts: ' + JSON.stringify(counts));
       report(before, after, samples);
       if (before.renderer && after.renderer && before.renderer.pid !== after.renderer.pid) {
-        console.log('the busy renderer changed (pid ' + before.renderer.pid + ' -> ' + after.renderer.pid + '): its figures do not compare');
+        console.log('the busy renderer changed (pid ' + before.renderer.pid + ' -> ' + after.renderer.pid +
+          '): its figures do not compare');
       }
       if (problems.length) {
         console.log('page problems:\n  ' + problems.join('\n  '));
