@@ -10,12 +10,12 @@
 // find; at time-up it takes the relive (the rewarded video plays itself out) and, when the run is
 // over, presses "again". Interstitials are closed with a tap.
 //
-// Figures, each read after a forced garbage collection, at the run's start and after each minute: the wasm memory (it only grows, so the
-// figure after is also the peak), the JS heap in use (the Performance domain's JSHeapUsedSize), and
-// the resident set and the private dirty bytes (what Chromium counts as a process's footprint) of
-// the page's renderer process and of the GPU process (which holds the WebGL textures; SwiftShader
-// here), read from /proc by the process ids the SystemInfo domain gives; and the late files the page
-// has written into the module's file system.
+// Figures, each read after a forced garbage collection, at the run's start and after each minute:
+// the wasm memory (it only grows, so the figure after is also the peak), the JS heap in use (the
+// Performance domain's JSHeapUsedSize), the resident set and the private dirty bytes (what Chromium
+// counts as a process's footprint) of the page's renderer process and of the GPU process (which
+// holds the WebGL textures; SwiftShader here), read from /proc by the process ids the SystemInfo
+// domain gives, and the late files the page has written into the module's file system.
 'use strict';
 
 const fs = require('node:fs');
