@@ -104,7 +104,8 @@ function describe(s) {
     mb(s.late.bytes) + ' MB';
 }
 
-// Before, after and the peak of the samples, in MB.
+// Before, after and the peak of the samples, in MB, and the growth over the run and from the first
+// minute's sample on (by then the page has fetched every late file).
 function report(before, after, samples) {
   const figures = [
     ['wasm memory', (s) => s.wasm],
@@ -116,11 +117,12 @@ function report(before, after, samples) {
     ['late files written', (s) => s.late.bytes],
   ];
   const col = (v, w) => String(v).padStart(w);
-  console.log('MB'.padEnd(20) + col('run start', 11) + col('after', 9) + col('peak', 9) + col('growth', 9));
+  console.log('MB'.padEnd(20) + col('run start', 11) + col('minute 1', 10) + col('after', 9) + col('peak', 9) +
+    col('growth', 9) + col('from minute 1', 15));
   for (const [name, f] of figures) {
     const peak = Math.max(...samples.map((s) => f(s) || 0));
-    console.log(name.padEnd(20) + col(mb(f(before)), 11) + col(mb(f(after)), 9) + col(mb(peak), 9) +
-      col(mb(f(after) - f(before)), 9));
+    console.log(name.padEnd(20) + col(mb(f(before)), 11) + col(mb(f(samples[0])), 10) + col(mb(f(after)), 9) +
+      col(mb(peak), 9) + col(mb(f(after) - f(before)), 9) + col(mb(f(after) - f(samples[0])), 15));
   }
 }
 
