@@ -7,7 +7,6 @@
 
 #include "RatioReporter.hpp"
 #include "app/AppDelegate.hpp"
-#include "app/MainScene.hpp"
 #include "core/RandomSource.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
@@ -29,9 +28,10 @@
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "game/LevelSprite.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/LevelSprite.hpp"
+#include "screens/MainScene.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -211,13 +211,13 @@ public:
     void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
     // The running main scene, or null while loading.
-    spotdiff::app::MainScene* mainScene() const {
+    spotdiff::screens::MainScene* mainScene() const {
         stage::scene::Scene* scene = Director::getInstance().getRunningScene();
         if (!scene) {
             return nullptr;
         }
         for (const auto& child : scene->getChildren()) {
-            if (auto* main = dynamic_cast<spotdiff::app::MainScene*>(child.get())) {
+            if (auto* main = dynamic_cast<spotdiff::screens::MainScene*>(child.get())) {
                 return main;
             }
         }
@@ -270,12 +270,12 @@ template <class Report> void runBenchmarks(Report report) {
 }
 
 // The picture sprite shown in a picture box, or null.
-inline spotdiff::game::LevelSprite* pictureIn(const stage::scene::Node* box) {
+inline spotdiff::play::LevelSprite* pictureIn(const stage::scene::Node* box) {
     if (!box) {
         return nullptr;
     }
     for (const auto& child : box->getChildren()) {
-        if (auto* sprite = dynamic_cast<spotdiff::game::LevelSprite*>(child.get())) {
+        if (auto* sprite = dynamic_cast<spotdiff::play::LevelSprite*>(child.get())) {
             return sprite;
         }
     }

@@ -9,8 +9,8 @@
 
 #include "core/GameMode.hpp"
 #include "data/GameData.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>

@@ -10,9 +10,9 @@
 #include "core/GameManager.hpp"
 #include "core/GameMode.hpp"
 #include "data/GameData.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include <benchmark/benchmark.h>
 #include <turbojpeg.h>
@@ -25,7 +25,7 @@ namespace {
 
 using gamebench::Director;
 using gamebench::Game;
-using spotdiff::game::LevelSprite;
+using spotdiff::play::LevelSprite;
 
 constexpr int kLevels = 60;
 constexpr int kDrawEvery = 6;

@@ -16,10 +16,10 @@
 
 #include "core/GameManager.hpp"
 #include "core/GameMode.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "relay/OverLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
@@ -45,7 +45,7 @@ std::size_t g_floorBytes = 0;
 // Two pictures and the UI atlas as RGBA: what showing a pair needs alive.
 std::size_t g_liveBytes = 0;
 
-spotdiff::relay::RelayLayerController& relay() {
+spotdiff::screens::RelayLayerController& relay() {
     return *g_game->mainScene()->getRelayLayer();
 }
 
@@ -113,7 +113,7 @@ private:
         if (m_positions.empty() && m_next == 0) {
             newPair(r);
         }
-        spotdiff::game::LevelSprite* top =
+        spotdiff::play::LevelSprite* top =
             gamebench::pictureIn(relay().getLayer()->getChildByName("box_top"));
         if (!top) {
             return;

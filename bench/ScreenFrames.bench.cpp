@@ -13,9 +13,9 @@
 #include "core/GameManager.hpp"
 #include "core/GameMode.hpp"
 #include "data/GameData.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +29,7 @@ namespace {
 
 using gamebench::Game;
 using spotdiff::core::GameMode;
-using spotdiff::game::LevelSprite;
+using spotdiff::play::LevelSprite;
 using stage::Vec2;
 
 constexpr int kLevel = 1;
@@ -39,10 +39,10 @@ constexpr int kRelayCycle = 150;
 
 std::unique_ptr<Game> g_game;
 
-spotdiff::game::GameLayerController& level() {
+spotdiff::screens::GameLayerController& level() {
     return *g_game->mainScene()->getGameLayer();
 }
-spotdiff::relay::RelayLayerController& relay() {
+spotdiff::screens::RelayLayerController& relay() {
     return *g_game->mainScene()->getRelayLayer();
 }
 

@@ -1,4 +1,4 @@
-#include "host/desktop/Options.hpp"
+#include "host/common/Options.hpp"
 
 #include <charconv>
 #include <string_view>

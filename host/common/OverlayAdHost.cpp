@@ -1,4 +1,4 @@
-#include "host/desktop/OverlayAdHost.hpp"
+#include "host/common/OverlayAdHost.hpp"
 
 #include "engine/actions/CallFunc.hpp"
 #include "engine/actions/DelayTime.hpp"

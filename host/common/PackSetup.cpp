@@ -1,4 +1,4 @@
-#include "host/desktop/PackSetup.hpp"
+#include "host/common/PackSetup.hpp"
 
 #include "PackChecker.hpp"
 #include "engine/base/Log.hpp"

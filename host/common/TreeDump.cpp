@@ -1,4 +1,4 @@
-#include "host/desktop/TreeDump.hpp"
+#include "host/common/TreeDump.hpp"
 
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Sprite.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/desktop/Options.hpp"
+#include "host/common/Options.hpp"
 
 #include <functional>
 #include <memory>

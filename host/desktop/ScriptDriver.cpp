@@ -4,8 +4,8 @@
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "host/desktop/Options.hpp"
-#include "host/desktop/TreeDump.hpp"
+#include "host/common/Options.hpp"
+#include "host/common/TreeDump.hpp"
 #include "platform/Advertisement.hpp"
 
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.hpp"
+#include "host/common/Options.hpp"
 #include "host/desktop/DesktopHost.hpp"
-#include "host/desktop/Options.hpp"
 
 #include <SDL.h>
 

@@ -3,7 +3,7 @@
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
-#include "host/desktop/TreeDump.hpp"
+#include "host/common/TreeDump.hpp"
 #include "host/web/WebAssetHost.hpp"
 #include "host/web/WebHost.hpp"
 

@@ -13,8 +13,8 @@
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
-#include "host/desktop/OverlayAdHost.hpp"
-#include "host/desktop/PackSetup.hpp"
+#include "host/common/OverlayAdHost.hpp"
+#include "host/common/PackSetup.hpp"
 #include "platform/AdHost.hpp"
 
 #include <SDL.h>

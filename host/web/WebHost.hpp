@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/desktop/Options.hpp"
+#include "host/common/Options.hpp"
 #include "host/web/StoreSync.hpp"
 #include "host/web/WebAssetHost.hpp"
 

@@ -1,5 +1,5 @@
 #include "app/AppDelegate.hpp"
-#include "host/desktop/Options.hpp"
+#include "host/common/Options.hpp"
 #include "host/web/WebHost.hpp"
 
 #include <cstdio>

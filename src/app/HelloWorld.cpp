@@ -1,8 +1,8 @@
 #include "app/HelloWorld.hpp"
 
-#include "app/MainScene.hpp"
-#include "app/ResourceUtil.hpp"
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
+#include "core/ResourceUtil.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
 #include "data/UserData.hpp"
@@ -12,9 +12,9 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/LoadingBar.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/SoundManager.hpp"
+#include "screens/MainScene.hpp"
 
 namespace spotdiff::app {
 
@@ -37,10 +37,10 @@ bool HelloWorld::init() {
     if (!Layer::init()) {
         return false;
     }
-    ResourceUtil::initLocal();
+    core::ResourceUtil::initLocal();
     // Decoding moves to worker threads; everything below still runs in its usual order and takes
     // each picture from them when it first needs it.
-    stage::render::TextureCache::getInstance().prefetch(ResourceUtil::startUpImages());
+    stage::render::TextureCache::getInstance().prefetch(core::ResourceUtil::startUpImages());
     auto background = Sprite::create("Loading.png");
     addChild(background.get(), -1);
     // Scaled uniformly to cover the window, cropped rather than stretched on other shapes.
@@ -64,7 +64,7 @@ bool HelloWorld::init() {
     m_progress = 0.f;
     place();
 
-    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
+    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(core::s_all_image_plist);
     schedule([this](float dt) { updateOn1s(dt); }, 0.1f, "updateOn1s");
     return true;
 }
@@ -116,9 +116,9 @@ void HelloWorld::initGame(float) {
     data::UserData::recordLaunch();
     data::LevelData::getInstance()->parseJsonFile();
     platform::SoundManager::getInstance()->preload();
-    game::GameUtil::initRandSeed();
+    core::GameUtil::initRandSeed();
     platform::Analytics::setAccount();
-    Director::getInstance().replaceScene(MainScene::createScene());
+    Director::getInstance().replaceScene(screens::MainScene::createScene());
 }
 
 } // namespace spotdiff::app

@@ -1,4 +1,4 @@
-#include "game/GameUtil.hpp"
+#include "core/GameUtil.hpp"
 
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-namespace spotdiff::game {
+namespace spotdiff::core {
 
 void GameUtil::initRandSeed() {
     const stage::TimeOfDay now = stage::clock().timeOfDay();
@@ -72,4 +72,4 @@ void GameUtil::shake(stage::scene::Node* node, float s1, float s2) {
         {ScaleTo::create(0.1f, s1, s1), ScaleTo::create(0.1f, s2, s2), ScaleTo::create(0.1f, 1.f)}));
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::core

@@ -6,7 +6,7 @@ namespace stage::scene {
 class Node;
 }
 
-namespace spotdiff::game {
+namespace spotdiff::core {
 
 // Helpers shared by every screen: the seeded coin, wall-clock seconds, the touch tolerance square, the
 // device class and a scale pulse. Main thread only.
@@ -39,4 +39,4 @@ public:
     GameUtil() = delete;
 };
 
-} // namespace spotdiff::game
+} // namespace spotdiff::core

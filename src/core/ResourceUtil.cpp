@@ -1,8 +1,8 @@
-#include "app/ResourceUtil.hpp"
+#include "core/ResourceUtil.hpp"
 
 #include "engine/io/FileUtils.hpp"
 
-namespace spotdiff::app {
+namespace spotdiff::core {
 
 const char* const s_all_image_plist = "all_image.plist";
 const char* const s_mark_yes = "pic/image_yes.png";
@@ -25,4 +25,4 @@ void ResourceUtil::initLocal() {
     }
 }
 
-} // namespace spotdiff::app
+} // namespace spotdiff::core

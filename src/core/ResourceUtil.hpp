@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace spotdiff::app {
+namespace spotdiff::core {
 
 // The asset folders and shared image names.
 class ResourceUtil {
@@ -26,4 +26,4 @@ extern const char* const s_2;
 extern const char* const s_3;
 extern const char* const s_go;
 
-} // namespace spotdiff::app
+} // namespace spotdiff::core

@@ -2,9 +2,9 @@
 
 #include "core/EnumGameEvent.hpp"
 #include "core/GameEvent.hpp"
+#include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/AdHost.hpp"
 
 namespace spotdiff::platform {
@@ -43,7 +43,7 @@ void Advertisement::onCloseVideoAd() {
 }
 
 bool Advertisement::showPacedIntersAd(UnpacedRequest unpaced) {
-    const long now = static_cast<long>(game::GameUtil::getCurrentTime());
+    const long now = static_cast<long>(core::GameUtil::getCurrentTime());
     const long elapsed = now - m_currentTime;
     stage::log("adtime-->%ld", elapsed);
     if (unpaced == UnpacedRequest::Before) {

@@ -1,8 +1,8 @@
-#include "game/GameStars.hpp"
+#include "play/GameStars.hpp"
 
 #include "engine/scene/Sprite.hpp"
 
-namespace spotdiff::game {
+namespace spotdiff::play {
 
 stage::RefPtr<GameStars> GameStars::create(int count, int lit) {
     return stage::makeInit<GameStars>(count, lit);
@@ -37,4 +37,4 @@ void GameStars::addStars(int count, int lit) {
     }
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::play

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.hpp"
 
-namespace spotdiff::game {
+namespace spotdiff::play {
 
 // A row of star slots: slot i (from 0) at (i * kSpacing, 0) in the row's own space, lit slots
 // ("pic/star.png") first, then unlit ones ("pic/star2.png"). The row's position is the centre of its
@@ -29,4 +29,4 @@ private:
     void addStars(int count, int lit);
 };
 
-} // namespace spotdiff::game
+} // namespace spotdiff::play

@@ -1,10 +1,10 @@
-#include "game/LevelSprite.hpp"
+#include "play/LevelSprite.hpp"
 
 #include "platform/AssetHost.hpp"
 
 #include <cstdio>
 
-namespace spotdiff::game {
+namespace spotdiff::play {
 
 stage::RefPtr<LevelSprite> LevelSprite::create() {
     return stage::makeInit<LevelSprite>();
@@ -51,4 +51,4 @@ std::string LevelSprite::fileName(int picId, Location location) {
     return buffer;
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::play

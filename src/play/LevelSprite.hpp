@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace spotdiff::game {
+namespace spotdiff::play {
 
 // One picture of a difference pair. The top picture of picture id N is "1-N.jpg", the bottom one
 // "1-Na.jpg", both 590 x 550 pixels and resolved through the search paths. Marks of found
@@ -42,4 +42,4 @@ private:
     std::string m_wanted;
 };
 
-} // namespace spotdiff::game
+} // namespace spotdiff::play

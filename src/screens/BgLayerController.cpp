@@ -1,9 +1,9 @@
-#include "core/BgLayerController.hpp"
+#include "screens/BgLayerController.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Node.hpp"
 
-namespace spotdiff::core {
+namespace spotdiff::screens {
 
 void BgLayerController::initial() {
     if (!m_layer) {
@@ -18,4 +18,4 @@ void BgLayerController::initial() {
     bg->setWindowFit(stage::scene::WindowFit::Cover);
 }
 
-} // namespace spotdiff::core
+} // namespace spotdiff::screens

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/LayerController.hpp"
+#include "screens/LayerController.hpp"
 
-namespace spotdiff::core {
+namespace spotdiff::screens {
 
 // The background screen: stretches its "game_bg" sprite over the window.
 class BgLayerController : public LayerController {
@@ -10,4 +10,4 @@ public:
     void initial() override;
 };
 
-} // namespace spotdiff::core
+} // namespace spotdiff::screens

@@ -1,4 +1,4 @@
-#include "app/ExitDlg.hpp"
+#include "screens/ExitDlg.hpp"
 
 #include "core/GameEvent.hpp"
 #include "engine/base/Log.hpp"
@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 using stage::scene::Director;
 using stage::scene::Sprite;
@@ -77,4 +77,4 @@ void ExitDlg::cancelMenuItemCallback(stage::Ref*) {
     core::GameEvent::throwEvent(core::EVENT_GAME_EXITCANCEL, nullptr);
 }
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

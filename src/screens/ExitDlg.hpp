@@ -7,7 +7,7 @@ namespace stage::scene {
 class Sprite;
 }
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 // "Leave the game?": a dimmed backdrop, the question and two buttons. Created for each opening,
 // destroyed when cancelled. Touches outside its two buttons reach the screens beneath.
@@ -29,4 +29,4 @@ private:
     stage::Vec2 m_builtCentre;
 };
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

@@ -1,6 +1,7 @@
-#include "game/GameLayerController.hpp"
+#include "screens/GameLayerController.hpp"
 
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
 #include "data/DataCenter.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
@@ -12,18 +13,17 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameStars.hpp"
-#include "game/GameUtil.hpp"
-#include "menus/LevelLayerController.hpp"
-#include "menus/PauseLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/GameStars.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
 
 #include <algorithm>
 #include <functional>
 
-namespace spotdiff::game {
+namespace spotdiff::screens {
 namespace {
 
 using stage::scene::Node;
@@ -49,7 +49,7 @@ std::string GameLayerController::foundKeyY(int level) {
 }
 
 float GameLayerController::starBarX(float winWidth, int diffCount, float classShift) {
-    return winWidth * 0.5f - GameStars::centringOffset(diffCount) - 30.f - classShift;
+    return winWidth * 0.5f - play::GameStars::centringOffset(diffCount) - 30.f - classShift;
 }
 
 float GameLayerController::layerHeight() const {
@@ -91,9 +91,9 @@ void GameLayerController::initial() {
     m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("image_tip") : nullptr;
     m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>("num") : nullptr;
 
-    if (GameUtil::isPhone()) {
+    if (core::GameUtil::isPhone()) {
         // The layout is authored for phones.
-    } else if (GameUtil::isPad()) {
+    } else if (core::GameUtil::isPad()) {
         moveX(m_imageTip, 80.f);
         moveX(btnBack, -110.f);
         moveX(m_btnShow, 80.f);
@@ -135,18 +135,18 @@ void GameLayerController::initLevel() {
     }
 
     // A level without a record gets empty sprites, so later levels still have somewhere to show.
-    auto makePicture = [&](LevelSprite::Location location) {
-        return record ? LevelSprite::create(level, m_picId, location) : LevelSprite::create();
+    auto makePicture = [&](play::LevelSprite::Location location) {
+        return record ? play::LevelSprite::create(level, m_picId, location) : play::LevelSprite::create();
     };
     if (m_boxTop) {
-        if (stage::RefPtr<LevelSprite> top = makePicture(LevelSprite::Location::TOP)) {
+        if (stage::RefPtr<play::LevelSprite> top = makePicture(play::LevelSprite::Location::TOP)) {
             top->setPosition(centre);
             m_boxTop->addChild(top.get());
             m_picTop = top.get();
         }
     }
     if (m_boxBottom) {
-        if (stage::RefPtr<LevelSprite> bottom = makePicture(LevelSprite::Location::BOTTOM)) {
+        if (stage::RefPtr<play::LevelSprite> bottom = makePicture(play::LevelSprite::Location::BOTTOM)) {
             bottom->setPosition(centre);
             m_boxBottom->addChild(bottom.get());
             m_picBottom = bottom.get();
@@ -222,10 +222,10 @@ void GameLayerController::createLevel() {
 
     if (record) {
         if (m_picTop) {
-            m_picTop->setLevelPic(level, m_picId, LevelSprite::Location::TOP);
+            m_picTop->setLevelPic(level, m_picId, play::LevelSprite::Location::TOP);
         }
         if (m_picBottom) {
-            m_picBottom->setLevelPic(level, m_picId, LevelSprite::Location::BOTTOM);
+            m_picBottom->setLevelPic(level, m_picId, play::LevelSprite::Location::BOTTOM);
         }
     } else {
         if (m_picTop) {
@@ -256,7 +256,7 @@ void GameLayerController::createLevel() {
     lit = std::clamp(lit, 0, m_diffCount);
     m_litStars = lit;
 
-    if (stage::RefPtr<GameStars> bar = GameStars::create(m_diffCount, lit); bar && m_layer) {
+    if (stage::RefPtr<play::GameStars> bar = play::GameStars::create(m_diffCount, lit); bar && m_layer) {
         // Centred over the pictures on every class (the fixed pad and other shifts left it off centre).
         bar->setPosition(starBarX(centreX() * 2.f, m_diffCount, 0.f), layerHeight() - 40.f);
         bar->setWindowFit(stage::scene::WindowFit::Top);
@@ -280,7 +280,7 @@ void GameLayerController::restoreProgress() {
                 matched[j] = true;
                 m_found.push_back(m_remaining[j]);
                 onTouchNice(m_remaining[j] +
-                            stage::Vec2{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f});
+                            stage::Vec2{play::LevelSprite::kWidth * 0.5f, play::LevelSprite::kHeight * 0.5f});
                 break;
             }
         }
@@ -352,4 +352,4 @@ void GameLayerController::onNext() {
     platform::Advertisement::showPacedIntersAd();
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::screens

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/GameMode.hpp"
-#include "core/LayerController.hpp"
 #include "data/LevelLis.hpp"
 #include "data/Value.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
-#include "game/LevelSprite.hpp"
+#include "play/LevelSprite.hpp"
+#include "screens/LayerController.hpp"
 
 #include <optional>
 #include <string>
@@ -21,18 +21,16 @@ class Panel;
 class TextAtlas;
 } // namespace stage::ui
 
-namespace spotdiff::menus {
+namespace spotdiff::play {
+class GameStars;
+}
+
+namespace spotdiff::screens {
+
 class LevelLayerController;
 class PauseLayerController;
 class VideoLayerController;
-} // namespace spotdiff::menus
-namespace spotdiff::relay {
 class OverLayerController;
-}
-
-namespace spotdiff::game {
-
-class GameStars;
 
 // The level-mode screen ("GameLayer.csb"): the two pictures of the current level, the star bar, the
 // tip button with its free-tip count-down, the back and pause buttons, and the result panel.
@@ -46,12 +44,12 @@ class GameStars;
 //
 // Missing layout nodes and levels without a record never crash: what needs them does nothing.
 // In REVIEW mode touches on the pictures are not judged and the free-tip count-down stands still.
-class GameLayerController : public core::LayerController {
+class GameLayerController : public screens::LayerController {
 public:
-    void regLevelLayer(menus::LevelLayerController* level) { m_levelLayer = level; }
-    void regVideoLayer(menus::VideoLayerController* video) { m_videoLayer = video; }
-    void regOverLayerController(relay::OverLayerController* over) { m_overLayer = over; }
-    void regPauseLayer(menus::PauseLayerController* pause) { m_pauseLayer = pause; }
+    void regLevelLayer(screens::LevelLayerController* level) { m_levelLayer = level; }
+    void regVideoLayer(screens::VideoLayerController* video) { m_videoLayer = video; }
+    void regOverLayerController(screens::OverLayerController* over) { m_overLayer = over; }
+    void regPauseLayer(screens::PauseLayerController* pause) { m_pauseLayer = pause; }
     void setGameType(core::GameMode mode) { m_gameType = mode; }
     core::GameMode getGameType() const { return m_gameType; }
 
@@ -74,7 +72,7 @@ public:
     // Marks a point of the pictures' own space (origin bottom-left) on both pictures; find sound.
     void onTouchNice(stage::Vec2 picturePoint);
     // A miss: the wrong sound (not in REVIEW) and the log line.
-    void onTouchError(stage::Vec2 picturePoint, LevelSprite::Location location);
+    void onTouchError(stage::Vec2 picturePoint, play::LevelSprite::Location location);
     // The star burst at a point of the layer, then the flying star.
     void playStarsEffect(stage::Vec2 layerPoint);
     // Stores the star number one higher at once and flies a star from a layer point into its slot.
@@ -98,15 +96,16 @@ public:
     int getFreeTipTime() const { return m_freeTipTime; }
     int getDiffCount() const { return m_diffCount; }
     int getPicId() const { return m_picId; }
-    GameStars* getStars() const { return m_stars; }
-    LevelSprite* getPicTop() const { return m_picTop; }
-    LevelSprite* getPicBottom() const { return m_picBottom; }
+    play::GameStars* getStars() const { return m_stars; }
+    play::LevelSprite* getPicTop() const { return m_picTop; }
+    play::LevelSprite* getPicBottom() const { return m_picBottom; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
 
     // The window point that shows level-table position `position` on one of the pictures; null
     // optional when that picture is not there.
-    std::optional<stage::Vec2> windowPointOf(stage::Vec2 position, LevelSprite::Location location) const;
+    std::optional<stage::Vec2> windowPointOf(stage::Vec2 position,
+                                             play::LevelSprite::Location location) const;
 
     // Centre of the first star of the star bar for `diffCount` differences centred in a width
     // `winWidth`, moved `classShift` further left.
@@ -121,12 +120,12 @@ private:
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
     // A level-table position in the layer's space on the given picture.
-    stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
+    stage::Vec2 layerPointOf(stage::Vec2 position, play::LevelSprite* picture) const;
     void restoreProgress();
     // The free-tip count on the badge and on the video panel, which would otherwise keep the
     // previous level's count until the next tick.
     void showFreeTipCount();
-    void judgeFind(std::size_t index, LevelSprite::Location location);
+    void judgeFind(std::size_t index, play::LevelSprite::Location location);
     // Stores the level's found lists as the stored ones joined with this build's finds; returns
     // their length.
     int storeFinds(int level);
@@ -140,7 +139,7 @@ private:
     stage::ui::Panel* m_modelLevel = nullptr;
     stage::ui::TextAtlas* m_tipNum = nullptr;
     int m_diffCount = 0;
-    GameStars* m_stars = nullptr;
+    play::GameStars* m_stars = nullptr;
     stage::scene::Sprite* m_imageTip = nullptr;
     int m_freeTipTime = 90;
     stage::ui::Button* m_btnShow = nullptr;
@@ -150,12 +149,12 @@ private:
     core::GameMode m_gameType = core::GameMode::LEVEL;
     stage::scene::Sprite* m_boxTop = nullptr;
     stage::scene::Sprite* m_boxBottom = nullptr;
-    LevelSprite* m_picTop = nullptr;
-    LevelSprite* m_picBottom = nullptr;
-    relay::OverLayerController* m_overLayer = nullptr;
-    menus::PauseLayerController* m_pauseLayer = nullptr;
-    menus::LevelLayerController* m_levelLayer = nullptr;
-    menus::VideoLayerController* m_videoLayer = nullptr;
+    play::LevelSprite* m_picTop = nullptr;
+    play::LevelSprite* m_picBottom = nullptr;
+    screens::OverLayerController* m_overLayer = nullptr;
+    screens::PauseLayerController* m_pauseLayer = nullptr;
+    screens::LevelLayerController* m_levelLayer = nullptr;
+    screens::VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
     int m_picId = 0;
@@ -168,4 +167,4 @@ private:
     int m_litStars = 0;
 };
 
-} // namespace spotdiff::game
+} // namespace spotdiff::screens

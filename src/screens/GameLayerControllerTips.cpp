@@ -1,5 +1,6 @@
-#include "game/GameLayerController.hpp"
+#include "screens/GameLayerController.hpp"
 
+#include "core/GameUtil.hpp"
 #include "core/RandomSource.hpp"
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/FadeTo.hpp"
@@ -9,15 +10,14 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameUtil.hpp"
-#include "menus/VideoLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
+#include "screens/VideoLayerController.hpp"
 
 #include <algorithm>
 #include <random>
 
-namespace spotdiff::game {
+namespace spotdiff::screens {
 namespace {
 
 constexpr int kFreeTipSeconds = 90;
@@ -77,8 +77,8 @@ void GameLayerController::onTip() {
     std::mt19937 generator(core::RandomSource::deviceSeed());
     std::shuffle(m_remaining.begin(), m_remaining.end(), generator);
     const stage::Vec2 q = m_remaining.front();
-    const auto location =
-        GameUtil::getRandomBoolean(0.5f) ? LevelSprite::Location::TOP : LevelSprite::Location::BOTTOM;
+    const auto location = core::GameUtil::getRandomBoolean(0.5f) ? play::LevelSprite::Location::TOP
+                                                                 : play::LevelSprite::Location::BOTTOM;
 
     // The tip touches the window point that shows q on the chosen picture, wherever the layer sits
     // in the window, and is then judged like any touch.
@@ -121,4 +121,4 @@ void GameLayerController::playTipOpenEffecf() {
                                                        stage::actions::RemoveSelf::create()}));
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::screens

@@ -1,7 +1,8 @@
-#include "game/GameLayerController.hpp"
+#include "screens/GameLayerController.hpp"
 
-#include "app/ResourceUtil.hpp"
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
+#include "core/ResourceUtil.hpp"
 #include "data/DataCenter.hpp"
 #include "data/GameData.hpp"
 #include "data/UserData.hpp"
@@ -23,13 +24,12 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameStars.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/GameStars.hpp"
 
 #include <algorithm>
 
-namespace spotdiff::game {
+namespace spotdiff::screens {
 namespace {
 
 using stage::Vec2;
@@ -46,7 +46,7 @@ constexpr const char* kWrongMark = "pic/image_no.png";
 // Above the found marks of the picture.
 constexpr int kWrongMarkZ = 5;
 
-constexpr Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
+constexpr Vec2 kPictureCentre{play::LevelSprite::kWidth * 0.5f, play::LevelSprite::kHeight * 0.5f};
 
 int currentLevel() {
     return data::GameData::getInstance()->getLevel();
@@ -87,9 +87,9 @@ void GameLayerController::onTouch(Vec2 point) {
         return;
     }
     const Vec2 inLayer = m_layer->convertToNodeSpace(point);
-    const auto location =
-        inLayer.y > m_boxBottom->getPositionY() ? LevelSprite::Location::TOP : LevelSprite::Location::BOTTOM;
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+    const auto location = inLayer.y > m_boxBottom->getPositionY() ? play::LevelSprite::Location::TOP
+                                                                  : play::LevelSprite::Location::BOTTOM;
+    play::LevelSprite* picture = location == play::LevelSprite::Location::TOP ? m_picTop : m_picBottom;
     if (!picture) {
         return;
     }
@@ -97,14 +97,14 @@ void GameLayerController::onTouch(Vec2 point) {
     const Vec2 l = picture->convertToNodeSpaceAR(point);
 
     const auto hit = std::find_if(m_remaining.begin(), m_remaining.end(),
-                                  [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
+                                  [&](const Vec2& q) { return core::GameUtil::touchInRange(l, q); });
     if (hit != m_remaining.end()) {
         judgeFind(static_cast<std::size_t>(hit - m_remaining.begin()), location);
         return;
     }
-    const bool repeat =
-        !m_remaining.empty() && std::any_of(m_found.begin(), m_found.end(),
-                                            [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
+    const bool repeat = !m_remaining.empty() &&
+                        std::any_of(m_found.begin(), m_found.end(),
+                                    [&](const Vec2& q) { return core::GameUtil::touchInRange(l, q); });
     if (repeat) {
         stage::log("已经找出该点了");
         return;
@@ -112,12 +112,12 @@ void GameLayerController::onTouch(Vec2 point) {
     onTouchError(l + kPictureCentre, location);
 }
 
-void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location location) {
+void GameLayerController::judgeFind(std::size_t index, play::LevelSprite::Location location) {
     const Vec2 q = m_remaining[index];
     m_found.push_back(q);
     m_remaining.erase(m_remaining.begin() + static_cast<std::ptrdiff_t>(index));
 
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+    play::LevelSprite* picture = location == play::LevelSprite::Location::TOP ? m_picTop : m_picBottom;
     const Vec2 e = layerPointOf(q, picture);
     const int level = currentLevel();
     {
@@ -163,15 +163,16 @@ int GameLayerController::storeFinds(int level) {
     return static_cast<int>(all.size());
 }
 
-Vec2 GameLayerController::layerPointOf(Vec2 position, LevelSprite* picture) const {
+Vec2 GameLayerController::layerPointOf(Vec2 position, play::LevelSprite* picture) const {
     if (!picture || !m_layer) {
         return position;
     }
     return m_layer->convertToNodeSpace(picture->convertToWorldSpaceAR(position));
 }
 
-std::optional<Vec2> GameLayerController::windowPointOf(Vec2 position, LevelSprite::Location location) const {
-    const LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+std::optional<Vec2> GameLayerController::windowPointOf(Vec2 position,
+                                                       play::LevelSprite::Location location) const {
+    const play::LevelSprite* picture = location == play::LevelSprite::Location::TOP ? m_picTop : m_picBottom;
     if (!picture) {
         return std::nullopt;
     }
@@ -179,11 +180,11 @@ std::optional<Vec2> GameLayerController::windowPointOf(Vec2 position, LevelSprit
 }
 
 void GameLayerController::onTouchNice(Vec2 picturePoint) {
-    for (LevelSprite* picture : {m_picTop, m_picBottom}) {
+    for (play::LevelSprite* picture : {m_picTop, m_picBottom}) {
         if (!picture) {
             continue;
         }
-        if (stage::RefPtr<Sprite> mark = Sprite::createWithSpriteFrameName(app::s_mark_yes)) {
+        if (stage::RefPtr<Sprite> mark = Sprite::createWithSpriteFrameName(core::s_mark_yes)) {
             mark->setPosition(picturePoint);
             picture->addChild(mark.get());
         }
@@ -191,13 +192,13 @@ void GameLayerController::onTouchNice(Vec2 picturePoint) {
     platform::SoundManager::getInstance()->playFind();
 }
 
-void GameLayerController::onTouchError(Vec2 picturePoint, LevelSprite::Location location) {
+void GameLayerController::onTouchError(Vec2 picturePoint, play::LevelSprite::Location location) {
     if (m_gameType != core::GameMode::REVIEW) {
         platform::SoundManager::getInstance()->playWrong();
     }
     // A brief cross where the touch missed, on the picture touched: a cross, not a ring, so it is
     // never taken for a find.
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
+    play::LevelSprite* picture = location == play::LevelSprite::Location::TOP ? m_picTop : m_picBottom;
     if (stage::RefPtr<Sprite> cross = Sprite::createWithSpriteFrameName(kWrongMark); cross && picture) {
         cross->setPosition(picturePoint);
         picture->addChild(cross.get(), kWrongMarkZ);
@@ -240,7 +241,7 @@ void GameLayerController::playStarFlyEffect(Vec2 layerPoint) {
     // Where the bar is drawn: it follows the window's top edge, past its position in the band.
     const Vec2 barPosition =
         m_stars && m_layer ? m_layer->convertToNodeSpace(m_stars->convertToWorldSpaceAR({})) : layerPoint;
-    const Vec2 target = barPosition + Vec2{static_cast<float>(stars) * GameStars::kSpacing, 0.f};
+    const Vec2 target = barPosition + Vec2{static_cast<float>(stars) * play::GameStars::kSpacing, 0.f};
     const float flight = layerPoint.distance(target) / kStarSpeed;
     data::UserData::setStarNum(level, stars + 1);
 
@@ -291,9 +292,10 @@ void GameLayerController::judgeGameOver() {
     stage::scene::Node* bgOver = m_panelOver ? m_panelOver->getChildByName("bg_over") : nullptr;
     if (bgOver) {
         bgOver->removeChildByTag(kResultRowTag);
-        if (stage::RefPtr<GameStars> row = GameStars::create(m_diffCount, m_diffCount)) {
+        if (stage::RefPtr<play::GameStars> row = play::GameStars::create(m_diffCount, m_diffCount)) {
             const stage::Size size = bgOver->getContentSize();
-            row->setPosition(size.width * 0.5f - GameStars::centringOffset(m_diffCount), size.height * 0.37f);
+            row->setPosition(size.width * 0.5f - play::GameStars::centringOffset(m_diffCount),
+                             size.height * 0.37f);
             bgOver->addChild(row.get(), kResultRowZ, kResultRowTag);
         }
     }
@@ -310,4 +312,4 @@ void GameLayerController::judgeGameOver() {
     }
 }
 
-} // namespace spotdiff::game
+} // namespace spotdiff::screens

@@ -1,22 +1,22 @@
-#include "menus/HomeLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
 
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
-#include "game/GameLayerController.hpp"
-#include "game/GameUtil.hpp"
-#include "menus/LevelLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
-namespace spotdiff::menus {
+namespace spotdiff::screens {
 
+using core::GameUtil;
 using data::UserData;
-using game::GameUtil;
 using platform::Advertisement;
 using platform::SoundManager;
 
@@ -143,4 +143,4 @@ void HomeLayerController::onMusicOff() {
     SoundManager::getInstance()->setSoundSwitch(false, 1);
 }
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

@@ -1,30 +1,26 @@
 #pragma once
 
-#include "core/LayerController.hpp"
+#include "screens/LayerController.hpp"
 
 namespace stage::ui {
 class Button;
 class Panel;
 } // namespace stage::ui
 
-namespace spotdiff::game {
-class GameLayerController;
-}
-namespace spotdiff::relay {
-class RelayLayerController;
-}
+namespace spotdiff::screens {
 
-namespace spotdiff::menus {
+class GameLayerController;
+class RelayLayerController;
 
 class LevelLayerController;
 
 // The home screen ("HomeLayer.csb"): level selection, the relay sub-panel, the music switch, and the
 // once-per-launch cross-promotion request.
-class HomeLayerController : public core::LayerController {
+class HomeLayerController : public screens::LayerController {
 public:
     void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
-    void regGameLayer(game::GameLayerController* game) { m_gameLayer = game; }
-    void regRelayLayer(relay::RelayLayerController* relay) { m_relayLayer = relay; }
+    void regGameLayer(screens::GameLayerController* game) { m_gameLayer = game; }
+    void regRelayLayer(screens::RelayLayerController* relay) { m_relayLayer = relay; }
 
     void initial() override;
     void enter() override;
@@ -40,12 +36,12 @@ private:
     void hideRelayPanel();
 
     LevelLayerController* m_levelLayer = nullptr;
-    game::GameLayerController* m_gameLayer = nullptr;
-    relay::RelayLayerController* m_relayLayer = nullptr;
+    screens::GameLayerController* m_gameLayer = nullptr;
+    screens::RelayLayerController* m_relayLayer = nullptr;
     stage::ui::Panel* m_panelHome = nullptr;
     stage::ui::Panel* m_panelRelay = nullptr;
     stage::ui::Button* m_btnMusicOn = nullptr;
     stage::ui::Button* m_btnMusicOff = nullptr;
 };
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

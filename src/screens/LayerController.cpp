@@ -1,11 +1,11 @@
-#include "core/LayerController.hpp"
+#include "screens/LayerController.hpp"
 
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/ui/Button.hpp"
 #include "platform/SoundManager.hpp"
 
-namespace spotdiff::core {
+namespace spotdiff::screens {
 
 stage::Size LayerController::winSize() {
     return stage::scene::Director::getInstance().getWinSize();
@@ -91,4 +91,4 @@ void LayerController::setShown(stage::scene::Node* node, bool visible) {
     }
 }
 
-} // namespace spotdiff::core
+} // namespace spotdiff::screens

@@ -11,7 +11,7 @@ namespace stage::ui {
 class Button;
 }
 
-namespace spotdiff::core {
+namespace spotdiff::screens {
 
 // Base of every screen controller. A controller is a plain object owned by the main scene; its
 // layer is a node of the main scene's tree (non-owning pointer). Screens switch by moving their
@@ -69,4 +69,4 @@ protected:
     stage::scene::Node* m_layer = nullptr;
 };
 
-} // namespace spotdiff::core
+} // namespace spotdiff::screens

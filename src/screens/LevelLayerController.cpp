@@ -1,6 +1,7 @@
-#include "menus/LevelLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
 
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
 #include "data/UserData.hpp"
@@ -17,16 +18,15 @@
 #include "engine/ui/PageView.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameLayerController.hpp"
-#include "game/GameStars.hpp"
-#include "game/GameUtil.hpp"
-#include "menus/HomeLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/GameStars.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
 
 #include <functional>
 
-namespace spotdiff::menus {
+namespace spotdiff::screens {
 namespace {
 
 using stage::scene::Node;
@@ -67,9 +67,9 @@ void LevelLayerController::initial() {
     m_detailBg = m_finishPanel ? m_finishPanel->getChildByName<stage::scene::Sprite>("bg_go") : nullptr;
     m_pageView = m_layer->getChildByName<stage::ui::PageView>("Page");
 
-    if (game::GameUtil::isPhone()) {
+    if (core::GameUtil::isPhone()) {
         moveX(m_pageView, 50.f);
-    } else if (game::GameUtil::isPad()) {
+    } else if (core::GameUtil::isPad()) {
         if (m_pageView) {
             // Wider pages on a pad, grown evenly on both sides so the column stays centred.
             const float wider = 865.f - m_pageView->getContentSize().width;
@@ -96,7 +96,7 @@ void LevelLayerController::initial() {
     const bool severalPages = m_pageView && m_pageView->getPageCount() > 1;
     setShown(left, severalPages);
     setShown(right, severalPages);
-    if (game::GameUtil::isPad()) {
+    if (core::GameUtil::isPad()) {
         moveX(back, -110.f);
         moveX(left, -80.f);
         moveX(right, 80.f);
@@ -179,7 +179,7 @@ void LevelLayerController::updateLevelItem() {
             entry->setVisible(count >= 0);
         }
         if (count >= 0) {
-            if (stage::RefPtr<game::GameStars> row = game::GameStars::create(count, stars)) {
+            if (stage::RefPtr<play::GameStars> row = play::GameStars::create(count, stars)) {
                 const stage::Size size = button->getContentSize();
                 row->setPosition(starRowX(size.width, count), static_cast<float>(size.height * 0.5));
                 button->addChild(row.get(), kStarsZ, kItemStarsTag);
@@ -235,8 +235,8 @@ void LevelLayerController::levelDetail(int level) {
     m_detailBg->removeChildByTag(kDetailStarsTag);
     const int count = diffCountOf(level);
     if (count >= 0) {
-        if (stage::RefPtr<game::GameStars> row =
-                game::GameStars::create(count, data::UserData::getStarNum(level))) {
+        if (stage::RefPtr<play::GameStars> row =
+                play::GameStars::create(count, data::UserData::getStarNum(level))) {
             row->setPosition(starRowX(m_detailBg->getContentSize().width, count), 188.f);
             m_detailBg->addChild(row.get(), kStarsZ, kDetailStarsTag);
         }
@@ -335,4 +335,4 @@ void LevelLayerController::onStart() {
     platform::Advertisement::showPacedIntersAd();
 }
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/LayerController.hpp"
 #include "data/LevelLis.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Widget.hpp"
+#include "screens/LayerController.hpp"
 
 #include <vector>
 
@@ -17,14 +17,10 @@ class Panel;
 class TextAtlas;
 } // namespace stage::ui
 
-namespace spotdiff::game {
-class GameLayerController;
-}
-namespace spotdiff::relay {
-class RelayLayerController;
-}
+namespace spotdiff::screens {
 
-namespace spotdiff::menus {
+class GameLayerController;
+class RelayLayerController;
 
 class HomeLayerController;
 
@@ -34,15 +30,15 @@ class HomeLayerController;
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
 // nodes leave out what needs them. The page arrows show only when there is more than one page.
-class LevelLayerController : public core::LayerController {
+class LevelLayerController : public screens::LayerController {
 public:
     static constexpr int kItemsPerPage = 8;
     static constexpr int kFullPages = 7;
     static constexpr int kRemainder = 4;
 
     void regHomeLayer(HomeLayerController* home) { m_homeLayer = home; }
-    void regGameLayer(game::GameLayerController* game) { m_gameLayer = game; }
-    void regRelayLayer(relay::RelayLayerController* relay) { m_relayLayer = relay; }
+    void regGameLayer(screens::GameLayerController* game) { m_gameLayer = game; }
+    void regRelayLayer(screens::RelayLayerController* relay) { m_relayLayer = relay; }
 
     void initial() override;
     void enter() override;
@@ -80,8 +76,8 @@ private:
     void onStart();
 
     HomeLayerController* m_homeLayer = nullptr;
-    game::GameLayerController* m_gameLayer = nullptr;
-    relay::RelayLayerController* m_relayLayer = nullptr;
+    screens::GameLayerController* m_gameLayer = nullptr;
+    screens::RelayLayerController* m_relayLayer = nullptr;
     stage::ui::PageView* m_pageView = nullptr;
     stage::ui::Panel* m_finishPanel = nullptr;
     stage::scene::Sprite* m_detailBg = nullptr;
@@ -95,4 +91,4 @@ private:
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
 };
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

@@ -1,22 +1,22 @@
-#include "app/MainScene.hpp"
+#include "screens/MainScene.hpp"
 
-#include "app/ResourceUtil.hpp"
-#include "app/SaveNotice.hpp"
-#include "core/BgLayerController.hpp"
+#include "core/ResourceUtil.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/LayoutReader.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "menus/LevelLayerController.hpp"
-#include "menus/PauseLayerController.hpp"
-#include "menus/VideoLayerController.hpp"
-#include "relay/OverLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/BgLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
+#include "screens/SaveNotice.hpp"
+#include "screens/VideoLayerController.hpp"
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 using stage::scene::Director;
 
@@ -35,14 +35,14 @@ stage::RefPtr<MainScene> MainScene::create() {
 MainScene::MainScene() = default;
 
 MainScene::~MainScene() {
-    stage::render::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(s_all_image_plist);
+    stage::render::SpriteFrameCache::getInstance().removeSpriteFramesFromFile(core::s_all_image_plist);
 }
 
 bool MainScene::init() {
     if (!Layer::init()) {
         return false;
     }
-    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
+    stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(core::s_all_image_plist);
     initUI();
     initController();
     m_saveNotice = std::make_unique<SaveNotice>(this);
@@ -78,41 +78,41 @@ void MainScene::initUI() {
 }
 
 void MainScene::initController() {
-    m_bgLayer = std::make_unique<core::BgLayerController>();
+    m_bgLayer = std::make_unique<screens::BgLayerController>();
     m_bgLayer->regLayer(m_bgNode);
     m_bgLayer->enter();
 
-    m_homeLayer = std::make_unique<menus::HomeLayerController>();
+    m_homeLayer = std::make_unique<screens::HomeLayerController>();
     m_homeLayer->regLayer(m_homeNode);
     m_homeLayer->enter();
 
-    m_levelLayer = std::make_unique<menus::LevelLayerController>();
+    m_levelLayer = std::make_unique<screens::LevelLayerController>();
     m_levelLayer->regLayer(m_levelNode);
     m_homeLayer->regLevelLayer(m_levelLayer.get());
     m_levelLayer->regHomeLayer(m_homeLayer.get());
     m_levelLayer->exit();
 
-    m_gameLayer = std::make_unique<game::GameLayerController>();
+    m_gameLayer = std::make_unique<screens::GameLayerController>();
     m_gameLayer->regLayer(m_gameNode);
     m_homeLayer->regGameLayer(m_gameLayer.get());
     m_levelLayer->regGameLayer(m_gameLayer.get());
     m_gameLayer->regLevelLayer(m_levelLayer.get());
     m_gameLayer->exit();
 
-    m_relayLayer = std::make_unique<relay::RelayLayerController>();
+    m_relayLayer = std::make_unique<screens::RelayLayerController>();
     m_relayLayer->regLayer(m_relayNode);
     m_homeLayer->regRelayLayer(m_relayLayer.get());
     m_levelLayer->regRelayLayer(m_relayLayer.get());
     m_relayLayer->regLevelLayer(m_levelLayer.get());
     m_relayLayer->exit();
 
-    m_videoLayer = std::make_unique<menus::VideoLayerController>();
+    m_videoLayer = std::make_unique<screens::VideoLayerController>();
     m_videoLayer->regLayer(m_videoNode);
     m_gameLayer->regVideoLayer(m_videoLayer.get());
     m_videoLayer->regLayerGame(m_gameLayer.get());
     m_videoLayer->exit();
 
-    m_overLayer = std::make_unique<relay::OverLayerController>();
+    m_overLayer = std::make_unique<screens::OverLayerController>();
     m_overLayer->regLayer(m_overNode);
     m_overLayer->regGameLayerController(m_gameLayer.get());
     m_gameLayer->regOverLayerController(m_overLayer.get());
@@ -120,11 +120,11 @@ void MainScene::initController() {
     m_overLayer->regRelayLayer(m_relayLayer.get());
     m_overLayer->exit();
 
-    m_pauseLayer = std::make_unique<menus::PauseLayerController>();
+    m_pauseLayer = std::make_unique<screens::PauseLayerController>();
     m_pauseLayer->regLayer(m_pauseNode);
     m_gameLayer->regPauseLayer(m_pauseLayer.get());
     m_relayLayer->regPauseLayer(m_pauseLayer.get());
     m_pauseLayer->exit();
 }
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

@@ -13,24 +13,16 @@ namespace stage::scene {
 class Scene;
 }
 
-namespace spotdiff::core {
+namespace spotdiff::screens {
+
 class BgLayerController;
-}
-namespace spotdiff::game {
 class GameLayerController;
-}
-namespace spotdiff::menus {
 class HomeLayerController;
 class LevelLayerController;
 class PauseLayerController;
 class VideoLayerController;
-} // namespace spotdiff::menus
-namespace spotdiff::relay {
 class OverLayerController;
 class RelayLayerController;
-} // namespace spotdiff::relay
-
-namespace spotdiff::app {
 
 class SaveNotice;
 
@@ -75,13 +67,13 @@ public:
     bool isExitShown() const { return m_isExitShown; }
     bool isPlayTickScheduled() const;
 
-    menus::HomeLayerController* getHomeLayer() const { return m_homeLayer.get(); }
-    game::GameLayerController* getGameLayer() const { return m_gameLayer.get(); }
-    relay::OverLayerController* getOverLayer() const { return m_overLayer.get(); }
-    menus::PauseLayerController* getPauseLayer() const { return m_pauseLayer.get(); }
-    menus::LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
-    menus::VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
-    relay::RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
+    screens::HomeLayerController* getHomeLayer() const { return m_homeLayer.get(); }
+    screens::GameLayerController* getGameLayer() const { return m_gameLayer.get(); }
+    screens::OverLayerController* getOverLayer() const { return m_overLayer.get(); }
+    screens::PauseLayerController* getPauseLayer() const { return m_pauseLayer.get(); }
+    screens::LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
+    screens::VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
+    screens::RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
     SaveNotice* getSaveNotice() const { return m_saveNotice.get(); }
 
 private:
@@ -96,14 +88,14 @@ private:
     stage::scene::Node* m_levelNode = nullptr;
     stage::scene::Node* m_videoNode = nullptr;
     stage::scene::Node* m_relayNode = nullptr;
-    std::unique_ptr<menus::HomeLayerController> m_homeLayer;
-    std::unique_ptr<game::GameLayerController> m_gameLayer;
-    std::unique_ptr<relay::OverLayerController> m_overLayer;
-    std::unique_ptr<menus::PauseLayerController> m_pauseLayer;
-    std::unique_ptr<core::BgLayerController> m_bgLayer;
-    std::unique_ptr<menus::LevelLayerController> m_levelLayer;
-    std::unique_ptr<menus::VideoLayerController> m_videoLayer;
-    std::unique_ptr<relay::RelayLayerController> m_relayLayer;
+    std::unique_ptr<screens::HomeLayerController> m_homeLayer;
+    std::unique_ptr<screens::GameLayerController> m_gameLayer;
+    std::unique_ptr<screens::OverLayerController> m_overLayer;
+    std::unique_ptr<screens::PauseLayerController> m_pauseLayer;
+    std::unique_ptr<screens::BgLayerController> m_bgLayer;
+    std::unique_ptr<screens::LevelLayerController> m_levelLayer;
+    std::unique_ptr<screens::VideoLayerController> m_videoLayer;
+    std::unique_ptr<screens::RelayLayerController> m_relayLayer;
     std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;
@@ -112,4 +104,4 @@ private:
     bool m_isExitShown = false;
 };
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

@@ -1,24 +1,24 @@
 // The main scene's routing: touches to both play controllers, keys to the exit dialog, and the
 // handlers of the ten game events.
-#include "app/ExitDlg.hpp"
-#include "app/MainScene.hpp"
-#include "app/SaveNotice.hpp"
-#include "core/BgLayerController.hpp"
 #include "core/GameEvent.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "menus/LevelLayerController.hpp"
-#include "menus/PauseLayerController.hpp"
-#include "menus/VideoLayerController.hpp"
 #include "platform/Advertisement.hpp"
-#include "relay/OverLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/BgLayerController.hpp"
+#include "screens/ExitDlg.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/MainScene.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
+#include "screens/SaveNotice.hpp"
+#include "screens/VideoLayerController.hpp"
 
 #include <initializer_list>
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 using core::EnumGameEvent;
 using core::GameEvent;
@@ -180,7 +180,7 @@ void MainScene::onExitCancel(EventCustom*) {
 void MainScene::onFrameChanged() {
     // The scene's touch listener hit-tests against this layer's size: it spans the window.
     setContentSize(Director::getInstance().getWinSize());
-    for (core::LayerController* screen : std::initializer_list<core::LayerController*>{
+    for (screens::LayerController* screen : std::initializer_list<screens::LayerController*>{
              m_bgLayer.get(), m_homeLayer.get(), m_levelLayer.get(), m_gameLayer.get(), m_relayLayer.get(),
              m_videoLayer.get(), m_overLayer.get(), m_pauseLayer.get()}) {
         if (screen) {
@@ -212,4 +212,4 @@ void MainScene::onKeyReleased() {
     stage::log("############-->exit11");
 }
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

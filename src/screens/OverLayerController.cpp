@@ -1,18 +1,18 @@
-#include "relay/OverLayerController.hpp"
+#include "screens/OverLayerController.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameMode.hpp"
+#include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
-namespace spotdiff::relay {
+namespace spotdiff::screens {
 namespace {
 
 constexpr const char* kTitleScored = "ui/title_result.png";
@@ -68,11 +68,11 @@ void OverLayerController::initial() {
 }
 
 void OverLayerController::exit() {
-    core::LayerController::exit();
+    screens::LayerController::exit();
 }
 
 void OverLayerController::enter(int score) {
-    const long now = game::GameUtil::getCurrentTime();
+    const long now = core::GameUtil::getCurrentTime();
     const long elapsed = now - static_cast<long>(m_lastAdTime);
     stage::log("adtime-->%ld", elapsed);
     if (elapsed > platform::Advertisement::kPacedInterval) {
@@ -92,7 +92,7 @@ void OverLayerController::enter(int score) {
     }
     const int before = m_relayLayer ? m_relayLayer->getBestBefore() : best - 1;
     setShown(m_newBest, score > 0 && score >= best && score > before);
-    core::LayerController::enter();
+    screens::LayerController::enter();
 }
 
-} // namespace spotdiff::relay
+} // namespace spotdiff::screens

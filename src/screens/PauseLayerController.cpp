@@ -1,4 +1,4 @@
-#include "menus/PauseLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
 
 #include "core/GameManager.hpp"
 #include "engine/ui/Button.hpp"
@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace spotdiff::menus {
+namespace spotdiff::screens {
 namespace {
 
 using stage::ui::Button;
@@ -53,4 +53,4 @@ void PauseLayerController::exit() {
     LayerController::exit();
 }
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

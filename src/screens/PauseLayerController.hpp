@@ -1,21 +1,21 @@
 #pragma once
 
 #include "core/GameMode.hpp"
-#include "core/LayerController.hpp"
+#include "screens/LayerController.hpp"
 
 namespace stage::ui {
 class Button;
 }
 
-namespace spotdiff::menus {
+namespace spotdiff::screens {
 
 // The pause panel ("PauseLayer.csb"): resume, home, and the music switch; opening it requests
 // interstitials.
-class PauseLayerController : public core::LayerController {
+class PauseLayerController : public screens::LayerController {
 public:
     void initial() override;
     void exit() override;
-    using core::LayerController::enter;
+    using screens::LayerController::enter;
     // Opens the panel for a play mode (LEVEL from level mode, RELAY from relay mode).
     virtual void enter(core::GameMode mode);
 
@@ -25,4 +25,4 @@ private:
     stage::ui::Button* m_btnMusicOff = nullptr;
 };
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

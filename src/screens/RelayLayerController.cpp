@@ -1,6 +1,7 @@
-#include "relay/RelayLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
 #include "core/RandomSource.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
@@ -14,23 +15,22 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameUtil.hpp"
-#include "game/LevelSprite.hpp"
-#include "menus/PauseLayerController.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/Analytics.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/LevelSprite.hpp"
+#include "screens/PauseLayerController.hpp"
 
 #include <algorithm>
 #include <numeric>
 #include <random>
 #include <string_view>
 
-namespace spotdiff::relay {
+namespace spotdiff::screens {
 namespace {
 
-using game::GameUtil;
-using game::LevelSprite;
+using core::GameUtil;
+using play::LevelSprite;
 
 constexpr int kPictureCount = 60;
 
@@ -121,10 +121,10 @@ void RelayLayerController::bindButtons() {
 }
 
 void RelayLayerController::adjustForDevice() {
-    if (GameUtil::isPhone()) {
+    if (core::GameUtil::isPhone()) {
         return;
     }
-    if (GameUtil::isPad()) {
+    if (core::GameUtil::isPad()) {
         moveBy(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -80.f, 0.f);
         moveBy(m_scoreLabel, -80.f, 0.f);
         moveBy(m_btnPause, 80.f, 0.f);
@@ -154,8 +154,10 @@ void RelayLayerController::initLevel() {
     const int level = data::GameData::getInstance()->getLevel();
     drawPicture();
 
-    stage::RefPtr<LevelSprite> top = LevelSprite::create(level, m_picId, LevelSprite::Location::TOP);
-    stage::RefPtr<LevelSprite> bottom = LevelSprite::create(level, m_picId, LevelSprite::Location::BOTTOM);
+    stage::RefPtr<play::LevelSprite> top =
+        play::LevelSprite::create(level, m_picId, play::LevelSprite::Location::TOP);
+    stage::RefPtr<play::LevelSprite> bottom =
+        play::LevelSprite::create(level, m_picId, play::LevelSprite::Location::BOTTOM);
     if (!top || !bottom) {
         return;
     }
@@ -178,10 +180,10 @@ void RelayLayerController::createLevel() {
     const int level = data::GameData::getInstance()->getLevel();
     drawPicture();
     if (m_picTop) {
-        m_picTop->setLevelPic(level, m_picId, LevelSprite::Location::TOP);
+        m_picTop->setLevelPic(level, m_picId, play::LevelSprite::Location::TOP);
     }
     if (m_picBottom) {
-        m_picBottom->setLevelPic(level, m_picId, LevelSprite::Location::BOTTOM);
+        m_picBottom->setLevelPic(level, m_picId, play::LevelSprite::Location::BOTTOM);
     }
     // The pair just replaced is no longer shown: dropping it here keeps a long run at one pair
     // instead of every picture it has seen.
@@ -248,7 +250,7 @@ void RelayLayerController::nextPic() {
 
 void RelayLayerController::enter() {
     showTimeShare(1.f);
-    core::LayerController::enter();
+    screens::LayerController::enter();
     createLevel();
     m_score = 0;
     m_bestBefore = data::UserData::getBestScore();
@@ -262,7 +264,7 @@ void RelayLayerController::enter() {
 }
 
 void RelayLayerController::exit() {
-    core::LayerController::exit();
+    screens::LayerController::exit();
 }
 
 bool RelayLayerController::onEnter() const {
@@ -272,4 +274,4 @@ bool RelayLayerController::onEnter() const {
     return static_cast<double>(m_layer->getPositionX()) == static_cast<double>(winSize().width * 0.5f);
 }
 
-} // namespace spotdiff::relay
+} // namespace spotdiff::screens

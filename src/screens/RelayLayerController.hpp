@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/GameMode.hpp"
-#include "core/LayerController.hpp"
 #include "data/LevelLis.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "screens/LayerController.hpp"
 
 #include <optional>
 #include <vector>
@@ -18,15 +18,14 @@ class Panel;
 class TextAtlas;
 } // namespace stage::ui
 
-namespace spotdiff::game {
+namespace spotdiff::play {
 class LevelSprite;
 }
-namespace spotdiff::menus {
+
+namespace spotdiff::screens {
+
 class LevelLayerController;
 class PauseLayerController;
-} // namespace spotdiff::menus
-
-namespace spotdiff::relay {
 
 class OverLayerController;
 
@@ -39,7 +38,7 @@ class OverLayerController;
 // screens) and, on windows taller than the layout, lowered by the layer's offset from the window's
 // bottom. A layout that lacks a node leaves the parts that need it inert; nothing here
 // crashes on a missing node.
-class RelayLayerController : public core::LayerController {
+class RelayLayerController : public screens::LayerController {
 public:
     // Seconds of a full clock, the start of every run.
     static constexpr int kFullTime = 90;
@@ -49,8 +48,8 @@ public:
     static constexpr int kMaxDraws = 32;
 
     void regOverLayerController(OverLayerController* over) { m_overLayer = over; }
-    void regPauseLayer(menus::PauseLayerController* pause) { m_pauseLayer = pause; }
-    void regLevelLayer(menus::LevelLayerController* level) { m_levelLayer = level; }
+    void regPauseLayer(screens::PauseLayerController* pause) { m_pauseLayer = pause; }
+    void regLevelLayer(screens::LevelLayerController* level) { m_levelLayer = level; }
     void setGameType(core::GameMode mode) { m_gameType = mode; }
 
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
@@ -164,11 +163,11 @@ private:
     stage::scene::Sprite* m_labelGo = nullptr;
     stage::scene::Sprite* m_boxTop = nullptr;
     stage::scene::Sprite* m_boxBottom = nullptr;
-    game::LevelSprite* m_picTop = nullptr;
-    game::LevelSprite* m_picBottom = nullptr;
+    play::LevelSprite* m_picTop = nullptr;
+    play::LevelSprite* m_picBottom = nullptr;
     OverLayerController* m_overLayer = nullptr;
-    menus::PauseLayerController* m_pauseLayer = nullptr;
-    menus::LevelLayerController* m_levelLayer = nullptr;
+    screens::PauseLayerController* m_pauseLayer = nullptr;
+    screens::LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
     int m_picId = 0;
@@ -177,4 +176,4 @@ private:
     std::optional<stage::Rect> m_barRect;
 };
 
-} // namespace spotdiff::relay
+} // namespace spotdiff::screens

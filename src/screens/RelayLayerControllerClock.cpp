@@ -1,6 +1,7 @@
-#include "relay/RelayLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/EaseBackOut.hpp"
 #include "engine/actions/MoveTo.hpp"
@@ -9,15 +10,14 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
-#include "relay/OverLayerController.hpp"
+#include "screens/OverLayerController.hpp"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace spotdiff::relay {
+namespace spotdiff::screens {
 namespace {
 
 namespace actions = stage::actions;
@@ -179,4 +179,4 @@ void RelayLayerController::gotoOver() {
     }
 }
 
-} // namespace spotdiff::relay
+} // namespace spotdiff::screens

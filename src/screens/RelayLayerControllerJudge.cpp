@@ -1,7 +1,8 @@
-#include "relay/RelayLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
-#include "app/ResourceUtil.hpp"
 #include "core/GameManager.hpp"
+#include "core/GameUtil.hpp"
+#include "core/ResourceUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/actions/Animate.hpp"
 #include "engine/actions/CallFunc.hpp"
@@ -18,15 +19,14 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameUtil.hpp"
-#include "game/LevelSprite.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/LevelSprite.hpp"
 
-namespace spotdiff::relay {
+namespace spotdiff::screens {
 namespace {
 
-using game::GameUtil;
-using game::LevelSprite;
+using core::GameUtil;
+using play::LevelSprite;
 namespace actions = stage::actions;
 
 constexpr float kStepSeconds = 0.5f;
@@ -34,7 +34,7 @@ constexpr int kStarFrames = 10;
 constexpr int kEffectZ = 100;
 constexpr int kStarZ = 101;
 constexpr int kCountDownZ = 200;
-const stage::Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
+const stage::Vec2 kPictureCentre{play::LevelSprite::kWidth * 0.5f, play::LevelSprite::kHeight * 0.5f};
 
 enum class Hit { Wrong, Found, Repeat };
 
@@ -73,7 +73,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
     // The touch as the layer sees it: where the picture is chosen and the time image rises.
     const stage::Vec2 t = layerTouch(window);
     const bool onTop = t.y > m_boxBottom->getPositionY();
-    const LevelSprite* picture = onTop ? m_picTop : m_picBottom;
+    const play::LevelSprite* picture = onTop ? m_picTop : m_picBottom;
     const stage::Vec2 q = picture->convertToNodeSpaceAR(window);
 
     // A position still open wins; otherwise the touch is a repeat when it lies on a found position,
@@ -81,7 +81,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
     Hit result = Hit::Wrong;
     stage::Vec2 hit;
     for (auto it = m_remaining.begin(); it != m_remaining.end(); ++it) {
-        if (GameUtil::touchInRange(q, *it)) {
+        if (core::GameUtil::touchInRange(q, *it)) {
             hit = *it;
             m_found.push_back(hit);
             m_remaining.erase(it);
@@ -90,7 +90,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
         }
         result = Hit::Wrong;
         for (const stage::Vec2& found : m_found) {
-            if (GameUtil::touchInRange(q, found)) {
+            if (core::GameUtil::touchInRange(q, found)) {
                 result = Hit::Repeat;
                 break;
             }
@@ -102,7 +102,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
         const stage::scene::Sprite* box = onTop ? m_boxTop : m_boxBottom;
         stage::Vec2 effect = box->getPosition() + hit;
         if (!onTop) {
-            effect.y -= LevelSprite::kHeight * 0.5f;
+            effect.y -= play::LevelSprite::kHeight * 0.5f;
         }
         onTouchNice(hit + kPictureCentre);
         playStarsEffect(effect);
@@ -122,11 +122,11 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
 
 void RelayLayerController::onTouchNice(stage::Vec2 m) {
     platform::SoundManager::getInstance()->playFind();
-    for (LevelSprite* picture : {m_picTop, m_picBottom}) {
+    for (play::LevelSprite* picture : {m_picTop, m_picBottom}) {
         if (!picture) {
             continue;
         }
-        if (auto mark = stage::scene::Sprite::createWithSpriteFrameName(app::s_mark_yes)) {
+        if (auto mark = stage::scene::Sprite::createWithSpriteFrameName(core::s_mark_yes)) {
             picture->addChild(mark.get());
             mark->setPosition(m);
         }
@@ -149,7 +149,7 @@ void RelayLayerController::onScoreChange() {
     if (m_scoreLabel) {
         m_scoreLabel->setString(stage::format("%d", m_score));
     }
-    GameUtil::shake(m_scoreLabel, 1.2f, 0.8f);
+    core::GameUtil::shake(m_scoreLabel, 1.2f, 0.8f);
 }
 
 void RelayLayerController::playStarsEffect(stage::Vec2 e) {
@@ -199,10 +199,10 @@ void RelayLayerController::initEffectLabel() {
         label->setVisible(false);
         return label.get();
     };
-    m_label1 = make(app::s_1);
-    m_label2 = make(app::s_2);
-    m_label3 = make(app::s_3);
-    m_labelGo = make(app::s_go);
+    m_label1 = make(core::s_1);
+    m_label2 = make(core::s_2);
+    m_label3 = make(core::s_3);
+    m_labelGo = make(core::s_go);
 }
 
 void RelayLayerController::restEffectLabel() {
@@ -273,4 +273,4 @@ void RelayLayerController::countDownEnd() {
     core::GameManager::getInstance()->resume();
 }
 
-} // namespace spotdiff::relay
+} // namespace spotdiff::screens

@@ -1,4 +1,4 @@
-#include "app/SaveNotice.hpp"
+#include "screens/SaveNotice.hpp"
 
 #include "engine/actions/CallFunc.hpp"
 #include "engine/actions/DelayTime.hpp"
@@ -9,7 +9,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 SaveNotice::SaveNotice(stage::scene::Node* parent) : m_parent(parent) {
     stage::io::UserDefault::setSavingListener([this](bool saving) { onSaving(saving); });
@@ -56,4 +56,4 @@ void SaveNotice::onSaving(bool saving) {
          stage::actions::RemoveSelf::create()}));
 }
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.hpp"
 
-namespace spotdiff::app {
+namespace spotdiff::screens {
 
 // The small card "saveNotice.png" near the top of the screen (its centre kTopGap points below the
 // top of the safe area) telling the player that progress cannot be saved right now. It appears once when the
@@ -32,4 +32,4 @@ private:
     stage::RefPtr<stage::scene::Node> m_card;
 };
 
-} // namespace spotdiff::app
+} // namespace spotdiff::screens

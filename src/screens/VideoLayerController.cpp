@@ -1,18 +1,18 @@
-#include "menus/VideoLayerController.hpp"
+#include "screens/VideoLayerController.hpp"
 
+#include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameLayerController.hpp"
-#include "game/GameUtil.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
+#include "screens/GameLayerController.hpp"
 
 #include <functional>
 
-namespace spotdiff::menus {
+namespace spotdiff::screens {
 namespace {
 
 using stage::ui::Button;
@@ -87,4 +87,4 @@ void VideoLayerController::onVideoClose() {
     }
 }
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

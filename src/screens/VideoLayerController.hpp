@@ -1,23 +1,21 @@
 #pragma once
 
-#include "core/LayerController.hpp"
+#include "screens/LayerController.hpp"
 
 namespace stage::ui {
 class Panel;
 class TextAtlas;
 } // namespace stage::ui
 
-namespace spotdiff::game {
-class GameLayerController;
-}
+namespace spotdiff::screens {
 
-namespace spotdiff::menus {
+class GameLayerController;
 
 // The rewarded-video panel of level mode ("VideoLayer.csb"): the offer view, then the reward view
 // once the host reports the video closed.
-class VideoLayerController : public core::LayerController {
+class VideoLayerController : public screens::LayerController {
 public:
-    void regLayerGame(game::GameLayerController* game) { m_gameLayer = game; }
+    void regLayerGame(screens::GameLayerController* game) { m_gameLayer = game; }
 
     void initial() override;
     void enter() override;
@@ -29,10 +27,10 @@ public:
     void onVideoClose();
 
 private:
-    game::GameLayerController* m_gameLayer = nullptr;
+    screens::GameLayerController* m_gameLayer = nullptr;
     stage::ui::Panel* m_panelReward = nullptr;
     stage::ui::Panel* m_panelVideo = nullptr;
     stage::ui::TextAtlas* m_timeText = nullptr;
 };
 
-} // namespace spotdiff::menus
+} // namespace spotdiff::screens

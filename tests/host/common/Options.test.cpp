@@ -1,4 +1,4 @@
-#include "host/desktop/Options.hpp"
+#include "host/common/Options.hpp"
 
 #include <gtest/gtest.h>
 

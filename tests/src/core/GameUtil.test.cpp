@@ -1,4 +1,4 @@
-#include "game/GameUtil.hpp"
+#include "core/GameUtil.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
@@ -11,7 +11,7 @@
 
 namespace {
 
-using spotdiff::game::GameUtil;
+using spotdiff::core::GameUtil;
 using stage::Vec2;
 using stage::scene::Director;
 using DeviceClass = GameUtil::DeviceClass;

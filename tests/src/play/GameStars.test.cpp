@@ -1,4 +1,4 @@
-#include "game/GameStars.hpp"
+#include "play/GameStars.hpp"
 
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 #include "engine/io/FileUtils.hpp"
@@ -12,7 +12,7 @@
 
 namespace {
 
-using spotdiff::game::GameStars;
+using spotdiff::play::GameStars;
 
 class GameStarsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-#include "game/LevelSprite.hpp"
+#include "play/LevelSprite.hpp"
 
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 #include "engine/io/FileUtils.hpp"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using spotdiff::game::LevelSprite;
+using spotdiff::play::LevelSprite;
 using Location = LevelSprite::Location;
 
 class LevelSpriteTest : public ::testing::Test {

@@ -1,9 +1,9 @@
-#include "game/GameLayerController.hpp"
+#include "screens/GameLayerController.hpp"
 
 #include "LevelModeFixture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameStars.hpp"
+#include "play/GameStars.hpp"
 #include "support/FaultVfs.hpp"
 
 #include <chrono>
@@ -19,7 +19,7 @@ namespace {
 
 using spotdiff::core::GameManager;
 using spotdiff::data::GameData;
-using spotdiff::game::GameStars;
+using spotdiff::play::GameStars;
 
 class GameLayerTest : public LevelModeFixture {};
 

@@ -1,10 +1,10 @@
-#include "menus/LevelLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
 
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PageView.hpp"
 #include "engine/ui/TextAtlas.hpp"
-#include "game/GameStars.hpp"
-#include "src/game/LevelModeFixture.hpp"
+#include "play/GameStars.hpp"
+#include "src/screens/LevelModeFixture.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -15,7 +15,7 @@ namespace {
 
 using spotdiff::core::GameManager;
 using spotdiff::data::GameData;
-using spotdiff::game::GameStars;
+using spotdiff::play::GameStars;
 
 constexpr float kWinHeight = 1334.f;
 

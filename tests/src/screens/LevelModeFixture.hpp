@@ -24,15 +24,15 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/LayoutReader.hpp"
-#include "game/GameLayerController.hpp"
-#include "game/GameStars.hpp"
-#include "game/LevelSprite.hpp"
-#include "menus/LevelLayerController.hpp"
-#include "menus/PauseLayerController.hpp"
-#include "menus/VideoLayerController.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/GameStars.hpp"
+#include "play/LevelSprite.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
+#include "screens/VideoLayerController.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
@@ -53,11 +53,11 @@ using testsupport::TestHost;
 
 using spotdiff::core::GameMode;
 using spotdiff::data::UserData;
-using spotdiff::game::GameLayerController;
-using spotdiff::game::LevelSprite;
-using spotdiff::menus::LevelLayerController;
-using spotdiff::menus::PauseLayerController;
-using spotdiff::menus::VideoLayerController;
+using spotdiff::play::LevelSprite;
+using spotdiff::screens::GameLayerController;
+using spotdiff::screens::LevelLayerController;
+using spotdiff::screens::PauseLayerController;
+using spotdiff::screens::VideoLayerController;
 using stage::Vec2;
 using stage::scene::Node;
 using stage::scene::Sprite;

@@ -1,4 +1,4 @@
-#include "relay/OverLayerController.hpp"
+#include "screens/OverLayerController.hpp"
 
 #include "RelayFixture.hpp"
 #include "data/UserData.hpp"

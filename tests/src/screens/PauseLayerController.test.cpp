@@ -1,6 +1,6 @@
-#include "menus/PauseLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
 
-#include "src/game/LevelModeFixture.hpp"
+#include "src/screens/LevelModeFixture.hpp"
 
 namespace leveltest {
 namespace {

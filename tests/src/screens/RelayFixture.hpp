@@ -20,11 +20,11 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/LayoutReader.hpp"
-#include "game/LevelSprite.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/SoundManager.hpp"
-#include "relay/OverLayerController.hpp"
-#include "relay/RelayLayerController.hpp"
+#include "play/LevelSprite.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
 
@@ -40,8 +40,8 @@ namespace relaytest {
 
 using testsupport::TestHost;
 
-using spotdiff::relay::OverLayerController;
-using spotdiff::relay::RelayLayerController;
+using spotdiff::screens::OverLayerController;
+using spotdiff::screens::RelayLayerController;
 using stage::Vec2;
 using stage::scene::Node;
 using stage::scene::Sprite;
@@ -141,13 +141,13 @@ protected:
         return node;
     }
 
-    spotdiff::game::LevelSprite* picture(bool top) const {
+    spotdiff::play::LevelSprite* picture(bool top) const {
         Node* box = relayNode(top ? "box_top" : "box_bottom");
         if (!box) {
             return nullptr;
         }
         for (const auto& child : box->getChildren()) {
-            if (auto* sprite = dynamic_cast<spotdiff::game::LevelSprite*>(child.get())) {
+            if (auto* sprite = dynamic_cast<spotdiff::play::LevelSprite*>(child.get())) {
                 return sprite;
             }
         }

@@ -1,4 +1,4 @@
-#include "relay/RelayLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include "RelayFixture.hpp"
 #include "data/UserData.hpp"

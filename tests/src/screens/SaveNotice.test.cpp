@@ -1,4 +1,4 @@
-#include "app/SaveNotice.hpp"
+#include "screens/SaveNotice.hpp"
 
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Scene.hpp"
@@ -9,7 +9,7 @@
 
 namespace {
 
-using spotdiff::app::SaveNotice;
+using spotdiff::screens::SaveNotice;
 using stage::io::UserDefault;
 
 class SaveNoticeTest : public testsupport::GameServicesTest {

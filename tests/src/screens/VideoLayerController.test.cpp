@@ -1,7 +1,7 @@
-#include "menus/VideoLayerController.hpp"
+#include "screens/VideoLayerController.hpp"
 
 #include "engine/ui/TextAtlas.hpp"
-#include "src/game/LevelModeFixture.hpp"
+#include "src/screens/LevelModeFixture.hpp"
 
 namespace leveltest {
 namespace {
