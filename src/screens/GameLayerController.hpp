@@ -44,12 +44,12 @@ class OverLayerController;
 //
 // Missing layout nodes and levels without a record never crash: what needs them does nothing.
 // In REVIEW mode touches on the pictures are not judged and the free-tip count-down stands still.
-class GameLayerController : public screens::LayerController {
+class GameLayerController : public LayerController {
 public:
-    void regLevelLayer(screens::LevelLayerController* level) { m_levelLayer = level; }
-    void regVideoLayer(screens::VideoLayerController* video) { m_videoLayer = video; }
-    void regOverLayerController(screens::OverLayerController* over) { m_overLayer = over; }
-    void regPauseLayer(screens::PauseLayerController* pause) { m_pauseLayer = pause; }
+    void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
+    void regVideoLayer(VideoLayerController* video) { m_videoLayer = video; }
+    void regOverLayerController(OverLayerController* over) { m_overLayer = over; }
+    void regPauseLayer(PauseLayerController* pause) { m_pauseLayer = pause; }
     void setGameType(core::GameMode mode) { m_gameType = mode; }
     core::GameMode getGameType() const { return m_gameType; }
 
@@ -151,10 +151,10 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     play::LevelSprite* m_picTop = nullptr;
     play::LevelSprite* m_picBottom = nullptr;
-    screens::OverLayerController* m_overLayer = nullptr;
-    screens::PauseLayerController* m_pauseLayer = nullptr;
-    screens::LevelLayerController* m_levelLayer = nullptr;
-    screens::VideoLayerController* m_videoLayer = nullptr;
+    OverLayerController* m_overLayer = nullptr;
+    PauseLayerController* m_pauseLayer = nullptr;
+    LevelLayerController* m_levelLayer = nullptr;
+    VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
     int m_picId = 0;

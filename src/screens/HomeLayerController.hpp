@@ -16,11 +16,11 @@ class LevelLayerController;
 
 // The home screen ("HomeLayer.csb"): level selection, the relay sub-panel, the music switch, and the
 // once-per-launch cross-promotion request.
-class HomeLayerController : public screens::LayerController {
+class HomeLayerController : public LayerController {
 public:
     void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
-    void regGameLayer(screens::GameLayerController* game) { m_gameLayer = game; }
-    void regRelayLayer(screens::RelayLayerController* relay) { m_relayLayer = relay; }
+    void regGameLayer(GameLayerController* game) { m_gameLayer = game; }
+    void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
 
     void initial() override;
     void enter() override;
@@ -36,8 +36,8 @@ private:
     void hideRelayPanel();
 
     LevelLayerController* m_levelLayer = nullptr;
-    screens::GameLayerController* m_gameLayer = nullptr;
-    screens::RelayLayerController* m_relayLayer = nullptr;
+    GameLayerController* m_gameLayer = nullptr;
+    RelayLayerController* m_relayLayer = nullptr;
     stage::ui::Panel* m_panelHome = nullptr;
     stage::ui::Panel* m_panelRelay = nullptr;
     stage::ui::Button* m_btnMusicOn = nullptr;

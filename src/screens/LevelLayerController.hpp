@@ -30,15 +30,15 @@ class HomeLayerController;
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
 // nodes leave out what needs them. The page arrows show only when there is more than one page.
-class LevelLayerController : public screens::LayerController {
+class LevelLayerController : public LayerController {
 public:
     static constexpr int kItemsPerPage = 8;
     static constexpr int kFullPages = 7;
     static constexpr int kRemainder = 4;
 
     void regHomeLayer(HomeLayerController* home) { m_homeLayer = home; }
-    void regGameLayer(screens::GameLayerController* game) { m_gameLayer = game; }
-    void regRelayLayer(screens::RelayLayerController* relay) { m_relayLayer = relay; }
+    void regGameLayer(GameLayerController* game) { m_gameLayer = game; }
+    void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
 
     void initial() override;
     void enter() override;
@@ -76,8 +76,8 @@ private:
     void onStart();
 
     HomeLayerController* m_homeLayer = nullptr;
-    screens::GameLayerController* m_gameLayer = nullptr;
-    screens::RelayLayerController* m_relayLayer = nullptr;
+    GameLayerController* m_gameLayer = nullptr;
+    RelayLayerController* m_relayLayer = nullptr;
     stage::ui::PageView* m_pageView = nullptr;
     stage::ui::Panel* m_finishPanel = nullptr;
     stage::scene::Sprite* m_detailBg = nullptr;

@@ -78,41 +78,41 @@ void MainScene::initUI() {
 }
 
 void MainScene::initController() {
-    m_bgLayer = std::make_unique<screens::BgLayerController>();
+    m_bgLayer = std::make_unique<BgLayerController>();
     m_bgLayer->regLayer(m_bgNode);
     m_bgLayer->enter();
 
-    m_homeLayer = std::make_unique<screens::HomeLayerController>();
+    m_homeLayer = std::make_unique<HomeLayerController>();
     m_homeLayer->regLayer(m_homeNode);
     m_homeLayer->enter();
 
-    m_levelLayer = std::make_unique<screens::LevelLayerController>();
+    m_levelLayer = std::make_unique<LevelLayerController>();
     m_levelLayer->regLayer(m_levelNode);
     m_homeLayer->regLevelLayer(m_levelLayer.get());
     m_levelLayer->regHomeLayer(m_homeLayer.get());
     m_levelLayer->exit();
 
-    m_gameLayer = std::make_unique<screens::GameLayerController>();
+    m_gameLayer = std::make_unique<GameLayerController>();
     m_gameLayer->regLayer(m_gameNode);
     m_homeLayer->regGameLayer(m_gameLayer.get());
     m_levelLayer->regGameLayer(m_gameLayer.get());
     m_gameLayer->regLevelLayer(m_levelLayer.get());
     m_gameLayer->exit();
 
-    m_relayLayer = std::make_unique<screens::RelayLayerController>();
+    m_relayLayer = std::make_unique<RelayLayerController>();
     m_relayLayer->regLayer(m_relayNode);
     m_homeLayer->regRelayLayer(m_relayLayer.get());
     m_levelLayer->regRelayLayer(m_relayLayer.get());
     m_relayLayer->regLevelLayer(m_levelLayer.get());
     m_relayLayer->exit();
 
-    m_videoLayer = std::make_unique<screens::VideoLayerController>();
+    m_videoLayer = std::make_unique<VideoLayerController>();
     m_videoLayer->regLayer(m_videoNode);
     m_gameLayer->regVideoLayer(m_videoLayer.get());
     m_videoLayer->regLayerGame(m_gameLayer.get());
     m_videoLayer->exit();
 
-    m_overLayer = std::make_unique<screens::OverLayerController>();
+    m_overLayer = std::make_unique<OverLayerController>();
     m_overLayer->regLayer(m_overNode);
     m_overLayer->regGameLayerController(m_gameLayer.get());
     m_gameLayer->regOverLayerController(m_overLayer.get());
@@ -120,7 +120,7 @@ void MainScene::initController() {
     m_overLayer->regRelayLayer(m_relayLayer.get());
     m_overLayer->exit();
 
-    m_pauseLayer = std::make_unique<screens::PauseLayerController>();
+    m_pauseLayer = std::make_unique<PauseLayerController>();
     m_pauseLayer->regLayer(m_pauseNode);
     m_gameLayer->regPauseLayer(m_pauseLayer.get());
     m_relayLayer->regPauseLayer(m_pauseLayer.get());

@@ -67,13 +67,13 @@ public:
     bool isExitShown() const { return m_isExitShown; }
     bool isPlayTickScheduled() const;
 
-    screens::HomeLayerController* getHomeLayer() const { return m_homeLayer.get(); }
-    screens::GameLayerController* getGameLayer() const { return m_gameLayer.get(); }
-    screens::OverLayerController* getOverLayer() const { return m_overLayer.get(); }
-    screens::PauseLayerController* getPauseLayer() const { return m_pauseLayer.get(); }
-    screens::LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
-    screens::VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
-    screens::RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
+    HomeLayerController* getHomeLayer() const { return m_homeLayer.get(); }
+    GameLayerController* getGameLayer() const { return m_gameLayer.get(); }
+    OverLayerController* getOverLayer() const { return m_overLayer.get(); }
+    PauseLayerController* getPauseLayer() const { return m_pauseLayer.get(); }
+    LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
+    VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
+    RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
     SaveNotice* getSaveNotice() const { return m_saveNotice.get(); }
 
 private:
@@ -88,14 +88,14 @@ private:
     stage::scene::Node* m_levelNode = nullptr;
     stage::scene::Node* m_videoNode = nullptr;
     stage::scene::Node* m_relayNode = nullptr;
-    std::unique_ptr<screens::HomeLayerController> m_homeLayer;
-    std::unique_ptr<screens::GameLayerController> m_gameLayer;
-    std::unique_ptr<screens::OverLayerController> m_overLayer;
-    std::unique_ptr<screens::PauseLayerController> m_pauseLayer;
-    std::unique_ptr<screens::BgLayerController> m_bgLayer;
-    std::unique_ptr<screens::LevelLayerController> m_levelLayer;
-    std::unique_ptr<screens::VideoLayerController> m_videoLayer;
-    std::unique_ptr<screens::RelayLayerController> m_relayLayer;
+    std::unique_ptr<HomeLayerController> m_homeLayer;
+    std::unique_ptr<GameLayerController> m_gameLayer;
+    std::unique_ptr<OverLayerController> m_overLayer;
+    std::unique_ptr<PauseLayerController> m_pauseLayer;
+    std::unique_ptr<BgLayerController> m_bgLayer;
+    std::unique_ptr<LevelLayerController> m_levelLayer;
+    std::unique_ptr<VideoLayerController> m_videoLayer;
+    std::unique_ptr<RelayLayerController> m_relayLayer;
     std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;

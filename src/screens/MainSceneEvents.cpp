@@ -180,7 +180,7 @@ void MainScene::onExitCancel(EventCustom*) {
 void MainScene::onFrameChanged() {
     // The scene's touch listener hit-tests against this layer's size: it spans the window.
     setContentSize(Director::getInstance().getWinSize());
-    for (screens::LayerController* screen : std::initializer_list<screens::LayerController*>{
+    for (LayerController* screen : std::initializer_list<LayerController*>{
              m_bgLayer.get(), m_homeLayer.get(), m_levelLayer.get(), m_gameLayer.get(), m_relayLayer.get(),
              m_videoLayer.get(), m_overLayer.get(), m_pauseLayer.get()}) {
         if (screen) {

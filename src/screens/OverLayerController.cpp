@@ -68,7 +68,7 @@ void OverLayerController::initial() {
 }
 
 void OverLayerController::exit() {
-    screens::LayerController::exit();
+    LayerController::exit();
 }
 
 void OverLayerController::enter(int score) {
@@ -92,7 +92,7 @@ void OverLayerController::enter(int score) {
     }
     const int before = m_relayLayer ? m_relayLayer->getBestBefore() : best - 1;
     setShown(m_newBest, score > 0 && score >= best && score > before);
-    screens::LayerController::enter();
+    LayerController::enter();
 }
 
 } // namespace spotdiff::screens

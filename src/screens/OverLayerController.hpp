@@ -19,20 +19,20 @@ class RelayLayerController;
 // The over panel that ends a relay run ("OverLayer.csb"): score, best score, again and home. It
 // paces its own interstitials with m_lastAdTime, apart from the clock the menus share: a request
 // only when more than 40 seconds have passed since this panel's last one (the first opening always).
-class OverLayerController : public screens::LayerController {
+class OverLayerController : public LayerController {
 public:
     // How far "btn_again" and "btn_home" are lifted from their layout places (the hidden rank button
     // leaves room).
     static constexpr float kButtonRise = 80.f;
 
-    void regGameLayerController(screens::GameLayerController* game) { m_gameLayer = game; }
+    void regGameLayerController(GameLayerController* game) { m_gameLayer = game; }
     void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
 
     // Finds the two labels, binds the buttons, hides "btn_rank" and lifts the other two.
     void initial() override;
     // Moves the layer out of the window.
     void exit() override;
-    using screens::LayerController::enter;
+    using LayerController::enter;
     // Opens the panel with the run's score and the stored best score; logs "adtime-->N" with the
     // seconds since this panel's last interstitial request and requests one when N exceeds 40.
     virtual void enter(int score);
@@ -40,7 +40,7 @@ public:
     int getLastAdTime() const { return m_lastAdTime; }
 
 private:
-    screens::GameLayerController* m_gameLayer = nullptr;
+    GameLayerController* m_gameLayer = nullptr;
     RelayLayerController* m_relayLayer = nullptr;
     stage::ui::TextAtlas* m_scoreLabel = nullptr;
     stage::ui::TextAtlas* m_bestLabel = nullptr;

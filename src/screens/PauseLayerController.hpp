@@ -11,11 +11,11 @@ namespace spotdiff::screens {
 
 // The pause panel ("PauseLayer.csb"): resume, home, and the music switch; opening it requests
 // interstitials.
-class PauseLayerController : public screens::LayerController {
+class PauseLayerController : public LayerController {
 public:
     void initial() override;
     void exit() override;
-    using screens::LayerController::enter;
+    using LayerController::enter;
     // Opens the panel for a play mode (LEVEL from level mode, RELAY from relay mode).
     virtual void enter(core::GameMode mode);
 

@@ -250,7 +250,7 @@ void RelayLayerController::nextPic() {
 
 void RelayLayerController::enter() {
     showTimeShare(1.f);
-    screens::LayerController::enter();
+    LayerController::enter();
     createLevel();
     m_score = 0;
     m_bestBefore = data::UserData::getBestScore();
@@ -264,7 +264,7 @@ void RelayLayerController::enter() {
 }
 
 void RelayLayerController::exit() {
-    screens::LayerController::exit();
+    LayerController::exit();
 }
 
 bool RelayLayerController::onEnter() const {

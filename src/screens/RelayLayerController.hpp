@@ -38,7 +38,7 @@ class OverLayerController;
 // screens) and, on windows taller than the layout, lowered by the layer's offset from the window's
 // bottom. A layout that lacks a node leaves the parts that need it inert; nothing here
 // crashes on a missing node.
-class RelayLayerController : public screens::LayerController {
+class RelayLayerController : public LayerController {
 public:
     // Seconds of a full clock, the start of every run.
     static constexpr int kFullTime = 90;
@@ -48,8 +48,8 @@ public:
     static constexpr int kMaxDraws = 32;
 
     void regOverLayerController(OverLayerController* over) { m_overLayer = over; }
-    void regPauseLayer(screens::PauseLayerController* pause) { m_pauseLayer = pause; }
-    void regLevelLayer(screens::LevelLayerController* level) { m_levelLayer = level; }
+    void regPauseLayer(PauseLayerController* pause) { m_pauseLayer = pause; }
+    void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
     void setGameType(core::GameMode mode) { m_gameType = mode; }
 
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
@@ -166,8 +166,8 @@ private:
     play::LevelSprite* m_picTop = nullptr;
     play::LevelSprite* m_picBottom = nullptr;
     OverLayerController* m_overLayer = nullptr;
-    screens::PauseLayerController* m_pauseLayer = nullptr;
-    screens::LevelLayerController* m_levelLayer = nullptr;
+    PauseLayerController* m_pauseLayer = nullptr;
+    LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
     int m_picId = 0;

@@ -13,9 +13,9 @@ class GameLayerController;
 
 // The rewarded-video panel of level mode ("VideoLayer.csb"): the offer view, then the reward view
 // once the host reports the video closed.
-class VideoLayerController : public screens::LayerController {
+class VideoLayerController : public LayerController {
 public:
-    void regLayerGame(screens::GameLayerController* game) { m_gameLayer = game; }
+    void regLayerGame(GameLayerController* game) { m_gameLayer = game; }
 
     void initial() override;
     void enter() override;
@@ -27,7 +27,7 @@ public:
     void onVideoClose();
 
 private:
-    screens::GameLayerController* m_gameLayer = nullptr;
+    GameLayerController* m_gameLayer = nullptr;
     stage::ui::Panel* m_panelReward = nullptr;
     stage::ui::Panel* m_panelVideo = nullptr;
     stage::ui::TextAtlas* m_timeText = nullptr;
