@@ -64,8 +64,8 @@ std::vector<unsigned char> decodeAlone(tjhandle tj, const std::string& path) {
 
 void BM_BuildLevel(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    auto* game = g_game->mainScene()->getGameLayer();
-    g_game->mainScene()->getHomeLayer()->exit();
+    auto* game = g_game->mainScene()->screen<spotdiff::screens::GameLayerController>();
+    g_game->mainScene()->screen<spotdiff::screens::HomeLayerController>()->exit();
     const auto pictureNames = levelPictures();
     const std::string root = g_game->assets() + "/";
     tjhandle tj = tjInitDecompress();

@@ -66,14 +66,14 @@ std::size_t liveBytes() {
 
 void BM_PlaythroughMemory(benchmark::State& state) {
     auto* main = g_game->mainScene();
-    auto* level = main->getGameLayer();
+    auto* level = main->screen<spotdiff::screens::GameLayerController>();
     const std::size_t live = liveBytes();
     for (auto _ : state) {
         const bool rssReset = gamebench::resetPeakRss();
         Peak peak;
         peak.heap = gamebench::heapInUse();
-        main->getHomeLayer()->exit();
-        main->getRelayLayer()->exit();
+        main->screen<spotdiff::screens::HomeLayerController>()->exit();
+        main->screen<spotdiff::screens::RelayLayerController>()->exit();
         for (int n = 1; n <= kLevels; ++n) {
             spotdiff::data::GameData::getInstance()->setLevel(n);
             level->setGameType(spotdiff::core::GameMode::LEVEL);

@@ -46,7 +46,7 @@ std::size_t g_floorBytes = 0;
 std::size_t g_liveBytes = 0;
 
 spotdiff::screens::RelayLayerController& relay() {
-    return *g_game->mainScene()->getRelayLayer();
+    return *g_game->mainScene()->screen<spotdiff::screens::RelayLayerController>();
 }
 
 Vec2 missOf(const std::vector<Vec2>& positions) {
@@ -94,7 +94,7 @@ public:
 
 private:
     void step(Result& r) {
-        auto* over = g_game->mainScene()->getOverLayer();
+        auto* over = g_game->mainScene()->screen<spotdiff::screens::OverLayerController>();
         if (over->isShown()) {
             if (m_wait-- <= 0) {
                 Game::tapNode(over->getLayer()->getChildByName("btn_again"));
@@ -209,12 +209,12 @@ void playRelay(benchmark::State& state, bool newRuns, const char* name) {
         Player player(newRuns);
         // The home menu's challenge button.
         auto* main = g_game->mainScene();
-        main->getGameLayer()->exit();
+        main->screen<spotdiff::screens::GameLayerController>()->exit();
         spotdiff::core::GameManager::getInstance()->start();
         relay().setGameType(spotdiff::core::GameMode::RELAY);
         relay().playReadyGoEffect();
         relay().enter();
-        main->getHomeLayer()->exit();
+        main->screen<spotdiff::screens::HomeLayerController>()->exit();
         g_game->frame();
         r.baseHeap = gamebench::heapInUse();
         r.peakHeap = r.baseHeap;

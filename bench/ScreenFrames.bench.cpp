@@ -40,18 +40,18 @@ constexpr int kRelayCycle = 150;
 std::unique_ptr<Game> g_game;
 
 spotdiff::screens::GameLayerController& level() {
-    return *g_game->mainScene()->getGameLayer();
+    return *g_game->mainScene()->screen<spotdiff::screens::GameLayerController>();
 }
 spotdiff::screens::RelayLayerController& relay() {
-    return *g_game->mainScene()->getRelayLayer();
+    return *g_game->mainScene()->screen<spotdiff::screens::RelayLayerController>();
 }
 
 // Level selection's start button for level kLevel, played again from scratch once all but one of
 // its differences are found (so the result panel never opens).
 void levelEnter(GameMode mode) {
     spotdiff::data::GameData::getInstance()->setLevel(kLevel);
-    g_game->mainScene()->getHomeLayer()->exit();
-    g_game->mainScene()->getRelayLayer()->exit();
+    g_game->mainScene()->screen<spotdiff::screens::HomeLayerController>()->exit();
+    g_game->mainScene()->screen<spotdiff::screens::RelayLayerController>()->exit();
     level().setGameType(mode);
     level().enter();
     spotdiff::core::GameManager::getInstance()->start();
@@ -89,7 +89,7 @@ void relayRun() {
     relay().setGameType(GameMode::RELAY);
     relay().playReadyGoEffect();
     relay().enter();
-    g_game->mainScene()->getHomeLayer()->exit();
+    g_game->mainScene()->screen<spotdiff::screens::HomeLayerController>()->exit();
     LevelSprite* top = gamebench::pictureIn(relay().getLayer()->getChildByName("box_top"));
     const std::vector<Vec2> positions = gamebench::tablePositions(relay().getPicId());
     if (!top || positions.empty()) {

@@ -1,4 +1,7 @@
 #include "screens/GameLayerController.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/ScreenSet.hpp"
+#include "screens/VideoLayerController.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -350,6 +353,17 @@ void GameLayerController::onNext() {
     data::GameData::getInstance()->setLevel(findLevel(next) || !findLevel(1) ? next : 1);
     enter();
     platform::Advertisement::showPacedIntersAd();
+}
+
+void GameLayerController::onPlayTick(float dt) {
+    onUpdateFreeTip(dt);
+}
+
+void GameLayerController::wire(const ScreenSet& screens) {
+    regLevelLayer(screens.find<LevelLayerController>());
+    regVideoLayer(screens.find<VideoLayerController>());
+    regOverLayerController(screens.find<OverLayerController>());
+    regPauseLayer(screens.find<PauseLayerController>());
 }
 
 } // namespace spotdiff::screens

@@ -50,6 +50,7 @@ public:
     void regVideoLayer(VideoLayerController* video) { m_videoLayer = video; }
     void regOverLayerController(OverLayerController* over) { m_overLayer = over; }
     void regPauseLayer(PauseLayerController* pause) { m_pauseLayer = pause; }
+    void wire(const ScreenSet& screens) override;
     void setGameType(core::GameMode mode) { m_gameType = mode; }
     core::GameMode getGameType() const { return m_gameType; }
 
@@ -64,6 +65,7 @@ public:
     // Judges a touch at a window point: a find, a repeat on a found difference, or a miss. Only while
     // the screen is entered, the game is started, the mode is not REVIEW and the point is in a picture.
     void onTouch(stage::Vec2 point) override;
+    void onPlayTick(float dt) override;
     // Builds the current level in the existing sprites, restoring earlier finds unless replaying.
     void createLevel();
 

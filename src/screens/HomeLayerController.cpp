@@ -1,4 +1,5 @@
 #include "screens/HomeLayerController.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -141,6 +142,12 @@ void HomeLayerController::onMusicOff() {
         m_btnMusicOn->setVisible(true);
     }
     SoundManager::getInstance()->setSoundSwitch(false, 1);
+}
+
+void HomeLayerController::wire(const ScreenSet& screens) {
+    regLevelLayer(screens.find<LevelLayerController>());
+    regGameLayer(screens.find<GameLayerController>());
+    regRelayLayer(screens.find<RelayLayerController>());
 }
 
 } // namespace spotdiff::screens

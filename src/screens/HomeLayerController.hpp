@@ -21,6 +21,7 @@ public:
     void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
     void regGameLayer(GameLayerController* game) { m_gameLayer = game; }
     void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
+    void wire(const ScreenSet& screens) override;
 
     void initial() override;
     void enter() override;

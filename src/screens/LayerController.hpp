@@ -13,6 +13,8 @@ class Button;
 
 namespace spotdiff::screens {
 
+class ScreenSet;
+
 // Base of every screen controller. A controller is a plain object owned by the main scene; its
 // layer is a node of the main scene's tree (non-owning pointer). Screens switch by moving their
 // layer into the window (enter) and out of it (exit); nothing is created or destroyed.
@@ -36,6 +38,11 @@ public:
     // A touch began at `point`, window coordinates (design points, origin bottom-left). Default: nothing.
     virtual void onTouch(stage::Vec2 point) {}
     virtual void onTouchEnd() {}
+    // The main scene's one-second play tick, while play runs. Default: nothing.
+    virtual void onPlayTick(float dt) {}
+    // Takes the other screens this one works with from `screens`. Called at start-up each time a
+    // screen is added, so a screen not created yet is null. Default: nothing.
+    virtual void wire(const ScreenSet& screens) {}
     // Looks up the layer's nodes and binds its buttons; called once by regLayer.
     virtual void initial() = 0;
 

@@ -1,4 +1,6 @@
 #include "screens/LevelLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -333,6 +335,12 @@ void LevelLayerController::onStart() {
     }
     core::GameManager::getInstance()->start();
     platform::Advertisement::showPacedIntersAd();
+}
+
+void LevelLayerController::wire(const ScreenSet& screens) {
+    regHomeLayer(screens.find<HomeLayerController>());
+    regGameLayer(screens.find<GameLayerController>());
+    regRelayLayer(screens.find<RelayLayerController>());
 }
 
 } // namespace spotdiff::screens

@@ -39,6 +39,7 @@ public:
     void regHomeLayer(HomeLayerController* home) { m_homeLayer = home; }
     void regGameLayer(GameLayerController* game) { m_gameLayer = game; }
     void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
+    void wire(const ScreenSet& screens) override;
 
     void initial() override;
     void enter() override;

@@ -6,15 +6,8 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/LayoutReader.hpp"
-#include "screens/BgLayerController.hpp"
-#include "screens/GameLayerController.hpp"
-#include "screens/HomeLayerController.hpp"
-#include "screens/LevelLayerController.hpp"
-#include "screens/OverLayerController.hpp"
-#include "screens/PauseLayerController.hpp"
-#include "screens/RelayLayerController.hpp"
 #include "screens/SaveNotice.hpp"
-#include "screens/VideoLayerController.hpp"
+#include "screens/ScreenTable.hpp"
 
 namespace spotdiff::screens {
 
@@ -50,27 +43,15 @@ bool MainScene::init() {
 }
 
 void MainScene::initUI() {
-    struct Screen {
-        const char* file;
-        stage::scene::Node** field;
-        int z;
-    };
-    const Screen screens[] = {
-        {"BgLayer.csb", &m_bgNode, -1},      {"HomeLayer.csb", &m_homeNode, 0},
-        {"LevelLayer.csb", &m_levelNode, 1}, {"GameLayer.csb", &m_gameNode, 2},
-        {"GameLayer2.csb", &m_relayNode, 2}, {"VideoLayer.csb", &m_videoNode, 3},
-        {"OverLayer.csb", &m_overNode, 8},   {"PauseLayer.csb", &m_pauseNode, 15},
-    };
-    for (const Screen& s : screens) {
-        stage::RefPtr<stage::scene::Node> node = stage::ui::LayoutReader::createNodeWithFile(s.file);
-        if (!node) {
-            // The loader has logged the file; the screen stays empty and its controller idle.
-            continue;
+    for (const ScreenEntry& entry : screenTable()) {
+        stage::RefPtr<stage::scene::Node> node = stage::ui::LayoutReader::createNodeWithFile(entry.layout);
+        // Without its layout (the loader has logged the file) a screen stays empty and its controller idle.
+        m_screenNodes.push_back(node.get());
+        if (node) {
+            addChild(node.get(), entry.z);
         }
-        *s.field = node.get();
-        addChild(node.get(), s.z);
     }
-    if (!m_homeNode) {
+    if (!getChildByName("HomeLayer")) {
         // Every screen is reached from home: without it the player would face an empty window for good.
         stage::log("cannot go on without the home screen HomeLayer.csb; stopping");
         Director::getInstance().end(1);
@@ -78,53 +59,18 @@ void MainScene::initUI() {
 }
 
 void MainScene::initController() {
-    m_bgLayer = std::make_unique<BgLayerController>();
-    m_bgLayer->regLayer(m_bgNode);
-    m_bgLayer->enter();
-
-    m_homeLayer = std::make_unique<HomeLayerController>();
-    m_homeLayer->regLayer(m_homeNode);
-    m_homeLayer->enter();
-
-    m_levelLayer = std::make_unique<LevelLayerController>();
-    m_levelLayer->regLayer(m_levelNode);
-    m_homeLayer->regLevelLayer(m_levelLayer.get());
-    m_levelLayer->regHomeLayer(m_homeLayer.get());
-    m_levelLayer->exit();
-
-    m_gameLayer = std::make_unique<GameLayerController>();
-    m_gameLayer->regLayer(m_gameNode);
-    m_homeLayer->regGameLayer(m_gameLayer.get());
-    m_levelLayer->regGameLayer(m_gameLayer.get());
-    m_gameLayer->regLevelLayer(m_levelLayer.get());
-    m_gameLayer->exit();
-
-    m_relayLayer = std::make_unique<RelayLayerController>();
-    m_relayLayer->regLayer(m_relayNode);
-    m_homeLayer->regRelayLayer(m_relayLayer.get());
-    m_levelLayer->regRelayLayer(m_relayLayer.get());
-    m_relayLayer->regLevelLayer(m_levelLayer.get());
-    m_relayLayer->exit();
-
-    m_videoLayer = std::make_unique<VideoLayerController>();
-    m_videoLayer->regLayer(m_videoNode);
-    m_gameLayer->regVideoLayer(m_videoLayer.get());
-    m_videoLayer->regLayerGame(m_gameLayer.get());
-    m_videoLayer->exit();
-
-    m_overLayer = std::make_unique<OverLayerController>();
-    m_overLayer->regLayer(m_overNode);
-    m_overLayer->regGameLayerController(m_gameLayer.get());
-    m_gameLayer->regOverLayerController(m_overLayer.get());
-    m_relayLayer->regOverLayerController(m_overLayer.get());
-    m_overLayer->regRelayLayer(m_relayLayer.get());
-    m_overLayer->exit();
-
-    m_pauseLayer = std::make_unique<PauseLayerController>();
-    m_pauseLayer->regLayer(m_pauseNode);
-    m_gameLayer->regPauseLayer(m_pauseLayer.get());
-    m_relayLayer->regPauseLayer(m_pauseLayer.get());
-    m_pauseLayer->exit();
+    const auto table = screenTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::unique_ptr<LayerController> controller = table[i].make();
+        LayerController& added = *controller;
+        added.regLayer(i < m_screenNodes.size() ? m_screenNodes[i] : nullptr);
+        m_screens.add(std::move(controller));
+        if (table[i].start == ScreenEntry::Start::Enter) {
+            added.enter();
+        } else {
+            added.exit();
+        }
+    }
 }
 
 } // namespace spotdiff::screens

@@ -5,9 +5,11 @@
 #include "engine/events/EventListenerKeyboard.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/scene/Layer.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace stage::scene {
 class Scene;
@@ -15,19 +17,10 @@ class Scene;
 
 namespace spotdiff::screens {
 
-class BgLayerController;
-class GameLayerController;
-class HomeLayerController;
-class LevelLayerController;
-class PauseLayerController;
-class VideoLayerController;
-class OverLayerController;
-class RelayLayerController;
-
 class SaveNotice;
 
-// The one scene of the game after loading: every screen's layer, its controller, the touch and key
-// routing, the game-event handlers and the one-second play tick.
+// The one scene of the game after loading: every screen of the screen table with its layer and its
+// controller, the touch and key routing, the game-event handlers and the one-second play tick.
 class MainScene : public stage::scene::Layer {
 public:
     static stage::RefPtr<stage::scene::Scene> createScene();
@@ -67,35 +60,17 @@ public:
     bool isExitShown() const { return m_isExitShown; }
     bool isPlayTickScheduled() const;
 
-    HomeLayerController* getHomeLayer() const { return m_homeLayer.get(); }
-    GameLayerController* getGameLayer() const { return m_gameLayer.get(); }
-    OverLayerController* getOverLayer() const { return m_overLayer.get(); }
-    PauseLayerController* getPauseLayer() const { return m_pauseLayer.get(); }
-    LevelLayerController* getLevelLayer() const { return m_levelLayer.get(); }
-    VideoLayerController* getVideoLayer() const { return m_videoLayer.get(); }
-    RelayLayerController* getRelayLayer() const { return m_relayLayer.get(); }
+    // The controller of class T among the screens (ScreenTable.def), or null before start-up has made it.
+    template <class T> T* screen() const { return m_screens.find<T>(); }
     SaveNotice* getSaveNotice() const { return m_saveNotice.get(); }
 
 private:
     void schedulePlayTick();
     bool onTouchBegan(stage::events::Touch* touch);
 
-    stage::scene::Node* m_homeNode = nullptr;
-    stage::scene::Node* m_gameNode = nullptr;
-    stage::scene::Node* m_overNode = nullptr;
-    stage::scene::Node* m_pauseNode = nullptr;
-    stage::scene::Node* m_bgNode = nullptr;
-    stage::scene::Node* m_levelNode = nullptr;
-    stage::scene::Node* m_videoNode = nullptr;
-    stage::scene::Node* m_relayNode = nullptr;
-    std::unique_ptr<HomeLayerController> m_homeLayer;
-    std::unique_ptr<GameLayerController> m_gameLayer;
-    std::unique_ptr<OverLayerController> m_overLayer;
-    std::unique_ptr<PauseLayerController> m_pauseLayer;
-    std::unique_ptr<BgLayerController> m_bgLayer;
-    std::unique_ptr<LevelLayerController> m_levelLayer;
-    std::unique_ptr<VideoLayerController> m_videoLayer;
-    std::unique_ptr<RelayLayerController> m_relayLayer;
+    // The screens' layers, in the screen table's order (null where a layout failed to load).
+    std::vector<stage::scene::Node*> m_screenNodes;
+    ScreenSet m_screens;
     std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;

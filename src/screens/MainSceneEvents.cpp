@@ -4,14 +4,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "platform/Advertisement.hpp"
-#include "screens/BgLayerController.hpp"
 #include "screens/ExitDlg.hpp"
 #include "screens/GameLayerController.hpp"
 #include "screens/HomeLayerController.hpp"
-#include "screens/LevelLayerController.hpp"
 #include "screens/MainScene.hpp"
 #include "screens/OverLayerController.hpp"
-#include "screens/PauseLayerController.hpp"
 #include "screens/RelayLayerController.hpp"
 #include "screens/SaveNotice.hpp"
 #include "screens/VideoLayerController.hpp"
@@ -91,10 +88,11 @@ void MainScene::unregGameEvent() {
 }
 
 bool MainScene::onTouchBegan(stage::events::Touch* touch) {
-    if (m_gameLayer) {
-        const stage::Vec2 location = touch->getLocation();
-        m_gameLayer->onTouch(location);
-        m_relayLayer->onTouch(location);
+    // Every screen hears every touch, in the table's order (level mode before relay mode); only the
+    // two play screens act on it, and only while they are in play.
+    const stage::Vec2 location = touch->getLocation();
+    for (const auto& controller : m_screens) {
+        controller->onTouch(location);
     }
     return true;
 }
@@ -108,23 +106,21 @@ bool MainScene::isPlayTickScheduled() const {
 }
 
 void MainScene::onUpdateFreeTip(float dt) {
-    if (m_gameLayer) {
-        m_gameLayer->onUpdateFreeTip(dt);
-    }
-    if (m_relayLayer) {
-        m_relayLayer->onUpdateTimeBar();
+    // The level mode's free-tip count-down, then the relay clock.
+    for (const auto& controller : m_screens) {
+        controller->onPlayTick(dt);
     }
 }
 
 void MainScene::onGameStart(EventCustom*) {
-    if (m_homeLayer) {
-        m_homeLayer->exit();
+    if (auto* home = screen<HomeLayerController>()) {
+        home->exit();
     }
     schedulePlayTick();
 }
 
 void MainScene::onGameOver(EventCustom*) {
-    if (m_overLayer) {
+    if (screen<OverLayerController>()) {
         unschedule(kPlayTick);
     }
 }
@@ -141,17 +137,14 @@ void MainScene::onToolChange(EventCustom*) {
 }
 
 void MainScene::onBackHome(EventCustom*) {
-    if (m_homeLayer) {
-        m_homeLayer->enter();
+    if (auto* home = screen<HomeLayerController>()) {
+        home->enter();
     }
-    if (m_gameLayer) {
-        m_gameLayer->exit();
-    }
-    if (m_overLayer) {
-        m_overLayer->exit();
-    }
-    if (m_relayLayer) {
-        m_relayLayer->exit();
+    for (LayerController* left : std::initializer_list<LayerController*>{
+             screen<GameLayerController>(), screen<OverLayerController>(), screen<RelayLayerController>()}) {
+        if (left) {
+            left->exit();
+        }
     }
     platform::Advertisement::showPacedIntersAd();
 }
@@ -160,14 +153,14 @@ void MainScene::onGameReady(EventCustom*) {
 }
 
 void MainScene::onUpdateVideo(EventCustom*) {
-    if (m_videoLayer) {
-        m_videoLayer->onVideoClose();
+    if (auto* video = screen<VideoLayerController>()) {
+        video->onVideoClose();
     }
 }
 
 void MainScene::onRelive(EventCustom*) {
-    if (m_relayLayer) {
-        m_relayLayer->relive();
+    if (auto* relay = screen<RelayLayerController>()) {
+        relay->relive();
     }
 }
 
@@ -180,12 +173,8 @@ void MainScene::onExitCancel(EventCustom*) {
 void MainScene::onFrameChanged() {
     // The scene's touch listener hit-tests against this layer's size: it spans the window.
     setContentSize(Director::getInstance().getWinSize());
-    for (LayerController* screen : std::initializer_list<LayerController*>{
-             m_bgLayer.get(), m_homeLayer.get(), m_levelLayer.get(), m_gameLayer.get(), m_relayLayer.get(),
-             m_videoLayer.get(), m_overLayer.get(), m_pauseLayer.get()}) {
-        if (screen) {
-            screen->onFrameChanged();
-        }
+    for (const auto& controller : m_screens) {
+        controller->onFrameChanged();
     }
     for (const auto& child : getChildren()) {
         if (auto* dialog = dynamic_cast<ExitDlg*>(child.get())) {

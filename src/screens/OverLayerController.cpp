@@ -1,4 +1,6 @@
 #include "screens/OverLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameMode.hpp"
@@ -93,6 +95,11 @@ void OverLayerController::enter(int score) {
     const int before = m_relayLayer ? m_relayLayer->getBestBefore() : best - 1;
     setShown(m_newBest, score > 0 && score >= best && score > before);
     LayerController::enter();
+}
+
+void OverLayerController::wire(const ScreenSet& screens) {
+    regGameLayerController(screens.find<GameLayerController>());
+    regRelayLayer(screens.find<RelayLayerController>());
 }
 
 } // namespace spotdiff::screens

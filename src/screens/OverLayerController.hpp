@@ -27,6 +27,7 @@ public:
 
     void regGameLayerController(GameLayerController* game) { m_gameLayer = game; }
     void regRelayLayer(RelayLayerController* relay) { m_relayLayer = relay; }
+    void wire(const ScreenSet& screens) override;
 
     // Finds the two labels, binds the buttons, hides "btn_rank" and lifts the other two.
     void initial() override;

@@ -1,4 +1,7 @@
 #include "screens/RelayLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
+#include "screens/OverLayerController.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -272,6 +275,16 @@ bool RelayLayerController::onEnter() const {
         return false;
     }
     return static_cast<double>(m_layer->getPositionX()) == static_cast<double>(winSize().width * 0.5f);
+}
+
+void RelayLayerController::onPlayTick(float dt) {
+    onUpdateTimeBar();
+}
+
+void RelayLayerController::wire(const ScreenSet& screens) {
+    regLevelLayer(screens.find<LevelLayerController>());
+    regOverLayerController(screens.find<OverLayerController>());
+    regPauseLayer(screens.find<PauseLayerController>());
 }
 
 } // namespace spotdiff::screens

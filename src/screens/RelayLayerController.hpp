@@ -50,6 +50,7 @@ public:
     void regOverLayerController(OverLayerController* over) { m_overLayer = over; }
     void regPauseLayer(PauseLayerController* pause) { m_pauseLayer = pause; }
     void regLevelLayer(LevelLayerController* level) { m_levelLayer = level; }
+    void wire(const ScreenSet& screens) override;
     void setGameType(core::GameMode mode) { m_gameType = mode; }
 
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
@@ -77,6 +78,7 @@ public:
 
     // Judges a touch (window coordinates) while the game state is started and the layer is on screen.
     void onTouch(stage::Vec2 point) override;
+    void onPlayTick(float dt) override;
     // True when the point lies strictly inside the top frame (anchored at its centre) or the bottom
     // frame (anchored at the middle of its top edge), after the device-class offset.
     bool isTouchInPic(stage::Vec2 point) const;

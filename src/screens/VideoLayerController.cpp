@@ -1,4 +1,5 @@
 #include "screens/VideoLayerController.hpp"
+#include "screens/ScreenSet.hpp"
 
 #include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
@@ -85,6 +86,10 @@ void VideoLayerController::onVideoClose() {
     if (m_panelReward) {
         m_panelReward->setPositionX(centreX());
     }
+}
+
+void VideoLayerController::wire(const ScreenSet& screens) {
+    regLayerGame(screens.find<GameLayerController>());
 }
 
 } // namespace spotdiff::screens

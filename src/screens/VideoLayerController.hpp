@@ -16,6 +16,7 @@ class GameLayerController;
 class VideoLayerController : public LayerController {
 public:
     void regLayerGame(GameLayerController* game) { m_gameLayer = game; }
+    void wire(const ScreenSet& screens) override;
 
     void initial() override;
     void enter() override;

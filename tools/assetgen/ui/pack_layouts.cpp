@@ -1,5 +1,7 @@
 // Checks every layout source against the requirements table and the generated images, then packages
-// each as ui/<Name>.csb (minified). Any problem fails with the file and node named.
+// each as ui/<Name>.csb (minified). Any problem fails with the file and node named. The names after
+// the two folders are the layouts the game loads: each must have a node list in the table and the
+// table may list no other.
 #include "ImageCatalog.hpp"
 #include "LayoutChecker.hpp"
 #include "LayoutDocument.hpp"
@@ -8,13 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
+#include <string>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: " << argv[0] << " LAYOUT_SOURCE_DIR ASSET_ROOT\n";
+    if (argc < 4) {
+        std::cerr << "usage: " << argv[0] << " LAYOUT_SOURCE_DIR ASSET_ROOT LAYOUT...\n";
         return 2;
     }
     const fs::path sources = argv[1];
@@ -23,7 +27,21 @@ int main(int argc, char** argv) {
         const RequirementTable table = LayoutChecker::loadRequirements(sources / "requirements.json");
         const ImageCatalog images = ImageCatalog::load(root);
         int failures = 0;
+        const std::set<std::string> layouts(argv + 3, argv + argc);
+        for (const std::string& name : layouts) {
+            if (!table.contains(name)) {
+                std::cerr << (sources / "requirements.json").string() << ": no node list for the layout "
+                          << name << "\n";
+                ++failures;
+            }
+        }
         for (const auto& [name, required] : table) {
+            if (!layouts.contains(name)) {
+                std::cerr << (sources / "requirements.json").string() << ": " << name
+                          << " is no layout of the game's screen table\n";
+                ++failures;
+                continue;
+            }
             const LayoutDocument doc = LayoutDocument::load(sources / (name + ".json"));
             const auto problems = LayoutChecker::check(doc, name, required, &images);
             for (const auto& p : problems) {
