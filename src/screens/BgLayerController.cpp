@@ -1,4 +1,5 @@
 #include "screens/BgLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/scene/Node.hpp"
@@ -9,7 +10,7 @@ void BgLayerController::initial() {
     if (!m_layer) {
         return;
     }
-    stage::scene::Node* bg = m_layer->getChildByName("game_bg");
+    stage::scene::Node* bg = m_layer->getChildByName(nodes::BgLayer::game_bg);
     if (!bg || bg->getContentSize().width <= 0 || bg->getContentSize().height <= 0) {
         stage::log("BgLayer: no \"game_bg\" picture to cover the window");
         return;

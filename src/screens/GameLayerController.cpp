@@ -1,5 +1,6 @@
 #include "screens/GameLayerController.hpp"
 #include "screens/OverLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 #include "screens/VideoLayerController.hpp"
 
@@ -78,21 +79,21 @@ void GameLayerController::initial() {
         return;
     }
     const stage::Size win = winSize();
-    m_modelLevel = m_layer->getChildByName<Panel>("model_level");
-    m_panelOver = m_layer->getChildByName<Panel>("panel_over");
+    m_modelLevel = m_layer->getChildByName<Panel>(nodes::GameLayer::model_level);
+    m_panelOver = m_layer->getChildByName<Panel>(nodes::GameLayer::panel_over);
     if (m_panelOver) {
         m_panelOver->setPositionX(win.height * 3.f);
     }
     m_levels = data::LevelData::getInstance()->getLevelData();
     initLevel();
 
-    Node* bgOver = m_panelOver ? m_panelOver->getChildByName("bg_over") : nullptr;
-    bindButton(bgOver, "btn_close", [this] { onBack(); });
-    m_btnPause = bindButton(m_layer, "btn_pause", [this] { onPause(); });
-    Button* btnBack = bindButton(m_modelLevel, "btn_back", [this] { onBack(); });
-    m_btnShow = bindButton(m_modelLevel, "btn_show", [this] { onShowTip(); });
-    m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("image_tip") : nullptr;
-    m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>("num") : nullptr;
+    Node* bgOver = m_panelOver ? m_panelOver->getChildByName(nodes::GameLayer::bg_over) : nullptr;
+    bindButton(bgOver, nodes::GameLayer::btn_close, [this] { onBack(); });
+    m_btnPause = bindButton(m_layer, nodes::GameLayer::btn_pause, [this] { onPause(); });
+    Button* btnBack = bindButton(m_modelLevel, nodes::GameLayer::btn_back, [this] { onBack(); });
+    m_btnShow = bindButton(m_modelLevel, nodes::GameLayer::btn_show, [this] { onShowTip(); });
+    m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>(nodes::GameLayer::image_tip) : nullptr;
+    m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>(nodes::GameLayer::num) : nullptr;
 
     if (core::GameUtil::isPhone()) {
         // The layout is authored for phones.
@@ -112,17 +113,17 @@ void GameLayerController::initial() {
         }
     }
 
-    bindButton(bgOver, "btn_replay", [this] { onReplay(); });
-    bindButton(bgOver, "btn_next", [this] { onNext(); });
-    m_levelNum = bgOver ? bgOver->getChildByName<TextAtlas>("level_num") : nullptr;
+    bindButton(bgOver, nodes::GameLayer::btn_replay, [this] { onReplay(); });
+    bindButton(bgOver, nodes::GameLayer::btn_next, [this] { onNext(); });
+    m_levelNum = bgOver ? bgOver->getChildByName<TextAtlas>(nodes::GameLayer::level_num) : nullptr;
 }
 
 void GameLayerController::initLevel() {
     if (!m_layer) {
         return;
     }
-    m_boxTop = m_layer->getChildByName<Sprite>("box_top");
-    m_boxBottom = m_layer->getChildByName<Sprite>("box_bottom");
+    m_boxTop = m_layer->getChildByName<Sprite>(nodes::GameLayer::box_top);
+    m_boxBottom = m_layer->getChildByName<Sprite>(nodes::GameLayer::box_bottom);
     m_picTop = nullptr;
     m_picBottom = nullptr;
     m_stars = nullptr;

@@ -1,4 +1,5 @@
 #include "screens/GameLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -289,7 +290,8 @@ void GameLayerController::judgeGameOver() {
     }
     m_found.clear();
 
-    stage::scene::Node* bgOver = m_panelOver ? m_panelOver->getChildByName("bg_over") : nullptr;
+    stage::scene::Node* bgOver =
+        m_panelOver ? m_panelOver->getChildByName(nodes::GameLayer::bg_over) : nullptr;
     if (bgOver) {
         bgOver->removeChildByTag(kResultRowTag);
         if (stage::RefPtr<play::GameStars> row = play::GameStars::create(m_diffCount, m_diffCount)) {

@@ -1,4 +1,5 @@
 #include "screens/HomeLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
@@ -26,24 +27,24 @@ void HomeLayerController::initial() {
         return;
     }
     const stage::Size win = winSize();
-    if (auto* bg = m_layer->getChildByName("BG")) {
+    if (auto* bg = m_layer->getChildByName(nodes::HomeLayer::BG)) {
         const stage::Size size = bg->getContentSize();
         if (size.width > 0 && size.height > 0) {
             bg->setScale(win.width / size.width, win.height / size.height);
         }
     }
-    m_panelHome = m_layer->getChildByName<stage::ui::Panel>("panel_home");
-    m_panelRelay = m_layer->getChildByName<stage::ui::Panel>("panel_relay");
+    m_panelHome = m_layer->getChildByName<stage::ui::Panel>(nodes::HomeLayer::panel_home);
+    m_panelRelay = m_layer->getChildByName<stage::ui::Panel>(nodes::HomeLayer::panel_relay);
     hideRelayPanel();
-    bindClick(m_panelHome, "btn_level", [this] { onLevel(); });
-    bindClick(m_panelHome, "btn_relay", [this] { onRelay(); });
-    bindClick(m_panelHome, "btn_music_on", [this] { onMusicOn(); });
-    bindClick(m_panelHome, "btn_music_off", [this] { onMusicOff(); });
-    bindClick(m_panelRelay, "btn_challenge", [this] { onChallenge(); });
-    bindClick(m_panelRelay, "btn_exit", [this] { onExitRelay(); });
+    bindClick(m_panelHome, nodes::HomeLayer::btn_level, [this] { onLevel(); });
+    bindClick(m_panelHome, nodes::HomeLayer::btn_relay, [this] { onRelay(); });
+    bindClick(m_panelHome, nodes::HomeLayer::btn_music_on, [this] { onMusicOn(); });
+    bindClick(m_panelHome, nodes::HomeLayer::btn_music_off, [this] { onMusicOff(); });
+    bindClick(m_panelRelay, nodes::HomeLayer::btn_challenge, [this] { onChallenge(); });
+    bindClick(m_panelRelay, nodes::HomeLayer::btn_exit, [this] { onExitRelay(); });
     if (m_panelHome) {
-        m_btnMusicOn = m_panelHome->getChildByName<stage::ui::Button>("btn_music_on");
-        m_btnMusicOff = m_panelHome->getChildByName<stage::ui::Button>("btn_music_off");
+        m_btnMusicOn = m_panelHome->getChildByName<stage::ui::Button>(nodes::HomeLayer::btn_music_on);
+        m_btnMusicOff = m_panelHome->getChildByName<stage::ui::Button>(nodes::HomeLayer::btn_music_off);
     }
 }
 

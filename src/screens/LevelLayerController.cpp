@@ -1,5 +1,6 @@
 #include "screens/LevelLayerController.hpp"
 #include "screens/RelayLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
@@ -62,12 +63,13 @@ void LevelLayerController::initial() {
     const stage::Size win = winSize();
     m_levels = data::LevelData::getInstance()->getLevelData();
 
-    m_finishPanel = m_layer->getChildByName<stage::ui::Panel>("finish_panel");
+    m_finishPanel = m_layer->getChildByName<stage::ui::Panel>(nodes::LevelLayer::finish_panel);
     if (m_finishPanel) {
         m_finishPanel->setPositionX(win.height * 2.f);
     }
-    m_detailBg = m_finishPanel ? m_finishPanel->getChildByName<stage::scene::Sprite>("bg_go") : nullptr;
-    m_pageView = m_layer->getChildByName<stage::ui::PageView>("Page");
+    m_detailBg = m_finishPanel ? m_finishPanel->getChildByName<stage::scene::Sprite>(nodes::LevelLayer::bg_go)
+                               : nullptr;
+    m_pageView = m_layer->getChildByName<stage::ui::PageView>(nodes::LevelLayer::Page);
 
     if (core::GameUtil::isPhone()) {
         moveX(m_pageView, 50.f);
@@ -91,9 +93,9 @@ void LevelLayerController::initial() {
     }
     createLevelItem();
 
-    Button* back = bindButton(m_layer, "btn_back", [this] { onBack(); });
-    Button* left = bindButton(m_layer, "btn_left", [this] { onLeft(); });
-    Button* right = bindButton(m_layer, "btn_right", [this] { onRight(); });
+    Button* back = bindButton(m_layer, nodes::LevelLayer::btn_back, [this] { onBack(); });
+    Button* left = bindButton(m_layer, nodes::LevelLayer::btn_left, [this] { onLeft(); });
+    Button* right = bindButton(m_layer, nodes::LevelLayer::btn_right, [this] { onRight(); });
     // With one page (a short level pack) the arrows would lead nowhere.
     const bool severalPages = m_pageView && m_pageView->getPageCount() > 1;
     setShown(left, severalPages);
@@ -104,11 +106,12 @@ void LevelLayerController::initial() {
         moveX(right, 80.f);
     }
 
-    bindButton(m_detailBg, "btn_close", [this] { onClose(); });
-    m_levelNum = m_detailBg ? m_detailBg->getChildByName<stage::ui::TextAtlas>("level_num") : nullptr;
-    m_btnShow = bindButton(m_detailBg, "btn_show", [this] { onShow(); });
-    m_btnReplay = bindButton(m_detailBg, "btn_replay", [this] { onReplay(); });
-    m_btnStart = bindButton(m_detailBg, "btn_start", [this] { onStart(); });
+    bindButton(m_detailBg, nodes::LevelLayer::btn_close, [this] { onClose(); });
+    m_levelNum =
+        m_detailBg ? m_detailBg->getChildByName<stage::ui::TextAtlas>(nodes::LevelLayer::level_num) : nullptr;
+    m_btnShow = bindButton(m_detailBg, nodes::LevelLayer::btn_show, [this] { onShow(); });
+    m_btnReplay = bindButton(m_detailBg, nodes::LevelLayer::btn_replay, [this] { onReplay(); });
+    m_btnStart = bindButton(m_detailBg, nodes::LevelLayer::btn_start, [this] { onStart(); });
 }
 
 void LevelLayerController::createLevelItem() {
@@ -144,14 +147,14 @@ void LevelLayerController::createLevelItem() {
             const stage::RefPtr<Node>& item = items[next++];
             page->addChild(item.get());
             item->setPosition(pageSize.width * 0.5f - 55.f, 1026.f - 138.f * static_cast<float>(r));
-            Button* button = item->getChildByName<Button>("level");
+            Button* button = item->getChildByName<Button>(nodes::LevelNode::level);
             if (!button) {
                 continue;
             }
             const int level = p * kItemsPerPage + r + 1;
             button->setTag(level);
             // Two digits are drawn smaller so they fit the item's circle as one digit does.
-            if (auto* number = button->getChildByName<stage::ui::TextAtlas>("level_num");
+            if (auto* number = button->getChildByName<stage::ui::TextAtlas>(nodes::LevelNode::level_num);
                 number && level >= 10) {
                 number->setScale(number->getScaleX() * kTwoDigitScale);
             }
@@ -169,7 +172,7 @@ void LevelLayerController::updateLevelItem() {
         button->setSwallowTouches(false);
         button->addTouchEventListener(
             [this](stage::Ref* sender, stage::ui::TouchEventType type) { clickLevel(sender, type); });
-        if (auto* number = button->getChildByName<stage::ui::TextAtlas>("level_num")) {
+        if (auto* number = button->getChildByName<stage::ui::TextAtlas>(nodes::LevelNode::level_num)) {
             number->setString(stage::format("%d", level));
         }
 
@@ -190,7 +193,7 @@ void LevelLayerController::updateLevelItem() {
 
         const bool finished = count >= 0 && count == stars;
         data::UserData::setLevelFinished(level, finished);
-        if (auto* state = button->getChildByName<stage::scene::Sprite>("level_state")) {
+        if (auto* state = button->getChildByName<stage::scene::Sprite>(nodes::LevelNode::level_state)) {
             state->setSpriteFrame(finished ? "pic/image_finish.png" : "pic/btn_unfinish.png");
         }
     }

@@ -1,5 +1,6 @@
 #include "screens/OverLayerController.hpp"
 #include "screens/GameLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
@@ -36,17 +37,17 @@ void OverLayerController::initial() {
     if (!m_layer) {
         return;
     }
-    m_scoreLabel = m_layer->getChildByName<stage::ui::TextAtlas>("score");
-    m_bestLabel = m_layer->getChildByName<stage::ui::TextAtlas>("best_score");
-    m_newBest = m_layer->getChildByName("new_best");
+    m_scoreLabel = m_layer->getChildByName<stage::ui::TextAtlas>(nodes::OverLayer::score);
+    m_bestLabel = m_layer->getChildByName<stage::ui::TextAtlas>(nodes::OverLayer::best_score);
+    m_newBest = m_layer->getChildByName(nodes::OverLayer::new_best);
     setShown(m_newBest, false);
-    auto* panel = m_layer->getChildByName("bg_result");
-    m_title = panel ? panel->getChildByName<stage::scene::Sprite>("title") : nullptr;
-    if (auto* rank = m_layer->getChildByName<stage::ui::Button>("btn_rank")) {
+    auto* panel = m_layer->getChildByName(nodes::OverLayer::bg_result);
+    m_title = panel ? panel->getChildByName<stage::scene::Sprite>(nodes::OverLayer::title) : nullptr;
+    if (auto* rank = m_layer->getChildByName<stage::ui::Button>(nodes::OverLayer::btn_rank)) {
         rank->addClickEventListener([](stage::Ref*) { playBtn(); });
         rank->setVisible(false);
     }
-    if (auto* again = m_layer->getChildByName<stage::ui::Button>("btn_again")) {
+    if (auto* again = m_layer->getChildByName<stage::ui::Button>(nodes::OverLayer::btn_again)) {
         again->addClickEventListener([this](stage::Ref*) {
             playBtn();
             core::GameManager::getInstance()->start();
@@ -59,7 +60,7 @@ void OverLayerController::initial() {
         });
         raise(again, kButtonRise);
     }
-    if (auto* home = m_layer->getChildByName<stage::ui::Button>("btn_home")) {
+    if (auto* home = m_layer->getChildByName<stage::ui::Button>(nodes::OverLayer::btn_home)) {
         home->addClickEventListener([this](stage::Ref*) {
             playBtn();
             exit();

@@ -1,4 +1,5 @@
 #include "screens/PauseLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 
 #include "core/GameManager.hpp"
 #include "engine/ui/Button.hpp"
@@ -18,25 +19,25 @@ void PauseLayerController::initial() {
     if (!m_layer) {
         return;
     }
-    bindClick(m_layer, "btn_resume", [this] {
+    bindClick(m_layer, nodes::PauseLayer::btn_resume, [this] {
         core::GameManager::getInstance()->resume();
         exit();
     });
-    bindClick(m_layer, "btn_home", [this] {
+    bindClick(m_layer, nodes::PauseLayer::btn_home, [this] {
         core::GameManager::getInstance()->backHome();
         exit();
     });
-    m_btnMusicOn = bindClick(m_layer, "btn_music_on", [this] {
+    m_btnMusicOn = bindClick(m_layer, nodes::PauseLayer::btn_music_on, [this] {
         setShown(m_btnMusicOff, true);
         setShown(m_btnMusicOn, false);
         platform::SoundManager::getInstance()->setSoundSwitch(true, m_mode == core::GameMode::RELAY ? 2 : 1);
     });
-    m_btnMusicOff = bindClick(m_layer, "btn_music_off", [this] {
+    m_btnMusicOff = bindClick(m_layer, nodes::PauseLayer::btn_music_off, [this] {
         setShown(m_btnMusicOff, false);
         setShown(m_btnMusicOn, true);
         platform::SoundManager::getInstance()->setSoundSwitch(false, 1);
     });
-    setShown(bindClick(m_layer, "btn_fb", [] {}), false);
+    setShown(bindClick(m_layer, nodes::PauseLayer::btn_fb, [] {}), false);
 }
 
 void PauseLayerController::enter(core::GameMode mode) {

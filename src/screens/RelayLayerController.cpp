@@ -1,6 +1,7 @@
 #include "screens/RelayLayerController.hpp"
 #include "screens/LevelLayerController.hpp"
 #include "screens/OverLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 
 #include "core/GameManager.hpp"
@@ -58,8 +59,8 @@ void RelayLayerController::initial() {
         return;
     }
     const stage::Size win = winSize();
-    m_modelRelay = childOf<stage::ui::Panel>(m_layer, "model_relay");
-    m_panelOver = childOf<stage::ui::Panel>(m_layer, "panel_over");
+    m_modelRelay = childOf<stage::ui::Panel>(m_layer, nodes::GameLayer2::model_relay);
+    m_panelOver = childOf<stage::ui::Panel>(m_layer, nodes::GameLayer2::panel_over);
     if (m_panelOver) {
         m_panelOver->setPositionX(win.height * 2.f);
     }
@@ -68,10 +69,11 @@ void RelayLayerController::initial() {
     initLevel();
     initEffectLabel();
 
-    m_btnPause = childOf<stage::ui::Button>(m_layer, "btn_pause");
-    m_scoreLabel = childOf<stage::ui::TextAtlas>(m_modelRelay, "score");
-    m_timeBar =
-        childOf<stage::scene::Sprite>(childOf<stage::scene::Node>(m_modelRelay, "loading_bg"), "loading_bar");
+    m_btnPause = childOf<stage::ui::Button>(m_layer, nodes::GameLayer2::btn_pause);
+    m_scoreLabel = childOf<stage::ui::TextAtlas>(m_modelRelay, nodes::GameLayer2::score);
+    m_timeBar = childOf<stage::scene::Sprite>(
+        childOf<stage::scene::Node>(m_modelRelay, nodes::GameLayer2::loading_bg),
+        nodes::GameLayer2::loading_bar);
     if (m_timeBar) {
         m_timeBar->setColor({0, 255, 0});
     }
@@ -94,7 +96,7 @@ void RelayLayerController::bindButtons() {
             }
         });
     }
-    if (auto* pass = childOf<stage::ui::Button>(m_modelRelay, "btn_pass")) {
+    if (auto* pass = childOf<stage::ui::Button>(m_modelRelay, nodes::GameLayer2::btn_pass)) {
         pass->addClickEventListener([this](stage::Ref*) {
             playBtn();
             nextPic();
@@ -102,7 +104,7 @@ void RelayLayerController::bindButtons() {
             onTimeChange(-2, {win.width * 0.5f, win.height * 0.5f + 100.f});
         });
     }
-    if (auto* addTime = childOf<stage::ui::Button>(m_panelOver, "btn_addtime")) {
+    if (auto* addTime = childOf<stage::ui::Button>(m_panelOver, nodes::GameLayer2::btn_addtime)) {
         addTime->addClickEventListener([this](stage::Ref*) {
             playBtn();
             if (m_panelOver) {
@@ -112,7 +114,7 @@ void RelayLayerController::bindButtons() {
             platform::Advertisement::showAwardRedeo();
         });
     }
-    if (auto* giveUp = childOf<stage::ui::Button>(m_panelOver, "btn_giveup")) {
+    if (auto* giveUp = childOf<stage::ui::Button>(m_panelOver, nodes::GameLayer2::btn_giveup)) {
         giveUp->addClickEventListener([this](stage::Ref*) {
             playBtn();
             if (m_panelOver) {
@@ -128,10 +130,10 @@ void RelayLayerController::adjustForDevice() {
         return;
     }
     if (core::GameUtil::isPad()) {
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -80.f, 0.f);
+        moveBy(childOf<stage::scene::Node>(m_modelRelay, nodes::GameLayer2::image_score_3), -80.f, 0.f);
         moveBy(m_scoreLabel, -80.f, 0.f);
         moveBy(m_btnPause, 80.f, 0.f);
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), 80.f, 0.f);
+        moveBy(childOf<stage::scene::Node>(m_modelRelay, nodes::GameLayer2::btn_pass), 80.f, 0.f);
         return;
     }
     // The other class is a little shorter than a phone: lift the frames and squeeze them.
@@ -146,8 +148,8 @@ void RelayLayerController::adjustForDevice() {
 }
 
 void RelayLayerController::initLevel() {
-    m_boxTop = childOf<stage::scene::Sprite>(m_layer, "box_top");
-    m_boxBottom = childOf<stage::scene::Sprite>(m_layer, "box_bottom");
+    m_boxTop = childOf<stage::scene::Sprite>(m_layer, nodes::GameLayer2::box_top);
+    m_boxBottom = childOf<stage::scene::Sprite>(m_layer, nodes::GameLayer2::box_bottom);
     if (!m_boxTop || !m_boxBottom) {
         stage::log("relay: GameLayer2 lacks box_top or box_bottom; no pictures");
         return;

@@ -1,4 +1,5 @@
 #include "screens/RelayLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 
 #include "core/GameManager.hpp"
 #include "core/GameUtil.hpp"
@@ -116,8 +117,8 @@ void RelayLayerController::onUpdateTimeBar() {
 
 float RelayLayerController::topBarBottom() const {
     float bottom = m_layer ? m_layer->getContentSize().height : 0.f;
-    for (const stage::scene::Node* node :
-         {static_cast<const stage::scene::Node*>(m_btnPause), childOf(m_modelRelay, "loading_bg")}) {
+    for (const stage::scene::Node* node : {static_cast<const stage::scene::Node*>(m_btnPause),
+                                           childOf(m_modelRelay, nodes::GameLayer2::loading_bg)}) {
         if (node && m_layer) {
             bottom = std::min(bottom, m_layer->convertToNodeSpace(node->getWorldBoundingBox().origin).y);
         }

@@ -1,4 +1,5 @@
 #include "screens/VideoLayerController.hpp"
+#include "screens/ScreenNodes.hpp"
 #include "screens/ScreenSet.hpp"
 
 #include "core/GameUtil.hpp"
@@ -24,11 +25,12 @@ void VideoLayerController::initial() {
     if (!m_layer) {
         return;
     }
-    m_panelReward = m_layer->getChildByName<stage::ui::Panel>("Panel_chaozhao");
-    m_panelVideo = m_layer->getChildByName<stage::ui::Panel>("Panel_video");
-    m_timeText = m_panelVideo ? m_panelVideo->getChildByName<stage::ui::TextAtlas>("time") : nullptr;
+    m_panelReward = m_layer->getChildByName<stage::ui::Panel>(nodes::VideoLayer::Panel_chaozhao);
+    m_panelVideo = m_layer->getChildByName<stage::ui::Panel>(nodes::VideoLayer::Panel_video);
+    m_timeText =
+        m_panelVideo ? m_panelVideo->getChildByName<stage::ui::TextAtlas>(nodes::VideoLayer::time) : nullptr;
 
-    bindButton(m_panelReward, "btn_cz", [this] {
+    bindButton(m_panelReward, nodes::VideoLayer::btn_cz, [this] {
         platform::SoundManager::getInstance()->playBtn();
         exit();
         if (m_gameLayer) {
@@ -36,14 +38,14 @@ void VideoLayerController::initial() {
             m_gameLayer->onTip();
         }
     });
-    bindButton(m_panelReward, "btn_close", [this] {
+    bindButton(m_panelReward, nodes::VideoLayer::btn_close, [this] {
         exit();
         if (m_gameLayer) {
             m_gameLayer->setFreeTip();
         }
         platform::SoundManager::getInstance()->playBtn();
     });
-    bindButton(m_panelVideo, "btn_video", [] {
+    bindButton(m_panelVideo, nodes::VideoLayer::btn_video, [] {
         platform::SoundManager::getInstance()->playBtn();
         if (!platform::Advertisement::hasAwardRedeo()) {
             stage::log("no video ad!!!");
@@ -53,7 +55,7 @@ void VideoLayerController::initial() {
         data::UserData::setVideoType(1);
         platform::Advertisement::showAwardRedeo();
     });
-    bindButton(m_panelVideo, "btn_close", [this] {
+    bindButton(m_panelVideo, nodes::VideoLayer::btn_close, [this] {
         exit();
         platform::SoundManager::getInstance()->playBtn();
     });
