@@ -128,6 +128,7 @@ void GameLayerController::initLevel() {
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;
@@ -207,6 +208,7 @@ void GameLayerController::createLevel() {
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;

@@ -118,6 +118,8 @@ public:
 private:
     // The first record of the table copy for `level`, or null.
     const data::LevelLis* findLevel(int level) const;
+    // Whether the table point `l` finds the position `q`, by q's touch area in the level shown.
+    bool touches(const stage::Vec2& l, const stage::Vec2& q) const;
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
     // A level-table position in the layer's space on the given picture.
@@ -158,6 +160,9 @@ private:
     menus::VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the level shown (held by m_levels), whose touch areas judge a touch; null when
+    // the level has none.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     std::vector<data::Value> m_foundX;

@@ -77,6 +77,10 @@ bool GameLayerController::isTouchInPic(Vec2 point) const {
            t.y > bottom.y - 2.f * bottomHalf.height && t.y < bottom.y;
 }
 
+bool GameLayerController::touches(const Vec2& l, const Vec2& q) const {
+    return m_record ? m_record->touches(l, q) : GameUtil::touchInRange(l, q);
+}
+
 void GameLayerController::onTouch(Vec2 point) {
     if (!m_isShown || !isTouchInPic(point) || !core::GameManager::getInstance()->isStarted()) {
         return;
@@ -97,14 +101,14 @@ void GameLayerController::onTouch(Vec2 point) {
     const Vec2 l = picture->convertToNodeSpaceAR(point);
 
     const auto hit = std::find_if(m_remaining.begin(), m_remaining.end(),
-                                  [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
+                                  [&](const Vec2& q) { return touches(l, q); });
     if (hit != m_remaining.end()) {
         judgeFind(static_cast<std::size_t>(hit - m_remaining.begin()), location);
         return;
     }
     const bool repeat =
         !m_remaining.empty() && std::any_of(m_found.begin(), m_found.end(),
-                                            [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
+                                            [&](const Vec2& q) { return touches(l, q); });
     if (repeat) {
         stage::log("已经找出该点了");
         return;

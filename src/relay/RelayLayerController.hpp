@@ -123,6 +123,8 @@ public:
     int getBestBefore() const { return m_bestBefore; }
 
 private:
+    // Whether the table point `l` finds the position `q`, by q's touch area in the pair shown.
+    bool touches(const stage::Vec2& l, const stage::Vec2& q) const;
     // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
@@ -171,6 +173,9 @@ private:
     menus::LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the pair shown (held by m_levels), whose touch areas judge a touch; null when
+    // none was found.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;

@@ -63,6 +63,10 @@ bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
     return inTop || inBottom;
 }
 
+bool RelayLayerController::touches(const stage::Vec2& l, const stage::Vec2& q) const {
+    return m_record ? m_record->touches(l, q) : GameUtil::touchInRange(l, q);
+}
+
 void RelayLayerController::onTouch(stage::Vec2 window) {
     if (!isTouchInPic(window) || !core::GameManager::getInstance()->isStarted() || !onEnter()) {
         return;
@@ -81,7 +85,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
     Hit result = Hit::Wrong;
     stage::Vec2 hit;
     for (auto it = m_remaining.begin(); it != m_remaining.end(); ++it) {
-        if (GameUtil::touchInRange(q, *it)) {
+        if (touches(q, *it)) {
             hit = *it;
             m_found.push_back(hit);
             m_remaining.erase(it);
@@ -90,7 +94,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
         }
         result = Hit::Wrong;
         for (const stage::Vec2& found : m_found) {
-            if (GameUtil::touchInRange(q, found)) {
+            if (touches(q, found)) {
                 result = Hit::Repeat;
                 break;
             }
