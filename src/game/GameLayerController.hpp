@@ -7,6 +7,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
 #include "game/LevelSprite.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <string>
@@ -103,6 +104,7 @@ public:
     LevelSprite* getPicBottom() const { return m_picBottom; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
 
     // The window point that shows level-table position `position` on one of the pictures; null
     // optional when that picture is not there.
@@ -118,12 +120,8 @@ public:
 private:
     // The first record of the table copy for `level`, or null.
     const data::LevelLis* findLevel(int level) const;
-    // Whether the table point `l` finds the position `q`, by q's touch area in the level shown.
-    bool touches(const stage::Vec2& l, const stage::Vec2& q) const;
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
-    // A level-table position in the layer's space on the given picture.
-    stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
     // The free-tip count on the badge and on the video panel, which would otherwise keep the
     // previous level's count until the next tick.
@@ -154,6 +152,8 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     LevelSprite* m_picTop = nullptr;
     LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     relay::OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;

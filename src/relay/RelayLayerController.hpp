@@ -5,6 +5,7 @@
 #include "data/LevelLis.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <vector>
@@ -119,12 +120,11 @@ public:
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
     // The best score when the current run began, before the run raised it.
     int getBestBefore() const { return m_bestBefore; }
 
 private:
-    // Whether the table point `l` finds the position `q`, by q's touch area in the pair shown.
-    bool touches(const stage::Vec2& l, const stage::Vec2& q) const;
     // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
@@ -168,6 +168,8 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     game::LevelSprite* m_picTop = nullptr;
     game::LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;
