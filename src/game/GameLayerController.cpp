@@ -151,6 +151,7 @@ void GameLayerController::initLevel() {
             m_picBottom = bottom.get();
         }
     }
+    m_board.bind(m_layer, m_boxTop, m_boxBottom, m_picTop, m_picBottom);
 }
 
 void GameLayerController::enter() {
@@ -196,12 +197,8 @@ void GameLayerController::enter() {
 void GameLayerController::createLevel() {
     ++m_levelBuild;
     m_litStars = 0;
-    if (m_picTop) {
-        m_picTop->removeAllChildren();
-    }
-    if (m_picBottom) {
-        m_picBottom->removeAllChildren();
-    }
+    m_board.clearMarks();
+    m_board.resetZoom();
     m_remaining.clear();
 
     const int level = currentLevel();

@@ -7,6 +7,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
 #include "game/LevelSprite.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <string>
@@ -106,6 +107,7 @@ public:
     LevelSprite* getPicBottom() const { return m_picBottom; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
 
     // The window point that shows level-table position `position` on one of the pictures; null
     // optional when that picture is not there.
@@ -123,8 +125,6 @@ private:
     const data::LevelLis* findLevel(int level) const;
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
-    // A level-table position in the layer's space on the given picture.
-    stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
     // The free-tip count on the badge and on the video panel, which would otherwise keep the
     // previous level's count until the next tick.
@@ -156,6 +156,8 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     LevelSprite* m_picTop = nullptr;
     LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     relay::OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;

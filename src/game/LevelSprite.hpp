@@ -2,6 +2,7 @@
 
 #include "engine/scene/Sprite.hpp"
 
+#include <optional>
 #include <string>
 
 namespace spotdiff::game {
@@ -35,11 +36,20 @@ public:
     // 20-byte buffer; any 32-bit id fits.
     static std::string fileName(int picId, Location location);
 
+    // Drawing of the picture and its marks is kept inside `rect`, a rectangle of the parent's space;
+    // null draws everything (the default).
+    void setClipRect(std::optional<stage::Rect> rect) { m_clip = rect; }
+    const std::optional<stage::Rect>& getClipRect() const { return m_clip; }
+
+    void visit(stage::render::Renderer& renderer, const stage::Affine& parentToWorld,
+               float parentAlpha) override;
+
 private:
     void show(const std::string& name);
 
     // The picture last asked for; a delivery of any other is ignored.
     std::string m_wanted;
+    std::optional<stage::Rect> m_clip;
 };
 
 } // namespace spotdiff::game

@@ -150,15 +150,12 @@ void RelayLayerController::initLevel() {
     bottom->setPosition(centre);
     m_picTop = top.get();
     m_picBottom = bottom.get();
+    m_board.bind(m_layer, m_boxTop, m_boxBottom, m_picTop, m_picBottom);
 }
 
 void RelayLayerController::createLevel() {
-    if (m_picTop) {
-        m_picTop->removeAllChildren();
-    }
-    if (m_picBottom) {
-        m_picBottom->removeAllChildren();
-    }
+    m_board.clearMarks();
+    m_board.resetZoom();
     m_remaining.clear();
     const int level = data::GameData::getInstance()->getLevel();
     drawPicture();

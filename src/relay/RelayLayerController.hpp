@@ -5,6 +5,7 @@
 #include "data/LevelLis.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <vector>
@@ -122,6 +123,7 @@ public:
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
     // The best score when the current run began, before the run raised it.
     int getBestBefore() const { return m_bestBefore; }
 
@@ -168,6 +170,8 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     game::LevelSprite* m_picTop = nullptr;
     game::LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;

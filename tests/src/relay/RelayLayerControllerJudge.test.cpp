@@ -86,7 +86,7 @@ TEST_F(RelayJudge, AFindMarksBothPicturesScoresAndGainsTime) {
     EXPECT_EQ(plus[0]->getPosition(), touch);
 }
 
-TEST_F(RelayJudge, StarEffectsSitAtTheFramePlusTheDifferenceAndRemoveThemselves) {
+TEST_F(RelayJudge, StarEffectsSitWhereTheDifferenceIsDrawnAndRemoveThemselves) {
     startRunAndWait();
     const struct {
         bool top;
@@ -94,10 +94,9 @@ TEST_F(RelayJudge, StarEffectsSitAtTheFramePlusTheDifferenceAndRemoveThemselves)
     } cases[] = {{true, {0, 0}}, {false, {-200, -150}}};
     for (const auto& c : cases) {
         m_relay.onTouch(touchAt(c.diff, c.top));
-        Vec2 expected = relayNode(c.top ? "box_top" : "box_bottom")->getPosition() + c.diff;
-        if (!c.top) {
-            expected.y -= 275;
-        }
+        // The picture's own transform: the bottom box is taller than its picture, so a formula
+        // from the box's top edge would put the stars off the difference.
+        const Vec2 expected = m_relayNode->convertToNodeSpace(touchAt(c.diff, c.top));
         const auto stars = rootSprites("pic/star3.png");
         const auto bursts = rootSprites("ani_stars.png");
         ASSERT_EQ(stars.size(), 1u);
