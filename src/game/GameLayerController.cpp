@@ -127,6 +127,7 @@ void GameLayerController::initLevel() {
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;
@@ -203,6 +204,7 @@ void GameLayerController::createLevel() {
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;

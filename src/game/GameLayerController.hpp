@@ -164,6 +164,9 @@ private:
     menus::VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the level shown (held by m_levels), whose touch areas judge a touch; null when
+    // the level has none.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     std::vector<data::Value> m_foundX;

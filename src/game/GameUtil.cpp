@@ -5,6 +5,7 @@
 #include "engine/base/Clock.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
+#include "rules/TouchArea.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +37,7 @@ long GameUtil::getNowTime() {
 }
 
 bool GameUtil::touchInRange(const stage::Vec2& a, const stage::Vec2& b) {
-    return a.x < b.x + 40.f && a.x > b.x - 40.f && a.y < b.y + 40.f && a.y > b.y - 40.f;
+    return rules::TouchArea{}.contains(a.x - b.x, a.y - b.y);
 }
 
 GameUtil::DeviceClass GameUtil::deviceClassFor(stage::Size visible) {

@@ -172,6 +172,7 @@ void RelayLayerController::createLevel() {
 
 void RelayLayerController::drawPicture() {
     m_remaining.clear();
+    m_record = nullptr;
     // The table normally holds every id from 1 to 60, so the first draw finds its record. A table
     // with gaps draws again; the bound keeps a table without any matching id from looping forever.
     for (int attempt = 0; attempt < kMaxDraws; ++attempt) {
@@ -179,7 +180,8 @@ void RelayLayerController::drawPicture() {
         const auto record = std::find_if(m_levels.begin(), m_levels.end(),
                                          [this](const auto& lis) { return lis && lis->m_picId == m_picId; });
         if (record != m_levels.end()) {
-            m_remaining = (*record)->m_positions;
+            m_record = record->get();
+            m_remaining = m_record->m_positions;
             return;
         }
     }
@@ -188,8 +190,9 @@ void RelayLayerController::drawPicture() {
     if (first != m_levels.end()) {
         stage::log("relay: no record for %d drawn pictures; showing picture %d", kMaxDraws,
                    (*first)->m_picId);
-        m_picId = (*first)->m_picId;
-        m_remaining = (*first)->m_positions;
+        m_record = first->get();
+        m_picId = m_record->m_picId;
+        m_remaining = m_record->m_positions;
         return;
     }
     stage::log("relay: the level table is empty; picture %d has no differences", m_picId);

@@ -177,6 +177,9 @@ private:
     menus::LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the pair shown (held by m_levels), whose touch areas judge a touch; null when
+    // none was found.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;
