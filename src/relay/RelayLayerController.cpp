@@ -38,12 +38,6 @@ template <class T> T* childOf(stage::scene::Node* parent, std::string_view name)
     return parent ? parent->getChildByName<T>(name) : nullptr;
 }
 
-void moveBy(stage::scene::Node* node, float dx, float dy) {
-    if (node) {
-        node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
-    }
-}
-
 void playBtn() {
     platform::SoundManager::getInstance()->playBtn();
 }
@@ -73,7 +67,7 @@ void RelayLayerController::initial() {
         m_timeBar->setColor({0, 255, 0});
     }
     bindButtons();
-    adjustForDevice();
+    placeForDevice();
 }
 
 void RelayLayerController::bindButtons() {
@@ -120,26 +114,17 @@ void RelayLayerController::bindButtons() {
     }
 }
 
-void RelayLayerController::adjustForDevice() {
-    if (GameUtil::isPhone()) {
-        return;
-    }
-    if (GameUtil::isPad()) {
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -80.f, 0.f);
-        moveBy(m_scoreLabel, -80.f, 0.f);
-        moveBy(m_btnPause, 80.f, 0.f);
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), 80.f, 0.f);
-        return;
-    }
+void RelayLayerController::placeForDevice() {
+    const GameUtil::DeviceClass device = GameUtil::deviceClass();
+    const float padShift = device == GameUtil::DeviceClass::Pad ? 80.f : 0.f;
+    placeFromLayout(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -padShift);
+    placeFromLayout(m_scoreLabel, -padShift);
+    placeFromLayout(m_btnPause, padShift);
+    placeFromLayout(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), padShift);
     // The other class is a little shorter than a phone: lift the frames and squeeze them.
-    if (m_boxTop) {
-        moveBy(m_boxTop, 0.f, 10.f);
-        m_boxTop->setScaleY(0.98f);
-    }
-    if (m_boxBottom) {
-        moveBy(m_boxBottom, 0.f, 18.f);
-        m_boxBottom->setScaleY(0.98f);
-    }
+    const bool other = device == GameUtil::DeviceClass::Other;
+    placeFromLayout(m_boxTop, 0.f, other ? 10.f : 0.f, other ? 0.98f : 1.f);
+    placeFromLayout(m_boxBottom, 0.f, other ? 18.f : 0.f, other ? 0.98f : 1.f);
 }
 
 void RelayLayerController::initLevel() {

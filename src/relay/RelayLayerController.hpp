@@ -57,6 +57,9 @@ public:
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
     // buttons and applies the device-class offsets. Nothing without a layer.
     void initial() override;
+    // Pads move the score 80 left and pause and pass 80 right; the class between lifts the frames
+    // 10 and 18 and squeezes them to 0.98 high. Phones keep the layout.
+    void placeForDevice() override;
     // Creates the two picture sprites with a first random pair; once, from initial().
     void initLevel();
     // Clears the marks and loads a new random pair into the existing picture sprites.
@@ -147,7 +150,6 @@ private:
     void countDownGo();
     void countDownEnd();
     void bindButtons();
-    void adjustForDevice();
 
     stage::ui::Panel* m_modelRelay = nullptr;
     int m_score = 0;
