@@ -37,6 +37,15 @@ bool readPackFile(const fs::path& path, PackReport& report) {
                                 ": expected an object with a \"title\" text and a \"levels\" list");
         return false;
     }
+    if (const auto id = doc.FindMember("id"); id != doc.MemberEnd()) {
+        const bool hex = id->value.IsString() && id->value.GetStringLength() == 16 &&
+                         std::string(id->value.GetString()).find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hex) {
+            report.errors.push_back(path.string() + ": \"id\" is not 16 lowercase hexadecimal digits");
+            return false;
+        }
+        report.id = id->value.GetString();
+    }
     report.title = title->value.GetString();
     report.levels = static_cast<int>(levels->value.Size());
     return true;

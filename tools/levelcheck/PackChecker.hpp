@@ -10,6 +10,9 @@ namespace levelcheck {
 // its pack.json could be read.
 struct PackReport : CheckReport {
     std::string title;
+    // The pack's stable id ("id" of pack.json, 16 lowercase hex digits); "" for a pack made before
+    // packs had one.
+    std::string id;
     int levels = 0;
 };
 
