@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 std::string newId() {
     std::random_device random;
     char hex[PackWriter::kIdLength + 1];
-    std::snprintf(hex, sizeof hex, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+    std::snprintf(hex, sizeof hex, "%08x%08x", static_cast<unsigned>(random()),
+                  static_cast<unsigned>(random()));
     return hex;
 }
 
@@ -27,8 +28,8 @@ std::string newId() {
 bool readEarlier(const fs::path& packFile, std::vector<fs::path>& files, std::string& id) {
     std::string text;
     std::string fault;
-    if (!spotdiff::rules::BoundedFile::read(packFile.string(), levelcheck::PackChecker::kMaxPackFileBytes, text,
-                                            fault, spotdiff::rules::BoundedFile::Links::Refuse)) {
+    if (!spotdiff::rules::BoundedFile::read(packFile.string(), levelcheck::PackChecker::kMaxPackFileBytes,
+                                            text, fault, spotdiff::rules::BoundedFile::Links::Refuse)) {
         return false;
     }
     rapidjson::Document doc;
@@ -61,8 +62,7 @@ PackWriter::~PackWriter() {
 }
 
 bool PackWriter::isPackId(const std::string& text) {
-    return text.size() == kIdLength &&
-           text.find_first_not_of("0123456789abcdef") == std::string::npos;
+    return text.size() == kIdLength && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
 bool PackWriter::begin(const fs::path& target, std::string& why) {
@@ -75,14 +75,16 @@ bool PackWriter::begin(const fs::path& target, std::string& why) {
             why = target.string() + " is not a folder; choose another output folder";
             return false;
         }
-        if (!fs::is_empty(target, ec) && !readEarlier(target / levelcheck::PackChecker::kPackFile, m_earlier, earlierId)) {
+        if (!fs::is_empty(target, ec) &&
+            !readEarlier(target / levelcheck::PackChecker::kPackFile, m_earlier, earlierId)) {
             why = target.string() + " is neither empty nor a level pack; choose another output folder";
             return false;
         }
     }
     m_id = isPackId(earlierId) ? earlierId : newId();
     const fs::path absolute = fs::absolute(target, ec).lexically_normal();
-    const std::string name = (absolute.has_filename() ? absolute : absolute.parent_path()).filename().string();
+    const std::string name =
+        (absolute.has_filename() ? absolute : absolute.parent_path()).filename().string();
     m_staging = (absolute.has_filename() ? absolute : absolute.parent_path()).parent_path() /
                 ("." + name + ".making-" + std::to_string(::getpid()));
     fs::remove_all(m_staging, ec);
