@@ -1,6 +1,7 @@
 #include "app/ExitDlg.hpp"
 
 #include "core/GameEvent.hpp"
+#include "engine/io/UserDefault.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -50,7 +51,9 @@ bool ExitDlg::init() {
     m_bg = bg.get();
     stage::log("############-->exit1");
 
-    auto tip = Sprite::create("exitTip.png");
+    // Only a store writing to its file can promise that the progress is kept.
+    auto tip = Sprite::create(stage::io::UserDefault::getInstance().isPersistent() ? "exitTip.png"
+                                                                                   : "exitTipUnsaved.png");
     addChild(tip.get());
     tip->setPosition(win.width / 2, win.height / 2 + 50);
 
