@@ -38,6 +38,7 @@ bool MainScene::init() {
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(core::s_all_image_plist);
     initUI();
     initController();
+    LayerController::fitTouchTargets(this);
     m_saveNotice = std::make_unique<SaveNotice>(this);
     return true;
 }
