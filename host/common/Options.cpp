@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 namespace {
 
 std::optional<int> parseInt(std::string_view text) {
@@ -163,4 +163,4 @@ const char* Options::usage() {
            "  --help             this text\n";
 }
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

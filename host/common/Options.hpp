@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 
 // The desktop executable's command line.
 struct Options {
@@ -50,4 +50,4 @@ struct Options {
     static std::optional<stage::Size> parseFrame(std::string_view text);
 };
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

@@ -13,7 +13,7 @@
 
 #include <string>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 namespace {
 
 using stage::scene::Director;
@@ -96,4 +96,4 @@ void OverlayAdHost::playVideoAd() {
     overlay->runAction(stage::actions::Sequence::create(std::move(steps)));
 }
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

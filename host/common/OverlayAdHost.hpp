@@ -4,7 +4,7 @@
 #include "engine/ui/Panel.hpp"
 #include "platform/AdHost.hpp"
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 
 // The host activity of the desktop window, played honestly: an interstitial is a full-window
 // overlay that the player dismisses with a tap; a rewarded video is an overlay counting down a few
@@ -34,4 +34,4 @@ private:
     stage::RefPtr<stage::ui::Panel> m_overlay;
 };
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

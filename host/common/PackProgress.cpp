@@ -1,4 +1,4 @@
-#include "host/desktop/PackProgress.hpp"
+#include "host/common/PackProgress.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 
 namespace {
 
@@ -90,4 +90,4 @@ int PackProgress::follow(const std::map<int, std::string>& contentByLevel) {
     return moved;
 }
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

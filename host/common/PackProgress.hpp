@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 
 // Keeps a level pack's progress with its levels' pictures, not their numbers. The pack's store holds,
 // for every level n, "pack_level_content_<n>": the content hash of the pictures level n showed when
@@ -22,4 +22,4 @@ public:
     PackProgress() = delete;
 };
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

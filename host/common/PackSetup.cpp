@@ -4,7 +4,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/io/UserDefault.hpp"
-#include "host/desktop/PackProgress.hpp"
+#include "host/common/PackProgress.hpp"
 #include "rules/BoundedFile.hpp"
 #include "rules/ContentHash.hpp"
 
@@ -17,7 +17,7 @@
 #include <set>
 #include <sstream>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 
 namespace {
 
@@ -122,4 +122,4 @@ bool PackSetup::apply(const std::string& packDir, const std::string& dataDir) {
     return true;
 }
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

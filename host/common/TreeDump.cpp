@@ -9,7 +9,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-namespace spotdiff::desktop {
+namespace spotdiff::host {
 namespace {
 
 using Writer = rapidjson::Writer<rapidjson::StringBuffer>;
@@ -48,7 +48,8 @@ void write(Writer& w, const stage::scene::Node& node) {
     w.Double(box.size.height);
     w.EndArray();
     // A widget that takes touches reports the area it takes them over.
-    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node); widget && widget->isTouchEnabled()) {
+    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node);
+        widget && widget->isTouchEnabled()) {
         const stage::Rect touch = widget->getTouchArea();
         w.Key("touch");
         w.StartArray();
@@ -88,4 +89,4 @@ std::string TreeDump::toJson(const stage::scene::Node& node) {
     return {buffer.GetString(), buffer.GetSize()};
 }
 
-} // namespace spotdiff::desktop
+} // namespace spotdiff::host

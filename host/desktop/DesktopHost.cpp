@@ -44,7 +44,7 @@ constexpr const char* kWindowTitle = "spotdiff";
 
 } // namespace
 
-DesktopHost::DesktopHost(Options options, std::string executable)
+DesktopHost::DesktopHost(host::Options options, std::string executable)
     : m_options(std::move(options)), m_executable(std::move(executable)) {
 }
 
@@ -67,7 +67,7 @@ DesktopHost::~DesktopHost() {
     }
 }
 
-std::string DesktopHost::assetRootFor(const Options& options, const std::string& executable) {
+std::string DesktopHost::assetRootFor(const host::Options& options, const std::string& executable) {
     if (!options.assets.empty()) {
         return options.assets;
     }
@@ -109,13 +109,13 @@ void DesktopHost::installServices() {
     installAdHost();
     // After the log sink of a scripted run is in place, so its verdict is reported like any log line.
     if (!m_options.pack.empty()) {
-        PackSetup::apply(m_options.pack, m_options.data);
+        host::PackSetup::apply(m_options.pack, m_options.data);
     }
 }
 
 void DesktopHost::installAdHost() {
     if (m_options.script.empty()) {
-        m_adHost = std::make_unique<OverlayAdHost>(m_options.video, m_options.selfAd);
+        m_adHost = std::make_unique<host::OverlayAdHost>(m_options.video, m_options.selfAd);
         platform::AdHost::install(m_adHost.get());
         return;
     }
@@ -210,7 +210,7 @@ int DesktopHost::runHeadless() {
     if (m_tour) {
         return runTour(loop);
     }
-    loop.runFrames(m_options.frames.value_or(Options::kDefaultHeadlessFrames));
+    loop.runFrames(m_options.frames.value_or(host::Options::kDefaultHeadlessFrames));
     if (!m_options.screenshot.empty() && !m_software->writePng(m_options.screenshot)) {
         return 1;
     }

@@ -30,7 +30,7 @@ class JsonLines;
 class DesktopHost {
 public:
     // `executable` locates the default asset root.
-    DesktopHost(Options options, std::string executable);
+    DesktopHost(host::Options options, std::string executable);
     DesktopHost(const DesktopHost&) = delete;
     DesktopHost& operator=(const DesktopHost&) = delete;
     ~DesktopHost();
@@ -40,7 +40,7 @@ public:
     int run(const std::function<void()>& startup);
 
     // The asset root for `options` run from `executable`.
-    static std::string assetRootFor(const Options& options, const std::string& executable);
+    static std::string assetRootFor(const host::Options& options, const std::string& executable);
 
 private:
     void installServices();
@@ -52,7 +52,7 @@ private:
     int runTour(HeadlessLoop& loop);
     void installAdHost();
 
-    Options m_options;
+    host::Options m_options;
     std::string m_executable;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<stage::backend::headless::VirtualClock> m_clock;

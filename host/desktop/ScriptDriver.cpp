@@ -195,7 +195,7 @@ bool ScriptDriver::execute(std::string_view line) {
         if (!node) {
             fail(w.size() == 2 ? "no node at " + std::string(w[1]) : std::string("no running scene"));
         } else {
-            m_out.raw("dump", TreeDump::toJson(*node));
+            m_out.raw("dump", host::TreeDump::toJson(*node));
         }
     } else if (cmd == "userdata" && w.size() == 1) {
         m_out.raw("userdata", userDataJson());
@@ -204,7 +204,7 @@ bool ScriptDriver::execute(std::string_view line) {
             fail("screenshot failed: " + std::string(w[1]));
         }
     } else if (cmd == "frame" && w.size() == 2) {
-        const auto size = Options::parseFrame(w[1]);
+        const auto size = host::Options::parseFrame(w[1]);
         if (!size) {
             fail("bad frame size: " + text);
         } else if (!m_hooks.frameSize || !m_hooks.frameSize(*size)) {

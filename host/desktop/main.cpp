@@ -8,7 +8,7 @@
 #include <span>
 
 int main(int argc, char** argv) {
-    using spotdiff::desktop::Options;
+    using spotdiff::host::Options;
     std::string error;
     const auto options = Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);
     if (!options) {

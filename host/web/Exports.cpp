@@ -44,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE void spotdiff_web_flush() {
 EMSCRIPTEN_KEEPALIVE const char* spotdiff_web_tree() {
     static std::string text;
     const auto* scene = stage::scene::Director::getInstance().getRunningScene();
-    text = scene ? spotdiff::desktop::TreeDump::toJson(*scene) : "null";
+    text = scene ? spotdiff::host::TreeDump::toJson(*scene) : "null";
     return text.c_str();
 }
 

@@ -38,7 +38,7 @@ WebHost* s_current = nullptr;
 
 } // namespace
 
-WebHost::WebHost(desktop::Options options)
+WebHost::WebHost(host::Options options)
     : m_options(std::move(options)),
       m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
@@ -72,7 +72,7 @@ bool WebHost::start(const std::function<void()>& startup) {
     stage::backend::sdl::SdlImageDecoder::install();
     stage::io::UserDefault::setStoreDirectory(kStoreFolder);
     // A level pack keeps its store in a folder of its own inside the mount; the sync follows it.
-    if (!m_options.pack.empty() && desktop::PackSetup::apply(m_options.pack, kStoreFolder)) {
+    if (!m_options.pack.empty() && host::PackSetup::apply(m_options.pack, kStoreFolder)) {
         m_store =
             StoreSync(stage::io::UserDefault::storeDirectory() + "/" + stage::io::UserDefault::kFileName);
     }
@@ -86,7 +86,7 @@ bool WebHost::start(const std::function<void()>& startup) {
     }
     stage::audio::AudioEngine::setInstance(std::move(audio));
     m_assets = std::make_unique<WebAssetHost>();
-    m_adHost = std::make_unique<desktop::OverlayAdHost>(m_options.video, m_options.selfAd);
+    m_adHost = std::make_unique<host::OverlayAdHost>(m_options.video, m_options.selfAd);
     platform::AdHost::install(m_adHost.get());
 
     director.setRenderer(&m_window->renderer());

@@ -27,7 +27,7 @@ namespace spotdiff::web {
 // the frame its size, so the game lays itself out for the new shape and fills it.
 class WebHost {
 public:
-    explicit WebHost(desktop::Options options);
+    explicit WebHost(host::Options options);
     WebHost(const WebHost&) = delete;
     WebHost& operator=(const WebHost&) = delete;
     ~WebHost();
@@ -55,7 +55,7 @@ private:
     void frame();
     void followCanvas();
 
-    desktop::Options m_options;
+    host::Options m_options;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<platform::AdHost> m_adHost;
     std::unique_ptr<WebAssetHost> m_assets;

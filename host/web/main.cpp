@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     std::string error;
     const auto options =
-        spotdiff::desktop::Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);
+        spotdiff::host::Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "spotdiff: %s\n", error.c_str());
         return 2;

@@ -6,7 +6,7 @@
 
 namespace {
 
-using spotdiff::desktop::Options;
+using spotdiff::host::Options;
 
 std::optional<Options> parse(std::vector<const char*> args, std::string& error) {
     return Options::parse(args, error);

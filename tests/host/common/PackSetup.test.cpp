@@ -17,7 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using spotdiff::desktop::PackSetup;
+using spotdiff::host::PackSetup;
 using spotdiff::testing::LogCapture;
 using stage::io::FileUtils;
 using stage::io::UserDefault;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using spotdiff::desktop::DesktopHost;
-using spotdiff::desktop::Options;
+using spotdiff::host::Options;
 
 struct Outcome {
     int code = -1;
