@@ -198,22 +198,24 @@ bool ScriptDriver::execute(std::string_view line) {
         }
     } else if (cmd == "pinch" && w.size() == 5) {
         float x = 0, y = 0, from = 0, to = 0;
-        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], from) || !parseFloat(w[4], to) ||
-            from <= 0 || to <= 0) {
+        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], from) ||
+            !parseFloat(w[4], to) || from <= 0 || to <= 0) {
             fail("bad pinch: " + text);
         } else {
             pinch({x, y}, from, to);
         }
     } else if (cmd == "drag" && w.size() == 5) {
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        if (!parseFloat(w[1], x1) || !parseFloat(w[2], y1) || !parseFloat(w[3], x2) || !parseFloat(w[4], y2)) {
+        if (!parseFloat(w[1], x1) || !parseFloat(w[2], y1) || !parseFloat(w[3], x2) ||
+            !parseFloat(w[4], y2)) {
             fail("bad drag: " + text);
         } else {
             drag({x1, y1}, {x2, y2});
         }
     } else if (cmd == "wheel" && w.size() == 4) {
         float x = 0, y = 0, notches = 0;
-        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], notches) || std::abs(notches) > 100.f) {
+        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], notches) ||
+            std::abs(notches) > 100.f) {
             fail("bad wheel: " + text);
         } else {
             director.getEventDispatcher().mouseScrolled({x, y}, notches);

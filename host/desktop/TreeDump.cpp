@@ -62,7 +62,8 @@ void write(Writer& w, const stage::scene::Node& node) {
     if (const auto* picture = dynamic_cast<const spotdiff::game::LevelSprite*>(&node);
         picture && picture->getClipRect() && picture->getParent()) {
         // A zoomed picture: the part of it its box shows, in window coordinates.
-        const stage::Rect view = picture->getParent()->getNodeToWorldTransform().applyRect(*picture->getClipRect());
+        const stage::Rect view =
+            picture->getParent()->getNodeToWorldTransform().applyRect(*picture->getClipRect());
         w.Key("view");
         w.StartArray();
         w.Double(view.origin.x);

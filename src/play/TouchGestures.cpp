@@ -59,7 +59,7 @@ void TouchGestures::moved(int id, Vec2 at) {
         if (!a->accepted && !b->accepted) {
             return;
         }
-        if (spreadBefore > 0.f && spreadAfter > 0.f && m_handlers.pinch) {
+        if (spreadBefore > 0.f && spreadAfter > 0.f && spreadAfter != spreadBefore && m_handlers.pinch) {
             m_handlers.pinch(spreadAfter / spreadBefore, midAfter);
         }
         if (m_handlers.drag && midAfter != midBefore) {
