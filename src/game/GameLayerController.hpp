@@ -59,6 +59,9 @@ public:
     // Finds the nodes, binds the buttons, builds the picture sprites and applies the device-class
     // adjustments. Does nothing without a layer.
     void initial() override;
+    // Pads move the top bar's back button 110 left and the tip and pause 80 right; the class between
+    // lifts the pictures 10 and 18 and squeezes them to 0.98 high. Phones keep the layout.
+    void placeForDevice() override;
     // Finds the two boxes and puts a picture sprite of the current level at the centre of each.
     void initLevel();
     // Shows the screen, prepares the mode (REPLAY empties the level's stored progress) and builds the
@@ -151,6 +154,7 @@ private:
     stage::ui::Button* m_btnShow = nullptr;
     stage::ui::Panel* m_panelOver = nullptr;
     stage::ui::TextAtlas* m_levelNum = nullptr;
+    stage::ui::Button* m_btnBack = nullptr;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::LEVEL;
     stage::scene::Sprite* m_boxTop = nullptr;
@@ -165,6 +169,9 @@ private:
     menus::VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the level shown (held by m_levels), whose touch areas judge a touch; null when
+    // the level has none.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     std::vector<data::Value> m_foundX;

@@ -73,7 +73,7 @@ void GameLayerController::onTouch(Vec2 point) {
         return;
     }
     const play::PictureBoard::Judgement judgement =
-        play::PictureBoard::judge(spot->position, m_remaining, m_found);
+        play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record);
     switch (judgement.verdict) {
     case play::PictureBoard::Verdict::Found:
         judgeFind(judgement.index, spot->location);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Sprite.hpp"
+#include "rules/PictureSize.hpp"
 
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@ public:
     enum class Location : int { TOP = 0, BOTTOM = 1 };
 
     // Picture size in pixels; level-table positions plus half of it are points of the picture.
-    static constexpr float kWidth = 590.f;
-    static constexpr float kHeight = 550.f;
+    static constexpr float kWidth = static_cast<float>(rules::PictureSize::kWidth);
+    static constexpr float kHeight = static_cast<float>(rules::PictureSize::kHeight);
 
     // An empty sprite; null only if the node cannot be made.
     static stage::RefPtr<LevelSprite> create();

@@ -33,9 +33,13 @@ constexpr const char* kMissCross = "pic/image_no.png";
 // Above the found marks of the picture.
 constexpr int kMissCrossZ = 5;
 
-bool inRange(const Vec2& position, const std::vector<Vec2>& positions) {
+bool touches(const Vec2& position, const Vec2& q, const data::LevelLis* level) {
+    return level ? level->touches(position, q) : game::GameUtil::touchInRange(position, q);
+}
+
+bool inRange(const Vec2& position, const std::vector<Vec2>& positions, const data::LevelLis* level) {
     return std::any_of(positions.begin(), positions.end(),
-                       [&](const Vec2& q) { return game::GameUtil::touchInRange(position, q); });
+                       [&](const Vec2& q) { return touches(position, q, level); });
 }
 
 } // namespace
@@ -98,13 +102,13 @@ std::optional<PictureBoard::Spot> PictureBoard::locate(Vec2 window) const {
 }
 
 PictureBoard::Judgement PictureBoard::judge(Vec2 position, const std::vector<Vec2>& remaining,
-                                            const std::vector<Vec2>& found) {
+                                            const std::vector<Vec2>& found, const data::LevelLis* level) {
     const auto hit = std::find_if(remaining.begin(), remaining.end(),
-                                  [&](const Vec2& q) { return game::GameUtil::touchInRange(position, q); });
+                                  [&](const Vec2& q) { return touches(position, q, level); });
     if (hit != remaining.end()) {
         return {Verdict::Found, static_cast<std::size_t>(hit - remaining.begin())};
     }
-    if (!remaining.empty() && inRange(position, found)) {
+    if (!remaining.empty() && inRange(position, found, level)) {
         return {Verdict::Repeat};
     }
     return {Verdict::Miss};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.hpp"
+#include "data/LevelLis.hpp"
 #include "game/LevelSprite.hpp"
 #include "play/ModeRules.hpp"
 
@@ -59,9 +60,10 @@ public:
 
     // The first remaining position, in list order, whose touch area holds `position` is found.
     // Otherwise it is a repeat when something remains and a found position's area holds it, else a
-    // miss (so with nothing remaining every touch is a miss).
+    // miss (so with nothing remaining every touch is a miss). Each position's area is the one `level`
+    // gives it; without a level, or for a position it does not list, the default 80 x 80 square.
     static Judgement judge(stage::Vec2 position, const std::vector<stage::Vec2>& remaining,
-                           const std::vector<stage::Vec2>& found);
+                           const std::vector<stage::Vec2>& found, const data::LevelLis* level = nullptr);
 
     // A level-table position as a point of the layer on one picture, as drawn (zoom included).
     stage::Vec2 layerPointOf(stage::Vec2 position, Location location) const;

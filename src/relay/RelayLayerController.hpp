@@ -57,6 +57,9 @@ public:
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
     // buttons and applies the device-class offsets. Nothing without a layer.
     void initial() override;
+    // Pads move the score 80 left and pause and pass 80 right; the class between lifts the frames
+    // 10 and 18 and squeezes them to 0.98 high. Phones keep the layout.
+    void placeForDevice() override;
     // Creates the two picture sprites with a first random pair; once, from initial().
     void initLevel();
     // Clears the marks and loads a new random pair into the existing picture sprites.
@@ -152,7 +155,6 @@ private:
     void countDownGo();
     void countDownEnd();
     void bindButtons();
-    void adjustForDevice();
 
     stage::ui::Panel* m_modelRelay = nullptr;
     int m_score = 0;
@@ -180,6 +182,9 @@ private:
     menus::LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the pair shown (held by m_levels), whose touch areas judge a touch; null when
+    // none was found.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;

@@ -68,7 +68,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
     const stage::Vec2 t = layerTouch(window);
     const play::ModeRules& rules = play::modeRules(core::GameMode::RELAY);
     const play::PictureBoard::Judgement judgement =
-        play::PictureBoard::judge(spot->position, m_remaining, m_found);
+        play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record);
     switch (judgement.verdict) {
     case play::PictureBoard::Verdict::Found: {
         const stage::Vec2 hit = m_remaining[judgement.index];
