@@ -64,7 +64,7 @@ std::optional<play::PictureBoard::Verdict> GameLayerController::verdictAt(Vec2 p
     if (!spot) {
         return std::nullopt;
     }
-    return play::PictureBoard::judge(spot->position, m_remaining, m_found).verdict;
+    return play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record).verdict;
 }
 
 void GameLayerController::onTouch(Vec2 point) {

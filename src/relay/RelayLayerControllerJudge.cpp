@@ -56,7 +56,7 @@ std::optional<play::PictureBoard::Verdict> RelayLayerController::verdictAt(stage
     if (!spot) {
         return std::nullopt;
     }
-    return play::PictureBoard::judge(spot->position, m_remaining, m_found).verdict;
+    return play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record).verdict;
 }
 
 void RelayLayerController::onTouch(stage::Vec2 window) {

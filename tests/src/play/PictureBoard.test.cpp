@@ -34,7 +34,7 @@ TEST(PictureBoardJudge, FindsRepeatsAndMissesByTheTouchArea) {
         {{100, 100}, Verdict::Miss, 0},
     };
     for (const auto& c : cases) {
-        const PictureBoard::Judgement j = PictureBoard::judge(c.touch, remaining, found);
+        const PictureBoard::Judgement j = PictureBoard::judge(c.touch, remaining, found, nullptr);
         EXPECT_EQ(j.verdict, c.verdict) << c.touch.x << "," << c.touch.y;
         if (c.verdict == Verdict::Found) {
             EXPECT_EQ(j.index, c.index) << c.touch.x << "," << c.touch.y;
@@ -44,8 +44,30 @@ TEST(PictureBoardJudge, FindsRepeatsAndMissesByTheTouchArea) {
 
 TEST(PictureBoardJudge, WithNothingLeftEveryTouchIsAMissEvenOnAFoundOne) {
     const std::vector<Vec2> found{{0, 0}, {100, 100}};
-    EXPECT_EQ(PictureBoard::judge({0, 0}, {}, found).verdict, Verdict::Miss);
-    EXPECT_EQ(PictureBoard::judge({0, 0}, {{300, 300}}, found).verdict, Verdict::Repeat);
+    EXPECT_EQ(PictureBoard::judge({0, 0}, {}, found, nullptr).verdict, Verdict::Miss);
+    EXPECT_EQ(PictureBoard::judge({0, 0}, {{300, 300}}, found, nullptr).verdict, Verdict::Repeat);
+}
+
+TEST(PictureBoardJudge, ALevelsOwnTouchAreasJudgeItsDifferences) {
+    // The second difference is a wide, low strip; the first keeps the default square.
+    auto level = spotdiff::data::LevelLis::create(1, 1, {{0, 0}, {200, 0}});
+    level->m_areas = {{}, {300, 40}};
+    const std::vector<Vec2> remaining = level->m_positions;
+    const struct {
+        Vec2 touch;
+        Verdict verdict;
+        std::size_t index;
+    } cases[] = {
+        {{39, 0}, Verdict::Found, 0},  {{60, 0}, Verdict::Found, 1}, {{349, 19}, Verdict::Found, 1},
+        {{200, 20}, Verdict::Miss, 0}, {{0, 39}, Verdict::Found, 0},
+    };
+    for (const auto& c : cases) {
+        const PictureBoard::Judgement j = PictureBoard::judge(c.touch, remaining, {}, level.get());
+        EXPECT_EQ(j.verdict, c.verdict) << c.touch.x << "," << c.touch.y;
+        EXPECT_EQ(j.index, c.index) << c.touch.x << "," << c.touch.y;
+    }
+    // A found strip is a repeat by its own area too.
+    EXPECT_EQ(PictureBoard::judge({340, 0}, {{0, 0}}, {{200, 0}}, level.get()).verdict, Verdict::Repeat);
 }
 
 } // namespace
