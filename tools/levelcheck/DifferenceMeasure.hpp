@@ -63,6 +63,9 @@ public:
     // pictures (a square wholly outside them measures as no change). Both pictures must have the same
     // size.
     static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy);
+    // The same over a touch area of half-size halfW x halfH.
+    static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy, int halfW,
+                              int halfH);
     // How busy a picture is: the fraction of its pixels on a lightness edge, in [0, 1].
     static double clutter(const JpegImage& image);
 };

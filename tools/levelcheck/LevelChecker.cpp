@@ -54,7 +54,8 @@ void LevelChecker::checkTable(const std::vector<LevelEntry>& levels, std::vector
     }
 }
 
-bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors, int minPositions) {
+bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& errors, int minPositions,
+                                 int spacing) {
     const std::size_t before = errors.size();
     const auto n = e.positions.size();
     if (n < static_cast<std::size_t>(minPositions) || n > 8) {
@@ -70,8 +71,9 @@ bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& 
         }
         for (std::size_t j = 0; j < i; ++j) {
             const auto& q = e.positions[j];
-            if (std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) < kSpacing) {
-                errors.push_back(levelName(e) + ": " + place(p) + " is closer than 90 px to " + place(q));
+            if (std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) < spacing) {
+                errors.push_back(levelName(e) + ": " + place(p) + " is closer than " + std::to_string(spacing) +
+                                 " px to " + place(q));
             }
         }
     }
@@ -85,7 +87,8 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
 }
 
 bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
-                             std::vector<std::string>& errors, std::vector<Difference>& measured) {
+                             std::vector<std::string>& errors, std::vector<Difference>& measured,
+                             std::vector<std::string>* colourBlindWarnings) {
     measured.clear();
     for (const auto* image : {&top, &bottom}) {
         if (image->width() != kWidth || image->height() != kHeight) {
@@ -106,22 +109,15 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
     auto at = [&](int x, int y) { return dist[static_cast<std::size_t>(y) * kWidth + x]; };
     bool ok = true;
     for (const auto& p : e.positions) {
-        int changed = 0;
-        for (int y = std::max(0, pixelY(p) - kHalfSquare); y < std::min(kHeight, pixelY(p) + kHalfSquare);
-             ++y) {
-            for (int x = std::max(0, pixelX(p) - kHalfSquare); x < std::min(kWidth, pixelX(p) + kHalfSquare);
-                 ++x) {
-                changed += at(x, y) >= kChangedDistance ? 1 : 0;
-            }
-        }
+        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
+        const auto& d = measured.back();
+        const int changed = d.under(Vision::Normal).changedPixels;
         if (changed < kMinChangedPixels) {
             errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its square (" +
-                             std::to_string(changed) + " changed pixels, need " +
+                             std::to_string(changed) + " pixels changed by CIELAB dE76 >= 12, need " +
                              std::to_string(kMinChangedPixels) + ")");
             ok = false;
         }
-        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
-        const auto& d = measured.back();
         for (Vision v : kVisions) {
             const auto& m = d.under(v);
             if (!d.visible(v)) {
@@ -131,9 +127,14 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                     " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
                     kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
                     d.margin(v));
-                errors.push_back(levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) +
-                                 numbers);
-                ok = false;
+                const std::string fault =
+                    levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) + numbers;
+                if (v != Vision::Normal && colourBlindWarnings != nullptr) {
+                    colourBlindWarnings->push_back(fault);
+                } else {
+                    errors.push_back(fault);
+                    ok = false;
+                }
             }
         }
     }
@@ -199,15 +200,17 @@ CheckReport LevelChecker::run() const {
 }
 
 bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
-                              CheckReport& report) {
-    bool ok = checkGeometry(e, report.errors, minPositions);
+                              CheckReport& report, bool packRules) {
+    bool ok = checkGeometry(e, report.errors, minPositions, packRules ? 2 * kHalfSquare : kSpacing);
     try {
         const std::string base =
             (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
         const auto top = JpegImage::load(base + ".jpg");
         const auto bottom = JpegImage::load(base + "a.jpg");
         LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
-        ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
+        ok = checkPair(e, top, bottom, report.errors, measures.differences,
+                       packRules ? &report.warnings : nullptr) &&
+             ok;
         report.measures.push_back(std::move(measures));
     } catch (const std::exception& ex) {
         report.errors.push_back(levelName(e) + ": " + ex.what());

@@ -90,7 +90,7 @@ PackReport PackChecker::run() const {
             report.errors.push_back(levelName(e) + ": picture id " + std::to_string(e.picId) +
                                     " is used by another level");
         }
-        LevelChecker::checkLevel(e, m_root, 1, report);
+        LevelChecker::checkLevel(e, m_root, 1, report, true);
     }
     return report;
 }

@@ -22,6 +22,8 @@
 #include <set>
 #include <sstream>
 #include <vector>
+#include <cstdio>
+#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -255,6 +257,14 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: spotdiff_ui_preview ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n"
+                       "Renders layouts over one another into a PNG for a person to look at.\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc < 4) {
         std::cerr << "usage: " << argv[0] << " ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n";
         return 2;
