@@ -5,11 +5,11 @@
 #include "LayoutCheck.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <cstring>
 
 namespace {
 
@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs("usage: layoutcheck <requirements.json> <layout.json>...\n"
-                       "Checks every layout source against the node list the game relies on; one line per problem.\n",
+                       "Checks every layout source against the node list the game relies on; one line per "
+                       "problem.\n",
                        stdout);
             return 0;
         }

@@ -93,8 +93,8 @@ Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bot
     return measure(top, bottom, cx, cy, kHalfSquare, kHalfSquare);
 }
 
-Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy, int halfW,
-                                      int halfH) {
+Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy,
+                                      int halfW, int halfH) {
     const int x0 = std::max(0, cx - halfW);
     const int y0 = std::max(0, cy - halfH);
     const int x1 = std::min(top.width(), cx + halfW);

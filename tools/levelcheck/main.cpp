@@ -6,17 +6,20 @@
 #include "PackChecker.hpp"
 
 #include <cstdio>
-#include <string>
 #include <cstring>
+#include <string>
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs("usage: levelcheck [--differences] <asset root>\n"
                        "       levelcheck [--differences] --pack <pack folder>\n"
-                       "Proves the built-in level table, or a level pack, true against its picture pairs and prints every\n"
-                       "level's difficulty (--differences: every difference's measures). Places are picture pixels from the\n"
-                       "picture's top-left corner. Exits 0 when all is true, 1 naming every fault, 2 on bad arguments.\n",
+                       "Proves the built-in level table, or a level pack, true against its picture pairs and "
+                       "prints every\n"
+                       "level's difficulty (--differences: every difference's measures). Places are picture "
+                       "pixels from the\n"
+                       "picture's top-left corner. Exits 0 when all is true, 1 naming every fault, 2 on bad "
+                       "arguments.\n",
                        stdout);
             return 0;
         }

@@ -1,6 +1,7 @@
 #include "Alignment.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cairo.h>
 #include <cmath>
 #include <memory>
@@ -48,11 +49,12 @@ Grey grey(const assetgen::Image& image, double k) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(g.w) * g.h, 0xFF000000u);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> from(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(source.pixels.data()),
-                                            CAIRO_FORMAT_ARGB32, source.width, source.height, source.width * 4),
+                                            CAIRO_FORMAT_ARGB32, source.width, source.height,
+                                            source.width * 4),
         &cairo_surface_destroy);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> to(
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32,
-                                            g.w, g.h, g.w * 4),
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, g.w, g.h, g.w * 4),
         &cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(to.get()), &cairo_destroy);
     cairo_scale(cr.get(), k, k);
@@ -64,7 +66,8 @@ Grey grey(const assetgen::Image& image, double k) {
     g.v.resize(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         const std::uint32_t p = pixels[i];
-        g.v[i] = static_cast<float>(0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF));
+        g.v[i] =
+            static_cast<float>(0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF));
     }
     return g;
 }
@@ -94,13 +97,41 @@ double cost(const Grey& original, const Grey& changed, const Similarity& t, int 
     return sum / inside;
 }
 
+// The mean grey difference over the best-matching kInliers of the original's pixels: what misalignment
+// leaves once the author's changes (the rest) are set aside.
+constexpr double kInliers = 0.8;
+
+double robustResidual(const Grey& original, const Grey& changed, const Similarity& t) {
+    std::array<long, 256> histogram{};
+    long n = 0;
+    for (int y = 0; y < original.h; ++y) {
+        for (int x = 0; x < original.w; ++x) {
+            double c = 0.0;
+            if (changed.sample(t.scale * (x + 0.5) / original.k + t.shiftX,
+                               t.scale * (y + 0.5) / original.k + t.shiftY, c)) {
+                ++histogram[static_cast<std::size_t>(std::min(255.0, std::abs(c - original.at(x, y))))];
+                ++n;
+            }
+        }
+    }
+    const auto keep = static_cast<long>(kInliers * static_cast<double>(n));
+    long taken = 0;
+    double sum = 0.0;
+    for (std::size_t d = 0; d < histogram.size() && taken < keep; ++d) {
+        const long take = std::min(histogram[d], keep - taken);
+        sum += static_cast<double>(take) * (static_cast<double>(d) + 0.5);
+        taken += take;
+    }
+    return taken > 0 ? sum / static_cast<double>(taken) : HUGE_VAL;
+}
+
 struct Search {
     double scaleFrom, scaleTo, scaleStep;
     double shiftRange, shiftStep; // in photo pixels, around the centre's shift
 };
 
-Alignment::Result best(const Grey& o, const Grey& c, const assetgen::Image& original, const Similarity& around,
-                       const Search& s, int step) {
+Alignment::Result best(const Grey& o, const Grey& c, const assetgen::Image& original,
+                       const Similarity& around, const Search& s, int step) {
     Alignment::Result out{around, cost(o, c, around, step)};
     const double cx = original.width / 2.0;
     const double cy = original.height / 2.0;
@@ -135,10 +166,10 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
     const Grey oc = grey(original, kc);
     const Grey cc = grey(changed, kc * base);
     const double coarseShift = kMaxDeviation * longSide * base;
-    Result r = best(oc, cc, original, centred,
-                    {base * (1 - kMaxDeviation), base * (1 + kMaxDeviation), base * 0.01, coarseShift,
-                     1.0 / (kc * base)},
-                    1);
+    Result r = best(
+        oc, cc, original, centred,
+        {base * (1 - kMaxDeviation), base * (1 + kMaxDeviation), base * 0.01, coarseShift, 1.0 / (kc * base)},
+        1);
     // Fine: about 512 px across, a pattern search from the coarse answer that halves its steps until
     // they are a tenth of a fine pixel.
     const double kf = std::min(1.0, 512.0 / longSide);
@@ -185,6 +216,7 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
             r = {Similarity{}, asIs};
         }
     }
+    r.residual = robustResidual(of, cf, r.transform);
     if (r.residual > kMaxResidual) {
         return std::nullopt;
     }

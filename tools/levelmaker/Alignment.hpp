@@ -23,12 +23,13 @@ struct Similarity {
 class Alignment {
 public:
     static constexpr double kMaxDeviation = 0.08;
-    // Mean truncated grey difference (0-255) above which no alignment explains the pair.
-    static constexpr double kMaxResidual = 14.0;
+    // Mean grey difference (0-255) of the best-matching 80 % of the pixels above which no alignment
+    // explains the pair (re-saved JPEGs of one photo stay below 2).
+    static constexpr double kMaxResidual = 3.0;
 
     struct Result {
         Similarity transform;
-        double residual = 0.0; // mean truncated grey difference at the transform
+        double residual = 0.0; // mean grey difference of the best-matching 80 % at the transform
     };
 
     // The best transform, or nothing when even the best leaves a residual above kMaxResidual. Pictures of

@@ -11,14 +11,13 @@ namespace levelmaker {
 namespace {
 
 levelcheck::Lab lab(std::uint32_t p) {
-    const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
-                                          static_cast<std::uint8_t>(p)};
+    const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(p >> 16),
+                                          static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
     return levelcheck::ColourVision::toLab(levelcheck::Vision::Normal, rgb.data());
 }
 
 // The 8-connected regions of the pixels `on` selects, each handed to `take` with its pixel indices.
-template <typename On, typename Take>
-void regions(int w, int h, On on, Take take) {
+template <typename On, typename Take> void regions(int w, int h, On on, Take take) {
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
     std::vector<int> stack;
     std::vector<int> members;
@@ -60,7 +59,8 @@ Box boxOf(const std::vector<int>& members, int w) {
 } // namespace
 
 Box Box::merged(const Box& o) const {
-    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
 }
 
 int Box::gap(const Box& o) const {
@@ -75,7 +75,8 @@ Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
     std::vector<float> raw(static_cast<std::size_t>(w) * h, 0.0f);
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF)) {
-            raw[i] = static_cast<float>(levelcheck::ColourVision::deltaE76(lab(a.pixels[i]), lab(b.pixels[i])));
+            raw[i] =
+                static_cast<float>(levelcheck::ColourVision::deltaE76(lab(a.pixels[i]), lab(b.pixels[i])));
         }
     }
     std::vector<float> mean(raw.size());
@@ -100,7 +101,8 @@ Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
             int strong = 0;
             for (int i : members) {
                 peak = std::max(peak, mean[static_cast<std::size_t>(i)]);
-                strong += raw[static_cast<std::size_t>(i)] >= levelcheck::DifferenceMeasure::kChangedDeltaE ? 1 : 0;
+                strong +=
+                    raw[static_cast<std::size_t>(i)] >= levelcheck::DifferenceMeasure::kChangedDeltaE ? 1 : 0;
             }
             if (peak >= kPeakDeltaE && strong >= kMinStrongPixels) {
                 out.changes.push_back({boxOf(members, w), strong});

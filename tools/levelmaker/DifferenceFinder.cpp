@@ -36,7 +36,8 @@ int areaSize(int lo, int hi) {
 }
 
 std::string percentStronger(double margin) {
-    return std::to_string(static_cast<int>(std::ceil((1.0 / std::max(margin, 0.01) - 1.0) * 100.0 / 5.0) * 5));
+    return std::to_string(
+        static_cast<int>(std::ceil((1.0 / std::max(margin, 0.01) - 1.0) * 100.0 / 5.0) * 5));
 }
 
 class Planner {
@@ -52,6 +53,12 @@ public:
         c.area.h = areaSize(box.top, box.bottom);
         const int maxW = m_options.sizedAreas ? DifferenceFinder::kMaxAreaWidth : DifferenceFinder::kSquare;
         const int maxH = m_options.sizedAreas ? DifferenceFinder::kMaxAreaHeight : DifferenceFinder::kSquare;
+        if (box.width() >= DifferenceFinder::kWidth * 9 / 10 ||
+            box.height() >= DifferenceFinder::kHeight * 9 / 10) {
+            problem = "the pictures differ right across the picture " + m_options.where(box) +
+                      ": they do not line up (another shot, or another shape cut from it?)";
+            return std::nullopt;
+        }
         if (c.area.w > maxW || c.area.h > maxH) {
             problem = "the change " + m_options.where(box) + " spans " + std::to_string(box.width()) + " x " +
                       std::to_string(box.height()) + " px of the level's picture; shrink it below " +
@@ -60,15 +67,17 @@ public:
             return std::nullopt;
         }
         const int pad = DifferenceFinder::kPad;
-        const int edge = DifferenceFinder::kEdgeMargin;
-        c.fromX = std::max(box.right + pad + 1 - c.area.w / 2, edge);
-        c.toX = std::min(box.left - pad + c.area.w / 2, DifferenceFinder::kWidth - edge);
-        c.fromY = std::max(box.bottom + pad + 1 - c.area.h / 2, edge);
-        c.toY = std::min(box.top - pad + c.area.h / 2, DifferenceFinder::kHeight - edge);
+        const int edge = DifferenceFinder::kAreaMargin;
+        c.fromX = std::max(box.right + pad + 1 - c.area.w / 2, edge + c.area.w / 2);
+        c.toX = std::min(box.left - pad + c.area.w / 2, DifferenceFinder::kWidth - edge - c.area.w / 2);
+        c.fromY = std::max(box.bottom + pad + 1 - c.area.h / 2, edge + c.area.h / 2);
+        c.toY = std::min(box.top - pad + c.area.h / 2, DifferenceFinder::kHeight - edge - c.area.h / 2);
         if (c.fromX > c.toX || c.fromY > c.toY) {
             const int short_ = std::max(c.fromX - c.toX, c.fromY - c.toY);
-            problem = "the change " + m_options.where(box) + " lies too close to the picture's edge for a touch "
-                      "area; move it " + std::to_string(short_) + " px further in";
+            problem = "the change " + m_options.where(box) +
+                      " lies too close to the picture's edge for a touch "
+                      "area; move it " +
+                      std::to_string(short_) + " px further in";
             return std::nullopt;
         }
         c.area.cx = std::clamp(box.centreX(), c.fromX, c.toX);
@@ -78,8 +87,8 @@ public:
     }
 
     void remeasure(Candidate& c) const {
-        c.measure = levelcheck::DifferenceMeasure::measure(m_top, m_bottom, c.area.cx, c.area.cy, c.area.w / 2,
-                                                           c.area.h / 2);
+        c.measure = levelcheck::DifferenceMeasure::measure(m_top, m_bottom, c.area.cx, c.area.cy,
+                                                           c.area.w / 2, c.area.h / 2);
         c.margin = c.measure.margin(Vision::Normal);
     }
 
@@ -120,15 +129,19 @@ bool spread(int& a, int fa, int ta, int& b, int fb, int tb, int need, int& moved
 
 // How many more px apart two areas must be, on their better axis, not to overlap.
 int shortfall(const TouchArea& a, const TouchArea& b) {
-    return std::min((a.w + b.w) / 2 - std::abs(a.cx - b.cx), (a.h + b.h) / 2 - std::abs(a.cy - b.cy));
+    const int gap = DifferenceFinder::kAreaGap;
+    return std::min((a.w + b.w) / 2 + gap - std::abs(a.cx - b.cx),
+                    (a.h + b.h) / 2 + gap - std::abs(a.cy - b.cy));
 }
 
 bool separate(Candidate& a, Candidate& b) {
     Candidate ax = a, bx = b, ay = a, by = b;
     int movedX = 0;
     int movedY = 0;
-    const bool okX = spread(ax.area.cx, a.fromX, a.toX, bx.area.cx, b.fromX, b.toX, (a.area.w + b.area.w) / 2, movedX);
-    const bool okY = spread(ay.area.cy, a.fromY, a.toY, by.area.cy, b.fromY, b.toY, (a.area.h + b.area.h) / 2, movedY);
+    const bool okX = spread(ax.area.cx, a.fromX, a.toX, bx.area.cx, b.fromX, b.toX,
+                            (a.area.w + b.area.w) / 2 + DifferenceFinder::kAreaGap, movedX);
+    const bool okY = spread(ay.area.cy, a.fromY, a.toY, by.area.cy, b.fromY, b.toY,
+                            (a.area.h + b.area.h) / 2 + DifferenceFinder::kAreaGap, movedY);
     if (okX && (!okY || movedX <= movedY)) {
         a = ax;
         b = bx;
@@ -185,7 +198,8 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
                 Candidate a = live[i];
                 Candidate b = live[j];
                 if (separate(a, b) && std::none_of(live.begin(), live.end(), [&](const Candidate& o) {
-                        return (&o != &live[i] && &o != &live[j]) && (o.area.overlaps(a.area) || o.area.overlaps(b.area));
+                        return (&o != &live[i] && &o != &live[j]) &&
+                               (o.area.overlaps(a.area) || o.area.overlaps(b.area));
                     })) {
                     planner.remeasure(a);
                     planner.remeasure(b);
@@ -198,7 +212,8 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
                 auto joint = planner.make(live[i].box.merged(live[j].box), problem);
                 if (joint) {
                     joint->changes = live[i].changes;
-                    joint->changes.insert(joint->changes.end(), live[j].changes.begin(), live[j].changes.end());
+                    joint->changes.insert(joint->changes.end(), live[j].changes.begin(),
+                                          live[j].changes.end());
                     live[i] = *joint;
                     live.erase(live.begin() + static_cast<std::ptrdiff_t>(j));
                     changed = true;
@@ -208,7 +223,8 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
                 const std::string line = "the changes " + options.where(live[i].box) + " and " +
                                          options.where(live[j].box) +
                                          " are too close for two touch areas and too large together for one; "
-                                         "move one " + std::to_string(more) + " px further from the other";
+                                         "move one " +
+                                         std::to_string(more) + " px further from the other";
                 result.problems.push_back(line);
                 for (const Candidate* c : {&live[i], &live[j]}) {
                     for (int k : c->changes) {
@@ -224,7 +240,8 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
     }
 
     if (static_cast<int>(live.size()) > DifferenceFinder::kMaxDifferences) {
-        result.problems.push_back(std::to_string(live.size()) + " differences, at most 8 fit a level; put back " +
+        result.problems.push_back(std::to_string(live.size()) +
+                                  " differences, at most 8 fit a level; put back " +
                                   std::to_string(live.size() - DifferenceFinder::kMaxDifferences) +
                                   " of them or join neighbours into one");
     }
@@ -250,7 +267,8 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
 } // namespace
 
 bool TouchArea::overlaps(const TouchArea& o) const {
-    return std::abs(cx - o.cx) < (w + o.w) / 2 && std::abs(cy - o.cy) < (h + o.h) / 2;
+    const int gap = DifferenceFinder::kAreaGap;
+    return std::abs(cx - o.cx) < (w + o.w) / 2 + gap && std::abs(cy - o.cy) < (h + o.h) / 2 + gap;
 }
 
 FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom,
@@ -275,8 +293,10 @@ assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const
     assetgen::Image out = original;
     for (const FoundDifference& d : differences) {
         const TouchArea& a = d.area;
-        for (int y = std::max(0, a.cy - a.h / 2 + 1); y <= std::min(out.height - 1, a.cy + a.h / 2 - 1); ++y) {
-            for (int x = std::max(0, a.cx - a.w / 2 + 1); x <= std::min(out.width - 1, a.cx + a.w / 2 - 1); ++x) {
+        for (int y = std::max(0, a.cy - a.h / 2 + 1); y <= std::min(out.height - 1, a.cy + a.h / 2 - 1);
+             ++y) {
+            for (int x = std::max(0, a.cx - a.w / 2 + 1); x <= std::min(out.width - 1, a.cx + a.w / 2 - 1);
+                 ++x) {
                 const auto i = static_cast<std::size_t>(y) * out.width + x;
                 out.pixels[i] = changed.pixels[i];
             }

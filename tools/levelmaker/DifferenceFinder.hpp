@@ -19,6 +19,7 @@ struct TouchArea {
     int w = 80;
     int h = 80;
 
+    // Whether the two areas overlap or come closer than DifferenceFinder::kAreaGap.
     bool overlaps(const TouchArea& o) const;
 };
 
@@ -32,15 +33,15 @@ enum class ChangeFate {
 struct ChangeRecord {
     Box box;
     ChangeFate fate = ChangeFate::Difference;
-    int difference = -1;   // index into FindResult::differences when fate is Difference
-    double margin = 0.0;   // how far above what players find (normal vision), 1 is the bar
-    std::string problem;   // for Refused, and the advice for Faint
+    int difference = -1; // index into FindResult::differences when fate is Difference
+    double margin = 0.0; // how far above what players find (normal vision), 1 is the bar
+    std::string problem; // for Refused, and the advice for Faint
 };
 
 struct FoundDifference {
     TouchArea area;
-    Box box;                    // the changed pixels it covers
-    std::vector<int> changes;   // indices into FindResult::changes
+    Box box;                        // the changed pixels it covers
+    std::vector<int> changes;       // indices into FindResult::changes
     levelcheck::Difference measure; // over its touch area, on the pictures as stored
 };
 
@@ -65,7 +66,7 @@ struct FindOptions {
 
 // Turns the changes between two fitted pictures into a level's differences by the rules the level
 // checker proves for a pack: each difference's touch area covers its whole change with kPad px to
-// spare and keeps its centre kEdgeMargin px inside the picture; areas do not overlap (nearby areas
+// spare and stays kAreaMargin px inside the picture; areas keep kAreaGap px apart (nearby areas
 // are moved apart where their changes leave room, else the two changes become one difference when
 // that still fits); a change too faint to find (DifferenceMeasure, normal vision, on the pictures as
 // JPEG-coded) is put back; more than 8 differences is a problem.
@@ -76,14 +77,16 @@ public:
     static constexpr int kSquare = 2 * levelcheck::LevelChecker::kHalfSquare;
     // Room left around a change inside its area, for the spread of JPEG ringing around a changed edge.
     static constexpr int kPad = 3;
-    static constexpr int kEdgeMargin = levelcheck::LevelChecker::kEdgeMargin;
+    static constexpr int kAreaMargin = levelcheck::LevelChecker::kAreaMargin;
+    static constexpr int kAreaGap = levelcheck::LevelChecker::kAreaGap;
     static constexpr int kMaxDifferences = 8;
-    static constexpr int kMaxAreaWidth = kWidth / 3;
-    static constexpr int kMaxAreaHeight = kHeight / 3;
+    static constexpr int kMaxAreaWidth = kWidth / 3 / 2 * 2;
+    static constexpr int kMaxAreaHeight = kHeight / 3 / 2 * 2;
     static constexpr int kJpegQuality = 92;
 
     // Changes found by tracing the pictures.
-    static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom, const FindOptions& options);
+    static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,
+                           const FindOptions& options);
     // Changes given by hand (boxes of picture pixels); none is put back: a faint one is a problem.
     static FindResult fromBoxes(const assetgen::Image& top, const assetgen::Image& bottom,
                                 const std::vector<Box>& boxes, const FindOptions& options);

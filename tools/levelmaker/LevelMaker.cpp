@@ -1,17 +1,17 @@
 #include "LevelMaker.hpp"
 
+#include "Alignment.hpp"
+#include "ChangeTracer.hpp"
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
 #include "PackChecker.hpp"
 #include "PairSheet.hpp"
 #include "PictureFile.hpp"
-#include "Alignment.hpp"
-#include "ChangeTracer.hpp"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -24,8 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Touch areas larger than the 80 x 80 square need the level table's per-difference size.
-constexpr bool kSizedAreas = false;
+// A difference's touch area grows to cover its change; the table records sizes other than 80 x 80.
+constexpr bool kSizedAreas = true;
 
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
@@ -37,7 +37,6 @@ bool prepareOut(const fs::path& out, std::string& why) {
     if (fs::exists(out / levelcheck::PackChecker::kPackFile, ec)) {
         fs::remove_all(out / "pic", ec);
         fs::remove_all(out / "level", ec);
-        fs::remove_all(out / "review", ec);
         fs::remove(out / levelcheck::PackChecker::kPackFile, ec);
     } else if (fs::exists(out, ec) && !fs::is_empty(out, ec)) {
         why = out.string() + " is neither empty nor a level pack; choose another output folder";
@@ -59,13 +58,23 @@ struct Level {
     std::vector<std::pair<int, std::vector<std::string>>> colourVision;
 };
 
+// Review sheets lie beside the pack, which holds only what the game reads.
+fs::path reviewFolder(const fs::path& out) {
+    fs::path clean = out.lexically_normal();
+    if (!clean.has_filename()) {
+        clean = clean.parent_path();
+    }
+    return clean.string() + "-review";
+}
+
 void writeSheet(const fs::path& out, const MakeOptions& options, const PairVerdict& verdict) {
     if (!options.reviewSheets) {
         return;
     }
+    const fs::path folder = reviewFolder(out);
     std::error_code ec;
-    fs::create_directories(out / "review", ec);
-    PairSheet::write((out / "review" / (verdict.name + ".png")).string(), verdict);
+    fs::create_directories(folder, ec);
+    PairSheet::write((folder / (verdict.name + ".png")).string(), verdict);
 }
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -91,10 +100,19 @@ std::string tableJson(const std::vector<Level>& levels) {
         for (std::size_t slot = 0; slot < 8; ++slot) {
             const auto& ps = levels[i].positions;
             const bool used = slot < ps.size();
-            writer.Key(("pos" + std::to_string(slot + 1) + "_x").c_str());
-            writer.Int(used ? ps[slot].x : 1000);
-            writer.Key(("pos" + std::to_string(slot + 1) + "_y").c_str());
-            writer.Int(used ? ps[slot].y : 1000);
+            const std::string key = "pos" + std::to_string(slot + 1);
+            constexpr int kEmpty = spotdiff::rules::LevelTable::kEmptyPair;
+            writer.Key((key + "_x").c_str());
+            writer.Int(used ? ps[slot].x : kEmpty);
+            writer.Key((key + "_y").c_str());
+            writer.Int(used ? ps[slot].y : kEmpty);
+            // Only a touch area of its own is written: tables without sizes read as before.
+            if (used && !ps[slot].area.isDefault()) {
+                writer.Key((key + "_w").c_str());
+                writer.Int(ps[slot].area.width);
+                writer.Key((key + "_h").c_str());
+                writer.Int(ps[slot].area.height);
+            }
         }
         writer.EndObject();
     }
@@ -149,7 +167,8 @@ std::string packJson(const std::string& title, const std::vector<Level>& levels)
 std::vector<std::string> checkerFaults(const levelcheck::LevelEntry& entry, const fs::path& root,
                                        std::vector<std::string>& warnings) {
     levelcheck::CheckReport report;
-    levelcheck::LevelChecker::checkLevel(entry, root.string(), 1, report, true);
+    levelcheck::LevelChecker::checkLevel(entry, root.string(), 1, report,
+                                         spotdiff::rules::BoundedFile::Links::Refuse, true);
     warnings = report.warnings;
     return report.errors;
 }
@@ -178,11 +197,14 @@ std::string lower(std::string text) {
 
 // Words for a place of the fitted picture, in pixels of the author's original photo from its top-left.
 std::string photoPlace(const Box& b, const PictureFile::Fit& fit, const std::string& file) {
-    auto at = [&](double p, double offset) { return static_cast<int>(std::lround((p + 0.5 - offset) / fit.scale)); };
+    auto at = [&](double p, double offset) {
+        return static_cast<int>(std::lround((p + 0.5 - offset) / fit.scale));
+    };
     const int w = static_cast<int>(std::lround(b.width() / fit.scale));
     const int h = static_cast<int>(std::lround(b.height() / fit.scale));
-    return "at (" + std::to_string(at(b.centreX(), fit.offsetX)) + ", " + std::to_string(at(b.centreY(), fit.offsetY)) +
-           ") of " + file + " (" + std::to_string(w) + " x " + std::to_string(h) + " px)";
+    return "at (" + std::to_string(at(b.centreX(), fit.offsetX)) + ", " +
+           std::to_string(at(b.centreY(), fit.offsetY)) + ") of " + file + " (" + std::to_string(w) + " x " +
+           std::to_string(h) + " px)";
 }
 
 } // namespace
@@ -245,8 +267,9 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder, std::vector<s
         for (const auto& [other, candidate] : pairs) {
             if (other != name && candidate.changed.empty() && !candidate.original.empty() &&
                 lower(other).rfind(lower(name), 0) == 0 && editDistance(lower(other), wanted) <= 3) {
-                pair.suggestion = fs::path(candidate.original).filename().string() + " is probably meant as " +
-                                  name + changedSuffix + fs::path(candidate.original).extension().string();
+                pair.suggestion = fs::path(candidate.original).filename().string() +
+                                  " is probably meant as " + name + changedSuffix +
+                                  fs::path(candidate.original).extension().string();
                 misnamed.push_back(other);
             }
         }
@@ -261,13 +284,15 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder, std::vector<s
     return out;
 }
 
-MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder, const std::string& title) {
+MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
+                            const std::string& title) {
     MakeOptions options;
     options.title = title;
     return make(folder, outFolder, options);
 }
 
-MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder, const MakeOptions& options) {
+MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
+                            const MakeOptions& options) {
     MakeReport report;
     std::vector<PairFiles> pairs;
     std::vector<std::string> skipped;
@@ -287,18 +312,29 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         report.errors.push_back(why);
         return report;
     }
+    if (options.reviewSheets) {
+        // The sheets of an earlier run; nothing else in the folder is touched.
+        std::error_code ec;
+        for (fs::directory_iterator it(reviewFolder(out), ec), end; !ec && it != end; it.increment(ec)) {
+            if (it->path().extension() == ".png") {
+                fs::remove(it->path(), ec);
+            }
+        }
+    }
     const assetgen::JpegWriter writer(kJpegQuality);
     std::vector<Level> levels;
     for (const PairFiles& pair : pairs) {
-        auto refuse = [&](const std::string& reason) { report.refusals.push_back(pair.name + ": " + reason); };
+        auto refuse = [&](const std::string& reason) {
+            report.refusals.push_back(pair.name + ": " + reason);
+        };
         if (pair.duplicate) {
             refuse("more than one picture has this name; keep one .jpg, .jpeg, .png, .webp or .heic of each");
             continue;
         }
         if (pair.original.empty() || pair.changed.empty()) {
             if (!pair.suggestion.empty()) {
-                refuse("there is no changed picture " + pair.name + kChangedSuffix + ".jpg; did you mean: " +
-                       pair.suggestion + "?");
+                refuse("there is no changed picture " + pair.name + kChangedSuffix +
+                       ".jpg; did you mean: " + pair.suggestion + "?");
             } else if (pair.original.empty() && pair.changed.empty()) {
                 refuse("there are marks " + fs::path(pair.marks).filename().string() + " but no pictures " +
                        pair.name + ".jpg and " + pair.name + kChangedSuffix + ".jpg");
@@ -322,16 +358,18 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             const assetgen::Image changed = PictureFile::load(pair.changed);
             const auto aligned = Alignment::estimate(original, changed);
             if (!aligned) {
-                refuse("no shift, crop or rescale of up to 8 % makes " + fs::path(pair.changed).filename().string() +
-                       " match " + originalName + " (" + std::to_string(original.width) + " x " +
-                       std::to_string(original.height) + " and " + std::to_string(changed.width) + " x " +
-                       std::to_string(changed.height) + "); the pictures differ in shape or content");
+                refuse("no shift, crop or rescale of up to 8 % makes " +
+                       fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
+                       std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
+                       std::to_string(changed.width) + " x " + std::to_string(changed.height) +
+                       "); the pictures differ in shape or content");
                 continue;
             }
             const PictureFile::Fit fit = PictureFile::fitOf(original.width, original.height, kWidth, kHeight);
             const assetgen::Image a = PictureFile::fit(original, kWidth, kHeight);
             std::vector<std::uint8_t> outside;
-            assetgen::Image b = PictureFile::fitAligned(changed, aligned->transform, fit, kWidth, kHeight, outside);
+            assetgen::Image b =
+                PictureFile::fitAligned(changed, aligned->transform, fit, kWidth, kHeight, outside);
             const auto outsideCount = static_cast<int>(std::count(outside.begin(), outside.end(), 1));
             for (std::size_t i = 0; i < outside.size(); ++i) {
                 if (outside[i] != 0) {
@@ -345,9 +383,10 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             if (!pair.marks.empty()) {
                 const assetgen::Image marks = PictureFile::load(pair.marks);
                 if (marks.width != original.width || marks.height != original.height) {
-                    refuse(fs::path(pair.marks).filename().string() + " is " + std::to_string(marks.width) + " x " +
-                           std::to_string(marks.height) + "; draw the marks on a copy of " + originalName + " (" +
-                           std::to_string(original.width) + " x " + std::to_string(original.height) + ")");
+                    refuse(fs::path(pair.marks).filename().string() + " is " + std::to_string(marks.width) +
+                           " x " + std::to_string(marks.height) + "; draw the marks on a copy of " +
+                           originalName + " (" + std::to_string(original.width) + " x " +
+                           std::to_string(original.height) + ")");
                     continue;
                 }
                 std::vector<Box> boxes;
@@ -388,10 +427,11 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                                          photoPlace(c.box, fit, originalName) + ": " + fate);
             }
             if (outsideCount > 0) {
-                report.changes.push_back(pair.name + ": " +
-                                         std::to_string((outsideCount * 100 + kWidth * kHeight - 1) / (kWidth * kHeight)) +
-                                         " % of the level's picture lies outside the changed picture's crop; "
-                                         "it shows the original there");
+                report.changes.push_back(
+                    pair.name + ": " +
+                    std::to_string((outsideCount * 100 + kWidth * kHeight - 1) / (kWidth * kHeight)) +
+                    " % of the level's picture lies outside the changed picture's crop; "
+                    "it shows the original there");
             }
             if (found.faintSpots > 0) {
                 report.changes.push_back(pair.name + ": " + std::to_string(found.faintSpots) +
@@ -408,7 +448,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             levelcheck::LevelEntry entry{n, n, {}};
             for (const FoundDifference& d : found.differences) {
                 const int slot = static_cast<int>(entry.positions.size()) + 1;
-                entry.positions.push_back({slot, d.area.cx - kWidth / 2, kHeight / 2 - d.area.cy});
+                entry.positions.push_back(
+                    {slot, d.area.cx - kWidth / 2, kHeight / 2 - d.area.cy, {d.area.w, d.area.h}});
             }
             writer.write(top, a);
             writer.write(bottom, DifferenceFinder::confine(a, b, found.differences));
@@ -432,10 +473,11 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 for (const auto& v : visions) {
                     list += (list.empty() ? "" : ", ") + v;
                 }
-                colourLines.push_back("difference " + std::to_string(difference) + " " +
-                                      photoPlace(found.differences[static_cast<std::size_t>(difference - 1)].box, fit,
-                                                 originalName) +
-                                      " is too faint to find under " + list);
+                colourLines.push_back(
+                    "difference " + std::to_string(difference) + " " +
+                    photoPlace(found.differences[static_cast<std::size_t>(difference - 1)].box, fit,
+                               originalName) +
+                    " is too faint to find under " + list);
             }
             if (!faults.empty() || (options.colourBlindSafe && !colourLines.empty())) {
                 std::error_code ec;

@@ -16,10 +16,10 @@ constexpr int kHeading = 40;
 constexpr int kLine = 22;
 
 SurfacePtr surfaceOf(assetgen::Image& image) {
-    return SurfacePtr(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                          CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                          image.width * 4),
-                      &cairo_surface_destroy);
+    return SurfacePtr(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
 }
 
 bool allVisionsFind(const FoundDifference& d) {
@@ -43,7 +43,8 @@ void marks(cairo_t* cr, const FindResult& found, double x0, double y0) {
             continue;
         }
         const double dash = 5;
-        c.fate == ChangeFate::Refused ? cairo_set_source_rgb(cr, 0.9, 0.1, 0.1) : cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
+        c.fate == ChangeFate::Refused ? cairo_set_source_rgb(cr, 0.9, 0.1, 0.1)
+                                      : cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
         cairo_set_dash(cr, &dash, c.fate == ChangeFate::Refused ? 0 : 1, 0);
         cairo_set_line_width(cr, 2);
         cairo_rectangle(cr, x0 + c.box.left - 2, y0 + c.box.top - 2, c.box.width() + 4, c.box.height() + 4);
@@ -52,9 +53,11 @@ void marks(cairo_t* cr, const FindResult& found, double x0, double y0) {
     cairo_set_dash(cr, nullptr, 0, 0);
     for (std::size_t i = 0; i < found.differences.size(); ++i) {
         const FoundDifference& d = found.differences[i];
-        allVisionsFind(d) ? cairo_set_source_rgb(cr, 0.1, 0.85, 0.2) : cairo_set_source_rgb(cr, 1.0, 0.55, 0.0);
+        allVisionsFind(d) ? cairo_set_source_rgb(cr, 0.1, 0.85, 0.2)
+                          : cairo_set_source_rgb(cr, 1.0, 0.55, 0.0);
         cairo_set_line_width(cr, 3);
-        cairo_rectangle(cr, x0 + d.area.cx - d.area.w / 2.0, y0 + d.area.cy - d.area.h / 2.0, d.area.w, d.area.h);
+        cairo_rectangle(cr, x0 + d.area.cx - d.area.w / 2.0, y0 + d.area.cy - d.area.h / 2.0, d.area.w,
+                        d.area.h);
         cairo_stroke(cr);
         const double lx = x0 + d.area.cx - d.area.w / 2.0;
         const double ly = y0 + d.area.cy - d.area.h / 2.0;
@@ -99,16 +102,17 @@ assetgen::Image PairSheet::render(const PairVerdict& v) {
                                         : std::string("refused"));
     text(cr, kGap, 27, heading, 18);
     double y = kHeading + v.original.height + kGap + 15;
-    text(cr, kGap, y, "margin over what players find (1.00 is the bar): normal / deuteranopia / protanopia / "
-                      "tritanopia");
+    text(cr, kGap, y,
+         "margin over what players find (1.00 is the bar): normal / deuteranopia / protanopia / "
+         "tritanopia");
     for (std::size_t i = 0; i < f.differences.size(); ++i) {
         const auto& d = f.differences[i];
         std::string line = std::to_string(i + 1) + ": " + std::to_string(d.area.w) + " x " +
                            std::to_string(d.area.h) + " px, " + levelcheck::kindName(d.measure.kind) + ":";
         for (levelcheck::Vision vision : levelcheck::kVisions) {
             char buf[64];
-            std::snprintf(buf, sizeof buf, "  %s %.2f%s", levelcheck::visionName(vision), d.measure.margin(vision),
-                          d.measure.visible(vision) ? "" : " TOO FAINT");
+            std::snprintf(buf, sizeof buf, "  %s %.2f%s", levelcheck::visionName(vision),
+                          d.measure.margin(vision), d.measure.visible(vision) ? "" : " TOO FAINT");
             line += buf;
         }
         y += kLine;

@@ -124,8 +124,8 @@ assetgen::Image PhotoReader::webp(const std::string& path) {
     const std::vector<std::uint8_t> bytes = readAll(path);
     int w = 0;
     int h = 0;
-    std::unique_ptr<std::uint8_t, decltype(&WebPFree)> rgba(WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h),
-                                                            &WebPFree);
+    std::unique_ptr<std::uint8_t, decltype(&WebPFree)> rgba(
+        WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h), &WebPFree);
     if (!rgba) {
         throw std::runtime_error(path + " is not a readable WebP picture");
     }
@@ -163,7 +163,8 @@ assetgen::Image PhotoReader::heic(const std::string& path) {
     }
     std::unique_ptr<heif_image, decltype(&heif_image_release)> decoded(rawImage, &heif_image_release);
     int stride = 0;
-    const std::uint8_t* plane = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    const std::uint8_t* plane =
+        heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
     if (plane == nullptr) {
         throw std::runtime_error(path + " is not a readable HEIC/HEIF picture: no colour plane");
     }

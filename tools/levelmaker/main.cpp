@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     if (options.title.empty()) {
         options.title = std::filesystem::path(paths[0]).lexically_normal().filename().string();
         if (options.title.empty() || options.title == ".") {
-            options.title = std::filesystem::path(paths[0]).lexically_normal().parent_path().filename().string();
+            options.title =
+                std::filesystem::path(paths[0]).lexically_normal().parent_path().filename().string();
         }
     }
     const auto report = levelmaker::LevelMaker::make(paths[0], paths[1], options);
@@ -76,9 +77,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "levelmaker: %s\n", error.c_str());
     }
     if (report.levels > 0 && report.errors.empty()) {
-        std::printf("levelmaker: pack \"%s\" with %d level(s) written to %s; review sheets in %s/review; "
+        std::printf("levelmaker: pack \"%s\" with %d level(s) written to %s; review sheets in %s-review; "
                     "play it with: spotdiff --pack %s\n",
-                    options.title.c_str(), report.levels, paths[1].c_str(), paths[1].c_str(), paths[1].c_str());
+                    options.title.c_str(), report.levels, paths[1].c_str(), paths[1].c_str(),
+                    paths[1].c_str());
     }
     return report.ok() ? 0 : 1;
 }

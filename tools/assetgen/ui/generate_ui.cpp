@@ -12,11 +12,11 @@
 #include "PlistWriter.hpp"
 #include "TitleArt.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <cstdio>
-#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs("usage: spotdiff_ui_images ASSET_ROOT\n"
-                       "Draws every UI image of the game (the sprite atlas, the standalone pictures, the placards).\n",
+                       "Draws every UI image of the game (the sprite atlas, the standalone pictures, the "
+                       "placards).\n",
                        stdout);
             return 0;
         }

@@ -4,12 +4,12 @@
 #include "LayoutChecker.hpp"
 #include "LayoutDocument.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <cstdio>
-#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace assetgen;

@@ -16,14 +16,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <numbers>
 #include <set>
 #include <sstream>
 #include <vector>
-#include <cstdio>
-#include <cstring>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
@@ -259,9 +259,10 @@ private:
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs("usage: spotdiff_ui_preview ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n"
-                       "Renders layouts over one another into a PNG for a person to look at.\n",
-                       stdout);
+            std::fputs(
+                "usage: spotdiff_ui_preview ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n"
+                "Renders layouts over one another into a PNG for a person to look at.\n",
+                stdout);
             return 0;
         }
     }

@@ -5,9 +5,9 @@
 #include "WebIconArt.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
-#include <cstring>
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -2,15 +2,16 @@
 #include "SamplePainter.hpp"
 
 #include <cstdio>
-#include <exception>
 #include <cstring>
+#include <exception>
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs("usage: levelmaker-samples <folder>\n"
-                       "Paints the example pack's picture pairs into <folder> as NAME.png and NAME-changed.png.\n",
-                       stdout);
+            std::fputs(
+                "usage: levelmaker-samples <folder>\n"
+                "Paints the example pack's picture pairs into <folder> as NAME.png and NAME-changed.png.\n",
+                stdout);
             return 0;
         }
     }

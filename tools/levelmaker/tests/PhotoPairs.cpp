@@ -29,10 +29,10 @@ using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_dest
 using ContextPtr = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
 
 SurfacePtr surfaceOf(assetgen::Image& image) {
-    return SurfacePtr(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
-                                                          CAIRO_FORMAT_ARGB32, image.width, image.height,
-                                                          image.width * 4),
-                      &cairo_surface_destroy);
+    return SurfacePtr(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
 }
 
 struct PixelBox {
@@ -67,11 +67,12 @@ std::uint32_t turnHue(std::uint32_t p) {
 }
 
 // Applies `op` to the pixels inside the box's ellipse.
-template <typename Op>
-void eachInEllipse(assetgen::Image& image, const PixelBox& b, Op op) {
+template <typename Op> void eachInEllipse(assetgen::Image& image, const PixelBox& b, Op op) {
     const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
-    for (int y = std::max(0, static_cast<int>(b.y)); y < std::min(image.height, static_cast<int>(b.y + b.h) + 1); ++y) {
-        for (int x = std::max(0, static_cast<int>(b.x)); x < std::min(image.width, static_cast<int>(b.x + b.w) + 1); ++x) {
+    for (int y = std::max(0, static_cast<int>(b.y));
+         y < std::min(image.height, static_cast<int>(b.y + b.h) + 1); ++y) {
+        for (int x = std::max(0, static_cast<int>(b.x));
+             x < std::min(image.width, static_cast<int>(b.x + b.w) + 1); ++x) {
             const double u = (x + 0.5 - cx) / (b.w / 2), v = (y + 0.5 - cy) / (b.h / 2);
             if (u * u + v * v <= 1.0) {
                 auto& p = image.pixels[static_cast<std::size_t>(y) * image.width + x];
@@ -96,8 +97,10 @@ void apply(assetgen::Image& image, const PhotoEdit& e) {
         int n = 0;
         for (int i = 0; i < 64; ++i) {
             const double a = i * 2 * M_PI / 64;
-            const int x = std::clamp(static_cast<int>(b.x + b.w / 2 + std::cos(a) * b.w * 0.6), 0, image.width - 1);
-            const int y = std::clamp(static_cast<int>(b.y + b.h / 2 + std::sin(a) * b.h * 0.6), 0, image.height - 1);
+            const int x =
+                std::clamp(static_cast<int>(b.x + b.w / 2 + std::cos(a) * b.w * 0.6), 0, image.width - 1);
+            const int y =
+                std::clamp(static_cast<int>(b.y + b.h / 2 + std::sin(a) * b.h * 0.6), 0, image.height - 1);
             const auto p = before.at(x, y);
             r += channel(p, 16), g += channel(p, 8), bl += channel(p, 0);
             ++n;
@@ -171,9 +174,13 @@ std::vector<unsigned char> withOrientation(std::vector<unsigned char> jpeg, int 
         return jpeg;
     }
     // APP1: "Exif\0\0", a little-endian TIFF header and one IFD with the orientation tag.
-    const std::vector<unsigned char> exif = {
-        'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0,
-        static_cast<unsigned char>(orientation), 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<unsigned char> exif = {'E', 'x',  'i',  'f', 0,
+                                             0,   'I',  'I',  42,  0,
+                                             8,   0,    0,    0,   1,
+                                             0,   0x12, 0x01, 3,   0,
+                                             1,   0,    0,    0,   static_cast<unsigned char>(orientation),
+                                             0,   0,    0,    0,   0,
+                                             0,   0};
     const std::size_t length = exif.size() + 2;
     std::vector<unsigned char> segment = {0xFF, 0xE1, static_cast<unsigned char>(length >> 8),
                                           static_cast<unsigned char>(length & 0xFF)};
@@ -308,8 +315,9 @@ assetgen::Image PhotoPairs::original(const PhotoPair& pair) {
     const assetgen::Image photo = PictureFile::load(kPhotos + pair.source);
     const int w = static_cast<int>(pair.cropW * photo.width);
     const int h = w * pair.height / pair.width;
-    const assetgen::Image part = cut(photo, static_cast<int>(pair.cropX * photo.width),
-                                     static_cast<int>(pair.cropY * photo.height), w, std::min(h, photo.height));
+    const assetgen::Image part =
+        cut(photo, static_cast<int>(pair.cropX * photo.width), static_cast<int>(pair.cropY * photo.height), w,
+            std::min(h, photo.height));
     return PictureFile::fit(part, pair.width, pair.height);
 }
 
@@ -359,9 +367,10 @@ void PhotoPairs::write(const PhotoPair& pair, const std::string& folder) {
         return ExifOrientation::apply(image, inverse);
     };
     const fs::path dir(folder);
-    writeBytes((dir / (pair.name + ".jpg")).string(),
-               withOrientation(assetgen::JpegWriter(s.originalQuality).encode(stored(a, s.originalOrientation)),
-                               s.originalOrientation));
+    writeBytes(
+        (dir / (pair.name + ".jpg")).string(),
+        withOrientation(assetgen::JpegWriter(s.originalQuality).encode(stored(a, s.originalOrientation)),
+                        s.originalOrientation));
     const std::string changedPath = (dir / (pair.name + "-changed" + s.changedExtension)).string();
     if (s.cmyk) {
         writeCmyk(changedPath, b, s.changedQuality);
@@ -370,9 +379,10 @@ void PhotoPairs::write(const PhotoPair& pair, const std::string& folder) {
     } else if (s.changedExtension == ".heic") {
         writeHeic(changedPath, b, s.changedQuality);
     } else {
-        writeBytes(changedPath, withOrientation(assetgen::JpegWriter(s.changedQuality)
-                                                    .encode(stored(b, s.changedOrientation)),
-                                                s.changedOrientation));
+        writeBytes(
+            changedPath,
+            withOrientation(assetgen::JpegWriter(s.changedQuality).encode(stored(b, s.changedOrientation)),
+                            s.changedOrientation));
     }
 }
 
@@ -402,40 +412,182 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
     cropped.crop = 0.02;
     cropped.changedQuality = 68;
     return {
-        {"aqua", "Aqua.jpg", 0.1, 0.1, 0.6, 1200, 900,
-         {{K::Darken, 0.2, 0.3, 0.1, 0.12}, {K::Mirror, 0.55, 0.5, 0.12, 0.15}, {K::Recolour, 0.7, 0.2, 0.1, 0.12}}, plain},
-        {"blinds", "Blinds.jpg", 0.2, 0.1, 0.6, 1200, 900,
-         {{K::Stripe, 0.3, 0.4, 0.12, 0.1}, {K::Darken, 0.7, 0.6, 0.1, 0.12}, {K::Patch, 0.5, 0.2, 0.08, 0.1, 0.12, 0}}, q65},
-        {"dune", "Dune.jpg", 0.1, 0.1, 0.7, 1200, 900,
-         {{K::Clone, 0.2, 0.3, 0.1, 0.1, 0.4, 0.3}, {K::Darken, 0.45, 0.35, 0.08, 0.1}, {K::Recolour, 0.75, 0.3, 0.1, 0.1}}, narrower},
-        {"freshflower", "FreshFlower.jpg", 0.1, 0.1, 0.8, 1200, 900,
-         {{K::Recolour, 0.4, 0.35, 0.15, 0.18}, {K::Remove, 0.15, 0.7, 0.08, 0.1}, {K::Enlarge, 0.75, 0.2, 0.08, 0.1}}, plain},
-        {"garden", "Garden.jpg", 0.0, 0.1, 0.5, 1200, 900,
-         {{K::Remove, 0.3, 0.3, 0.08, 0.1}, {K::Recolour, 0.6, 0.6, 0.1, 0.12}, {K::Mirror, 0.15, 0.65, 0.1, 0.12},
-          {K::Darken, 0.75, 0.15, 0.08, 0.1}}, phone},
-        {"greenmeadow", "GreenMeadow.jpg", 0.1, 0.1, 0.8, 1200, 900,
-         {{K::Clone, 0.2, 0.6, 0.08, 0.1, 0.5, -0.3}, {K::Darken, 0.4, 0.7, 0.1, 0.1}, {K::Recolour, 0.2, 0.2, 0.1, 0.12}}, webp},
-        {"ladybird", "LadyBird.jpg", 0.2, 0.1, 0.6, 1200, 900,
-         {{K::Recolour, 0.45, 0.4, 0.12, 0.15}, {K::Darken, 0.15, 0.2, 0.08, 0.1}, {K::Stripe, 0.7, 0.7, 0.12, 0.1}}, cmyk},
-        {"raindrops", "RainDrops.jpg", 0.1, 0.1, 0.7, 1200, 900,
-         {{K::Remove, 0.3, 0.4, 0.06, 0.08}, {K::Enlarge, 0.6, 0.3, 0.08, 0.1}, {K::Darken, 0.7, 0.75, 0.1, 0.1}}, shifted},
-        {"storm", "Storm.jpg", 0.1, 0.2, 0.7, 1200, 900,
-         {{K::Darken, 0.2, 0.5, 0.1, 0.12}, {K::Mirror, 0.5, 0.4, 0.12, 0.15}, {K::Recolour, 0.8, 0.6, 0.08, 0.1}}, cropped},
-        {"twowings", "TwoWings.jpg", 0.2, 0.1, 0.5, 1200, 900,
-         {{K::Recolour, 0.4, 0.4, 0.15, 0.15}, {K::Darken, 0.1, 0.75, 0.1, 0.1}, {K::Clone, 0.6, 0.2, 0.08, 0.1, 0.2, 0.5}}, heic},
-        {"wood", "Wood.jpg", 0.1, 0.1, 0.7, 900, 1200,
-         {{K::Stripe, 0.3, 0.3, 0.15, 0.08}, {K::Darken, 0.6, 0.6, 0.12, 0.08}, {K::Recolour, 0.2, 0.8, 0.12, 0.08}}, phoneCopy},
-        {"yellowflower", "YellowFlower.jpg", 0.2, 0.1, 0.5, 1200, 900,
-         {{K::Recolour, 0.45, 0.4, 0.12, 0.15}, {K::Remove, 0.15, 0.2, 0.06, 0.08}, {K::Mirror, 0.7, 0.65, 0.1, 0.12}}, q65},
-        {"garden-2", "Garden.jpg", 0.45, 0.3, 0.5, 1200, 900,
-         {{K::Darken, 0.3, 0.3, 0.08, 0.1}, {K::Recolour, 0.55, 0.55, 0.1, 0.12}, {K::Remove, 0.8, 0.2, 0.06, 0.08},
-          {K::Enlarge, 0.2, 0.7, 0.08, 0.1}}, plain},
-        {"dune-2", "Dune.jpg", 0.3, 0.3, 0.6, 1200, 900,
-         {{K::Darken, 0.2, 0.2, 0.1, 0.1}, {K::Patch, 0.6, 0.5, 0.08, 0.1, -0.15, 0}}, q65},
-        {"storm-2", "Storm.jpg", 0.3, 0.0, 0.6, 1200, 900,
-         {{K::Recolour, 0.3, 0.6, 0.1, 0.12}, {K::Darken, 0.7, 0.3, 0.1, 0.12}, {K::Stripe, 0.45, 0.25, 0.12, 0.1}}, plain},
-        {"wood-2", "Wood.jpg", 0.4, 0.2, 0.5, 1200, 900,
-         {{K::Mirror, 0.3, 0.3, 0.12, 0.15}, {K::Darken, 0.65, 0.65, 0.1, 0.12}, {K::Clone, 0.1, 0.7, 0.08, 0.1, 0.35, -0.4}}, q65},
+        {"aqua",
+         "Aqua.jpg",
+         0.1,
+         0.1,
+         0.6,
+         1200,
+         900,
+         {{K::Darken, 0.2, 0.3, 0.1, 0.12},
+          {K::Mirror, 0.55, 0.5, 0.12, 0.15},
+          {K::Recolour, 0.7, 0.2, 0.1, 0.12}},
+         plain},
+        {"blinds",
+         "Blinds.jpg",
+         0.2,
+         0.1,
+         0.6,
+         1200,
+         900,
+         {{K::Stripe, 0.3, 0.4, 0.12, 0.1},
+          {K::Darken, 0.7, 0.6, 0.1, 0.12},
+          {K::Patch, 0.5, 0.2, 0.08, 0.1, 0.12, 0}},
+         q65},
+        {"dune",
+         "Dune.jpg",
+         0.1,
+         0.1,
+         0.7,
+         1200,
+         900,
+         {{K::Clone, 0.2, 0.3, 0.1, 0.1, 0.4, 0.3},
+          {K::Darken, 0.45, 0.35, 0.08, 0.1},
+          {K::Recolour, 0.75, 0.3, 0.1, 0.1}},
+         narrower},
+        {"freshflower",
+         "FreshFlower.jpg",
+         0.1,
+         0.1,
+         0.8,
+         1200,
+         900,
+         {{K::Recolour, 0.4, 0.35, 0.15, 0.18},
+          {K::Remove, 0.15, 0.7, 0.08, 0.1},
+          {K::Enlarge, 0.75, 0.2, 0.08, 0.1}},
+         plain},
+        {"garden",
+         "Garden.jpg",
+         0.0,
+         0.1,
+         0.5,
+         1200,
+         900,
+         {{K::Remove, 0.3, 0.3, 0.08, 0.1},
+          {K::Recolour, 0.6, 0.6, 0.1, 0.12},
+          {K::Mirror, 0.15, 0.65, 0.1, 0.12},
+          {K::Darken, 0.75, 0.15, 0.08, 0.1}},
+         phone},
+        {"greenmeadow",
+         "GreenMeadow.jpg",
+         0.1,
+         0.1,
+         0.8,
+         1200,
+         900,
+         {{K::Clone, 0.2, 0.6, 0.08, 0.1, 0.5, -0.3},
+          {K::Darken, 0.4, 0.7, 0.1, 0.1},
+          {K::Recolour, 0.2, 0.2, 0.1, 0.12}},
+         webp},
+        {"ladybird",
+         "LadyBird.jpg",
+         0.2,
+         0.1,
+         0.6,
+         1200,
+         900,
+         {{K::Recolour, 0.45, 0.4, 0.12, 0.15},
+          {K::Darken, 0.15, 0.2, 0.08, 0.1},
+          {K::Stripe, 0.7, 0.7, 0.12, 0.1}},
+         cmyk},
+        {"raindrops",
+         "RainDrops.jpg",
+         0.1,
+         0.1,
+         0.7,
+         1200,
+         900,
+         {{K::Remove, 0.3, 0.4, 0.06, 0.08},
+          {K::Enlarge, 0.6, 0.3, 0.08, 0.1},
+          {K::Darken, 0.7, 0.75, 0.1, 0.1}},
+         shifted},
+        {"storm",
+         "Storm.jpg",
+         0.1,
+         0.2,
+         0.7,
+         1200,
+         900,
+         {{K::Darken, 0.2, 0.5, 0.1, 0.12},
+          {K::Mirror, 0.5, 0.4, 0.12, 0.15},
+          {K::Recolour, 0.8, 0.6, 0.08, 0.1}},
+         cropped},
+        {"twowings",
+         "TwoWings.jpg",
+         0.2,
+         0.1,
+         0.5,
+         1200,
+         900,
+         {{K::Recolour, 0.4, 0.4, 0.15, 0.15},
+          {K::Darken, 0.1, 0.75, 0.1, 0.1},
+          {K::Clone, 0.6, 0.2, 0.08, 0.1, 0.2, 0.5}},
+         heic},
+        {"wood",
+         "Wood.jpg",
+         0.1,
+         0.1,
+         0.7,
+         900,
+         1200,
+         {{K::Stripe, 0.3, 0.3, 0.15, 0.08},
+          {K::Darken, 0.6, 0.6, 0.12, 0.08},
+          {K::Recolour, 0.2, 0.8, 0.12, 0.08}},
+         phoneCopy},
+        {"yellowflower",
+         "YellowFlower.jpg",
+         0.2,
+         0.1,
+         0.5,
+         1200,
+         900,
+         {{K::Recolour, 0.45, 0.4, 0.12, 0.15},
+          {K::Remove, 0.15, 0.2, 0.06, 0.08},
+          {K::Mirror, 0.7, 0.65, 0.1, 0.12}},
+         q65},
+        {"garden-2",
+         "Garden.jpg",
+         0.45,
+         0.3,
+         0.5,
+         1200,
+         900,
+         {{K::Darken, 0.3, 0.3, 0.08, 0.1},
+          {K::Recolour, 0.55, 0.55, 0.1, 0.12},
+          {K::Remove, 0.8, 0.2, 0.06, 0.08},
+          {K::Enlarge, 0.2, 0.7, 0.08, 0.1}},
+         plain},
+        {"dune-2",
+         "Dune.jpg",
+         0.3,
+         0.3,
+         0.6,
+         1200,
+         900,
+         {{K::Darken, 0.2, 0.2, 0.1, 0.1}, {K::Patch, 0.6, 0.5, 0.08, 0.1, -0.15, 0}},
+         q65},
+        {"storm-2",
+         "Storm.jpg",
+         0.3,
+         0.0,
+         0.6,
+         1200,
+         900,
+         {{K::Recolour, 0.3, 0.6, 0.1, 0.12},
+          {K::Darken, 0.7, 0.3, 0.1, 0.12},
+          {K::Stripe, 0.45, 0.25, 0.12, 0.1}},
+         plain},
+        {"wood-2",
+         "Wood.jpg",
+         0.4,
+         0.2,
+         0.5,
+         1200,
+         900,
+         {{K::Mirror, 0.3, 0.3, 0.12, 0.15},
+          {K::Darken, 0.65, 0.65, 0.1, 0.12},
+          {K::Clone, 0.1, 0.7, 0.08, 0.1, 0.35, -0.4}},
+         q65},
     };
 }
 

@@ -22,28 +22,28 @@ enum class PhotoEditKind {
 
 struct PhotoEdit {
     PhotoEditKind kind;
-    double x, y, w, h;       // the box, fractions of the photo's width and height
-    double dx = 0, dy = 0;   // Clone and Patch: where the copy goes / comes from, fractions
+    double x, y, w, h;     // the box, fractions of the photo's width and height
+    double dx = 0, dy = 0; // Clone and Patch: where the copy goes / comes from, fractions
 };
 
 // How the pair's files are saved.
 struct PhotoSaving {
     int originalQuality = 92;
     int changedQuality = 92;
-    int changedOrientation = 1;  // EXIF orientation the changed file is stored with (6, 8: sideways)
+    int changedOrientation = 1; // EXIF orientation the changed file is stored with (6, 8: sideways)
     int originalOrientation = 1;
     std::string changedExtension = ".jpg"; // .jpg, .webp, .heic, .png
-    bool cmyk = false;           // the changed file as an Adobe CMYK JPEG
-    int narrower = 0;            // px cut off the changed picture's right edge
-    int shiftX = 0;              // px the changed picture's content moves right (a slipped copy)
-    double crop = 0.0;           // share of each side a phone editor cropped off the changed picture
+    bool cmyk = false;                     // the changed file as an Adobe CMYK JPEG
+    int narrower = 0;                      // px cut off the changed picture's right edge
+    int shiftX = 0;                        // px the changed picture's content moves right (a slipped copy)
+    double crop = 0.0; // share of each side a phone editor cropped off the changed picture
 };
 
 struct PhotoPair {
     std::string name;
-    std::string source;          // a photo below /usr/share/backgrounds
-    double cropX, cropY, cropW;  // the part of the source used, fractions (height from the shape)
-    int width, height;           // the original's size
+    std::string source;         // a photo below /usr/share/backgrounds
+    double cropX, cropY, cropW; // the part of the source used, fractions (height from the shape)
+    int width, height;          // the original's size
     std::vector<PhotoEdit> edits;
     PhotoSaving saving;
 };
