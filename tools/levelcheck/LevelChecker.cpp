@@ -228,17 +228,34 @@ CheckReport LevelChecker::run() const {
 bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
                               CheckReport& report, spotdiff::rules::BoundedFile::Links links,
                               bool colourBlindWarnings) {
-    bool ok = checkGeometry(e, report.errors, minPositions);
     const std::string base =
         (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+    std::string top;
+    std::string bottom;
+    std::string fault;
+    if (!spotdiff::rules::BoundedFile::read(base + ".jpg", JpegImage::kMaxFileBytes, top, fault, links) ||
+        !spotdiff::rules::BoundedFile::read(base + "a.jpg", JpegImage::kMaxFileBytes, bottom, fault, links)) {
+        checkGeometry(e, report.errors, minPositions);
+        report.errors.push_back(levelName(e) + ": " + fault);
+        return false;
+    }
+    return checkLevelBytes(e, top, bottom, base + ".jpg", base + "a.jpg", minPositions, report,
+                           colourBlindWarnings);
+}
+
+bool LevelChecker::checkLevelBytes(const LevelEntry& e, const std::string& topBytes,
+                                   const std::string& bottomBytes, const std::string& topName,
+                                   const std::string& bottomName, int minPositions, CheckReport& report,
+                                   bool colourBlindWarnings) {
+    bool ok = checkGeometry(e, report.errors, minPositions);
     // A level's pictures are exactly one picture's size, so the header cap is that size: a header
     // claiming more is refused before anything is decoded.
     constexpr long long kPicturePixels = static_cast<long long>(kWidth) * kHeight;
     JpegImage top;
     JpegImage bottom;
     std::string fault;
-    if (!JpegImage::tryLoad(base + ".jpg", top, fault, kPicturePixels, links) ||
-        !JpegImage::tryLoad(base + "a.jpg", bottom, fault, kPicturePixels, links)) {
+    if (!JpegImage::tryDecode(topBytes, topName, top, fault, kPicturePixels) ||
+        !JpegImage::tryDecode(bottomBytes, bottomName, bottom, fault, kPicturePixels)) {
         report.errors.push_back(levelName(e) + ": " + fault);
         ok = false;
     } else {

@@ -67,13 +67,18 @@ public:
                               int minPositions = 4);
     // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
     // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
-    // `links` says whether the pictures may be symbolic links (a pack's may not). With
-    // `colourBlindWarnings` (a player's pack), a difference too faint only under a simulated colour
+    // As checkLevel, from the two pictures' bytes already read; the names stand for them in faults.
+    // With `colourBlindWarnings` (a player's pack), a difference too faint only under a simulated colour
     // deficiency goes to report.warnings instead of being a fault.
-    static bool
-    checkLevel(const LevelEntry& entry, const std::string& root, int minPositions, CheckReport& report,
-               spotdiff::rules::BoundedFile::Links links = spotdiff::rules::BoundedFile::Links::Follow,
-               bool colourBlindWarnings = false);
+    static bool checkLevelBytes(const LevelEntry& entry, const std::string& topBytes, const std::string& bottomBytes,
+                                const std::string& topName, const std::string& bottomName, int minPositions,
+                                CheckReport& report, bool colourBlindWarnings = false);
+    // `links` says whether the pictures may be symbolic links (a pack's may not); `colourBlindWarnings`
+    // as for checkLevelBytes.
+    static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
+                           CheckReport& report,
+                           spotdiff::rules::BoundedFile::Links links = spotdiff::rules::BoundedFile::Links::Follow,
+                           bool colourBlindWarnings = false);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);

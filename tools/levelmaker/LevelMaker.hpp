@@ -63,8 +63,9 @@ public:
     // As above, naming in `skipped` every file that is not a picture the maker reads.
     static std::vector<PairFiles> scan(const std::string& folder, std::vector<std::string>& skipped);
 
-    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose pictures, table
-    // and pack.json are replaced). Nothing is written when no pair is accepted.
+    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose listed pictures,
+    // table and pack.json are replaced, its id kept), through PackWriter: `out` is changed only when at
+    // least one level was made and the whole pack passed its check.
     static MakeReport make(const std::string& folder, const std::string& out, const std::string& title);
     static MakeReport make(const std::string& folder, const std::string& out, const MakeOptions& options);
 };
