@@ -6,6 +6,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/ui/LayoutReader.hpp"
+#include "play/TouchGestures.hpp"
 #include "screens/SaveNotice.hpp"
 #include "screens/ScreenTable.hpp"
 

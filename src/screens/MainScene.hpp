@@ -3,6 +3,7 @@
 #include "core/EnumGameEvent.hpp"
 #include "engine/events/EventListenerCustom.hpp"
 #include "engine/events/EventListenerKeyboard.hpp"
+#include "engine/events/EventListenerMouse.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/scene/Layer.hpp"
 #include "screens/ScreenSet.hpp"
@@ -14,6 +15,11 @@
 namespace stage::scene {
 class Scene;
 }
+
+namespace spotdiff::play {
+class PictureBoard;
+class TouchGestures;
+} // namespace spotdiff::play
 
 namespace spotdiff::screens {
 
@@ -66,7 +72,12 @@ public:
 
 private:
     void schedulePlayTick();
+    // Touches go through the gesture reader: taps to both play controllers when they end, pinches,
+    // drags, double taps and wheel turns to the picture board of the play screen shown.
+    void regTouches();
     bool onTouchBegan(stage::events::Touch* touch);
+    // The picture board of the play screen in the window, or null.
+    play::PictureBoard* shownBoard() const;
 
     // The screens' layers, in the screen table's order (null where a layout failed to load).
     std::vector<stage::scene::Node*> m_screenNodes;
@@ -74,6 +85,8 @@ private:
     std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;
+    stage::RefPtr<stage::events::EventListenerMouse> m_wheelListener;
+    std::unique_ptr<play::TouchGestures> m_gestures;
     stage::RefPtr<stage::events::EventListenerKeyboard> m_keyListener;
     stage::RefPtr<stage::events::EventListenerCustom> m_frameListener;
     bool m_isExitShown = false;

@@ -41,11 +41,7 @@ void MainScene::onExit() {
 void MainScene::regGameEvent() {
     auto& dispatcher = Director::getInstance().getEventDispatcher();
 
-    m_touchListener = stage::events::EventListenerTouchOneByOne::create();
-    m_touchListener->onTouchBegan = [this](stage::events::Touch* touch, stage::events::Event*) {
-        return onTouchBegan(touch);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    regTouches();
     m_frameListener = dispatcher.addCustomEventListener(stage::scene::Director::kFrameChangedEvent,
                                                         [this](EventCustom*) { onFrameChanged(); });
 
@@ -72,6 +68,9 @@ void MainScene::unregGameEvent() {
     if (m_touchListener) {
         dispatcher.removeEventListener(m_touchListener.get());
     }
+    if (m_wheelListener) {
+        dispatcher.removeEventListener(m_wheelListener.get());
+    }
     if (m_frameListener) {
         dispatcher.removeEventListener(m_frameListener.get());
         m_frameListener.reset();
@@ -85,16 +84,6 @@ void MainScene::unregGameEvent() {
     if (m_keyListener) {
         dispatcher.removeEventListener(m_keyListener.get());
     }
-}
-
-bool MainScene::onTouchBegan(stage::events::Touch* touch) {
-    // Every screen hears every touch, in the table's order (level mode before relay mode); only the
-    // two play screens act on it, and only while they are in play.
-    const stage::Vec2 location = touch->getLocation();
-    for (const auto& controller : m_screens) {
-        controller->onTouch(location);
-    }
-    return true;
 }
 
 void MainScene::schedulePlayTick() {

@@ -6,6 +6,8 @@
 #include "LayoutChecker.hpp"
 #include "LayoutDocument.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,15 @@ namespace fs = std::filesystem;
 using namespace assetgen;
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: spotdiff_ui_layouts LAYOUT_SOURCE_DIR ASSET_ROOT LAYOUT...\n"
+                       "Packs the layout sources of the named layouts into the asset root's binary layout\n"
+                       "files; each must have a node list in requirements.json, which may list no other.\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc < 4) {
         std::cerr << "usage: " << argv[0] << " LAYOUT_SOURCE_DIR ASSET_ROOT LAYOUT...\n";
         return 2;
