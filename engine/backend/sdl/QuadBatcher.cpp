@@ -18,6 +18,13 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
+// A coordinate a float rounding error away from a whole pixel, put on it: SDL truncates the edges of
+// the rectangles it copies, so 2399.9999 would leave the last row of a 2400-pixel frame unpainted.
+float onPixel(float v) {
+    const float whole = std::round(v);
+    return std::abs(v - whole) < 1e-3f ? whole : v;
+}
+
 } // namespace
 
 Size QuadBatcher::outputSize() const {
@@ -101,6 +108,7 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     for (int i = 0; i < 4; ++i) {
         out[i] = designToOutput(quad.transform.apply(corners[i]));
+        out[i] = {onPixel(out[i].x), onPixel(out[i].y)};
         minX = i == 0 ? out[i].x : std::min(minX, out[i].x);
         maxX = i == 0 ? out[i].x : std::max(maxX, out[i].x);
         minY = i == 0 ? out[i].y : std::min(minY, out[i].y);

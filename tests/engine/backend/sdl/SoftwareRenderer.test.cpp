@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -224,6 +226,31 @@ TEST_F(SoftwareRendererTest, ScalesAndLetterboxesTheDesignAreaIntoTheFrame) {
         EXPECT_TRUE(near(renderer->pixelAt(c.right + 1, c.bottom), kBlack));
         EXPECT_TRUE(near(renderer->pixelAt(c.left, c.top - 1), kBlack));
         EXPECT_TRUE(near(renderer->pixelAt(c.left, c.bottom + 1), kBlack));
+    }
+}
+
+TEST_F(SoftwareRendererTest, APictureCoveringTheDesignAreaReachesEveryEdgeOfTallFrames) {
+    // Phones whose design height is not a whole number of points (750 wide, as the game lays out):
+    // the last row and column belong to the picture, not to the clear.
+    const RefPtr<Texture> tex = quadrants();
+    for (const Size frame : {Size{1080, 2400}, Size{1170, 2532}, Size{640, 1136}, Size{1536, 2048}}) {
+        SCOPED_TRACE(::testing::Message() << frame.width << "x" << frame.height);
+        const float s = std::max(750.f / frame.width, 1334.f / frame.height);
+        const Size design{frame.width * s, frame.height * s};
+        // A 750 x 1334 background scaled about its centre to cover the design area, as a node does.
+        const float k = std::max(design.width / 750.f, design.height / 1334.f);
+        const float centreX = design.width * 0.5f;
+        const float centreY = design.height * 0.5f;
+        Quad background = textured(tex.get(), {0, 0, 8, 8}, {0, 0, 750, 1334});
+        background.transform = Affine::translation(centreX, centreY) * Affine::scaling(k, k) *
+                               Affine::translation(-375.f, -667.f);
+        const auto renderer = render(frame, design, [&](Renderer& r) { r.drawQuad(background); });
+        ASSERT_TRUE(renderer);
+        const int w = renderer->width();
+        const int h = renderer->height();
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 3, h - 1}}) {
+            EXPECT_FALSE(near(renderer->pixelAt(x, y), kBlack, 20)) << x << "," << y;
+        }
     }
 }
 
