@@ -79,8 +79,8 @@ protected:
     void TearDown() override { Director::destroyInstance(); }
 
     // Draws one frame on a renderer the size of `frame`, with the director set to `frame` and `design`.
-    std::unique_ptr<SoftwareRenderer> render(Size frame, Size design,
-                                             const std::function<void(Renderer&)>& draw) {
+    std::unique_ptr<SoftwareRenderer>
+    render(Size frame, Size design, const std::function<void(Renderer&)>& draw, bool planned = true) {
         Director& director = Director::getInstance();
         director.setFrameSize(frame);
         director.setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
@@ -88,6 +88,7 @@ protected:
         auto renderer = SoftwareRenderer::create(frame, error);
         EXPECT_TRUE(renderer) << error;
         if (renderer) {
+            renderer->batcher().setPlannedFrames(planned);
             renderer->beginFrame(design);
             draw(*renderer);
             renderer->endFrame();
@@ -305,7 +306,8 @@ TEST_F(SoftwareRendererTest, BatchesRunsOfOneTextureAndClip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto renderer = render({100, 200}, {100, 200}, c.draw);
+        // The geometry path's batches; a planned frame sends copies instead.
+        const auto renderer = render({100, 200}, {100, 200}, c.draw, false);
         ASSERT_TRUE(renderer);
         EXPECT_EQ(renderer->batcher().getDrawCallCount(), c.calls);
     }
