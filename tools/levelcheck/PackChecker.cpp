@@ -1,34 +1,28 @@
 #include "PackChecker.hpp"
 
+#include "rules/BoundedFile.hpp"
+
 #include <filesystem>
-#include <fstream>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <sstream>
 
 namespace levelcheck {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readText(const fs::path& path, bool& ok) {
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Reads pack.json into the report; false (with the fault in report.errors) when it is unusable.
 bool readPackFile(const fs::path& path, PackReport& report) {
-    bool ok = false;
-    const std::string text = readText(path, ok);
-    if (!ok) {
-        report.errors.push_back("cannot open " + path.string());
+    std::string text;
+    std::string fault;
+    if (!spotdiff::rules::BoundedFile::read(path.string(), PackChecker::kMaxPackFileBytes, text, fault,
+                                           spotdiff::rules::BoundedFile::Links::Refuse)) {
+        report.errors.push_back(fault);
         return false;
     }
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Iterative: a deeply nested pack.json must not exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
     if (doc.HasParseError()) {
         report.errors.push_back(path.string() + ": parse error at offset " +
                                 std::to_string(doc.GetErrorOffset()) + ": " +
@@ -48,6 +42,35 @@ bool readPackFile(const fs::path& path, PackReport& report) {
     return true;
 }
 
+// A pack is its folder with pack.json and the real folders level/ and pic/, nothing else: no file of
+// it may stand in for a game file, and no folder of it may lead out of it.
+bool checkLayout(const fs::path& root, PackReport& report) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        report.errors.push_back(root.string() + " is not a folder");
+        return false;
+    }
+    fs::directory_iterator it(root, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto type = it->symlink_status(ec).type();
+        const bool folder = name == "level" || name == "pic";
+        if (name == PackChecker::kPackFile ? type == fs::file_type::regular
+                                           : folder && type == fs::file_type::directory) {
+            continue;
+        }
+        report.errors.push_back(root.string() + " holds " + name +
+                                (folder || name == PackChecker::kPackFile ? ", which is not a plain " +
+                                                                                std::string(folder ? "folder" : "file")
+                                                                          : "") +
+                                "; a pack holds only pack.json, level/ and pic/");
+    }
+    if (ec) {
+        report.errors.push_back("cannot list " + root.string() + ": " + ec.message());
+    }
+    return report.errors.empty();
+}
+
 std::string levelName(const LevelEntry& e) {
     return "level " + std::to_string(e.level) + " pic " + std::to_string(e.picId);
 }
@@ -57,16 +80,16 @@ std::string levelName(const LevelEntry& e) {
 PackReport PackChecker::run() const {
     PackReport report;
     const fs::path root(m_root);
-    if (!readPackFile(root / kPackFile, report)) {
+    if (!checkLayout(root, report) || !readPackFile(root / kPackFile, report)) {
         return report;
     }
-    std::vector<LevelEntry> levels;
-    try {
-        levels = LevelTable::load((root / "level" / "LevelPos.json").string());
-    } catch (const std::exception& e) {
-        report.errors.emplace_back(e.what());
+    auto table = LevelTable::readFile((root / "level" / spotdiff::rules::LevelTable::kFileName).string(),
+                                      spotdiff::rules::BoundedFile::Links::Refuse);
+    if (!table.ok()) {
+        report.errors.push_back(table.faults.front());
         return report;
     }
+    const std::vector<LevelEntry> levels = std::move(table.levels);
     const int count = static_cast<int>(levels.size());
     if (count < 1 || count > kMaxLevels) {
         report.errors.push_back("level table has " + std::to_string(count) + " records, expected 1 to 60");
@@ -90,7 +113,7 @@ PackReport PackChecker::run() const {
             report.errors.push_back(levelName(e) + ": picture id " + std::to_string(e.picId) +
                                     " is used by another level");
         }
-        LevelChecker::checkLevel(e, m_root, 1, report);
+        LevelChecker::checkLevel(e, m_root, 1, report, spotdiff::rules::BoundedFile::Links::Refuse);
     }
     return report;
 }

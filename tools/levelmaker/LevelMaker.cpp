@@ -92,10 +92,19 @@ std::string tableJson(const std::vector<Level>& levels) {
         for (std::size_t slot = 0; slot < 8; ++slot) {
             const auto& ps = levels[i].positions;
             const bool used = slot < ps.size();
-            writer.Key(("pos" + std::to_string(slot + 1) + "_x").c_str());
-            writer.Int(used ? ps[slot].x : 1000);
-            writer.Key(("pos" + std::to_string(slot + 1) + "_y").c_str());
-            writer.Int(used ? ps[slot].y : 1000);
+            const std::string key = "pos" + std::to_string(slot + 1);
+            constexpr int kEmpty = spotdiff::rules::LevelTable::kEmptyPair;
+            writer.Key((key + "_x").c_str());
+            writer.Int(used ? ps[slot].x : kEmpty);
+            writer.Key((key + "_y").c_str());
+            writer.Int(used ? ps[slot].y : kEmpty);
+            // Only a touch area of its own is written: tables without sizes read as before.
+            if (used && !ps[slot].area.isDefault()) {
+                writer.Key((key + "_w").c_str());
+                writer.Int(ps[slot].area.width);
+                writer.Key((key + "_h").c_str());
+                writer.Int(ps[slot].area.height);
+            }
         }
         writer.EndObject();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DifferenceFinder.hpp"
+#include "rules/PictureSize.hpp"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ struct MakeReport {
 // among others). Levels are numbered in name order over the pairs accepted; at most 60.
 class LevelMaker {
 public:
-    static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
-    static constexpr int kHeight = levelcheck::LevelChecker::kHeight;
+    static constexpr int kWidth = spotdiff::rules::PictureSize::kWidth;
+    static constexpr int kHeight = spotdiff::rules::PictureSize::kHeight;
     static constexpr int kMaxLevels = 60;
     static constexpr double kSizeTolerance = 0.02;
     static constexpr int kJpegQuality = 92;
