@@ -93,10 +93,11 @@ bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& 
             const bool apartX = 2 * std::abs(p.x - q.x) >= p.area.width + q.area.width + 2 * kAreaGap;
             const bool apartY = 2 * std::abs(p.y - q.y) >= p.area.height + q.area.height + 2 * kAreaGap;
             if (!apartX && !apartY) {
-                errors.push_back(levelName(e) + ": " + place(p) +
-                                 (p.area.isDefault() && q.area.isDefault()
-                                      ? " is closer than 90 px to " + place(q)
-                                      : "'s touch area overlaps or comes within 10 px of that of " + place(q)));
+                errors.push_back(
+                    levelName(e) + ": " + place(p) +
+                    (p.area.isDefault() && q.area.isDefault()
+                         ? " is closer than 90 px to " + place(q)
+                         : "'s touch area overlaps or comes within 10 px of that of " + place(q)));
             }
         }
     }
@@ -140,9 +141,8 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
         }
         if (changed < kMinChangedPixels) {
             errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its " +
-                             (p.area.isDefault() ? "square" : "touch area") + " (" +
-                             std::to_string(changed) + " changed pixels, need " +
-                             std::to_string(kMinChangedPixels) + ")");
+                             (p.area.isDefault() ? "square" : "touch area") + " (" + std::to_string(changed) +
+                             " changed pixels, need " + std::to_string(kMinChangedPixels) + ")");
             ok = false;
         }
         measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
@@ -208,7 +208,8 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
 CheckReport LevelChecker::run() const {
     namespace fs = std::filesystem;
     CheckReport report;
-    auto table = LevelTable::readFile((fs::path(m_root) / "level" / spotdiff::rules::LevelTable::kFileName).string());
+    auto table =
+        LevelTable::readFile((fs::path(m_root) / "level" / spotdiff::rules::LevelTable::kFileName).string());
     if (!table.ok()) {
         report.errors.push_back(table.faults.front());
         return report;
@@ -223,16 +224,32 @@ CheckReport LevelChecker::run() const {
 
 bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
                               CheckReport& report, spotdiff::rules::BoundedFile::Links links) {
+    const std::string base =
+        (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+    std::string top;
+    std::string bottom;
+    std::string fault;
+    if (!spotdiff::rules::BoundedFile::read(base + ".jpg", JpegImage::kMaxFileBytes, top, fault, links) ||
+        !spotdiff::rules::BoundedFile::read(base + "a.jpg", JpegImage::kMaxFileBytes, bottom, fault, links)) {
+        checkGeometry(e, report.errors, minPositions);
+        report.errors.push_back(levelName(e) + ": " + fault);
+        return false;
+    }
+    return checkLevelBytes(e, top, bottom, base + ".jpg", base + "a.jpg", minPositions, report);
+}
+
+bool LevelChecker::checkLevelBytes(const LevelEntry& e, const std::string& topBytes,
+                                   const std::string& bottomBytes, const std::string& topName,
+                                   const std::string& bottomName, int minPositions, CheckReport& report) {
     bool ok = checkGeometry(e, report.errors, minPositions);
-    const std::string base = (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
     // A level's pictures are exactly one picture's size, so the header cap is that size: a header
     // claiming more is refused before anything is decoded.
     constexpr long long kPicturePixels = static_cast<long long>(kWidth) * kHeight;
     JpegImage top;
     JpegImage bottom;
     std::string fault;
-    if (!JpegImage::tryLoad(base + ".jpg", top, fault, kPicturePixels, links) ||
-        !JpegImage::tryLoad(base + "a.jpg", bottom, fault, kPicturePixels, links)) {
+    if (!JpegImage::tryDecode(topBytes, topName, top, fault, kPicturePixels) ||
+        !JpegImage::tryDecode(bottomBytes, bottomName, bottom, fault, kPicturePixels)) {
         report.errors.push_back(levelName(e) + ": " + fault);
         ok = false;
     } else {

@@ -63,6 +63,10 @@ public:
                               int minPositions = 4);
     // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
     // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
+    // As checkLevel, from the two pictures' bytes already read; the names stand for them in faults.
+    static bool checkLevelBytes(const LevelEntry& entry, const std::string& topBytes, const std::string& bottomBytes,
+                                const std::string& topName, const std::string& bottomName, int minPositions,
+                                CheckReport& report);
     // `links` says whether the pictures may be symbolic links (a pack's may not).
     static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
                            CheckReport& report,

@@ -1,6 +1,7 @@
 #include "PackChecker.hpp"
 
 #include "rules/BoundedFile.hpp"
+#include "rules/ContentHash.hpp"
 
 #include <filesystem>
 #include <rapidjson/document.h>
@@ -13,10 +14,10 @@ namespace fs = std::filesystem;
 
 // Reads pack.json into the report; false (with the fault in report.errors) when it is unusable.
 bool readPackFile(const fs::path& path, PackReport& report) {
-    std::string text;
     std::string fault;
+    std::string& text = report.files[PackChecker::kPackFile];
     if (!spotdiff::rules::BoundedFile::read(path.string(), PackChecker::kMaxPackFileBytes, text, fault,
-                                           spotdiff::rules::BoundedFile::Links::Refuse)) {
+                                            spotdiff::rules::BoundedFile::Links::Refuse)) {
         report.errors.push_back(fault);
         return false;
     }
@@ -36,6 +37,16 @@ bool readPackFile(const fs::path& path, PackReport& report) {
         report.errors.push_back(path.string() +
                                 ": expected an object with a \"title\" text and a \"levels\" list");
         return false;
+    }
+    if (const auto id = doc.FindMember("id"); id != doc.MemberEnd()) {
+        const bool hex =
+            id->value.IsString() && id->value.GetStringLength() == 16 &&
+            std::string(id->value.GetString()).find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!hex) {
+            report.errors.push_back(path.string() + ": \"id\" is not 16 lowercase hexadecimal digits");
+            return false;
+        }
+        report.id = id->value.GetString();
     }
     report.title = title->value.GetString();
     report.levels = static_cast<int>(levels->value.Size());
@@ -60,9 +71,9 @@ bool checkLayout(const fs::path& root, PackReport& report) {
             continue;
         }
         report.errors.push_back(root.string() + " holds " + name +
-                                (folder || name == PackChecker::kPackFile ? ", which is not a plain " +
-                                                                                std::string(folder ? "folder" : "file")
-                                                                          : "") +
+                                (folder || name == PackChecker::kPackFile
+                                     ? ", which is not a plain " + std::string(folder ? "folder" : "file")
+                                     : "") +
                                 "; a pack holds only pack.json, level/ and pic/");
     }
     if (ec) {
@@ -77,14 +88,28 @@ std::string levelName(const LevelEntry& e) {
 
 } // namespace
 
-PackReport PackChecker::run() const {
+PackReport PackChecker::run(const std::function<bool(const std::string&)>& proven) const {
     PackReport report;
     const fs::path root(m_root);
     if (!checkLayout(root, report) || !readPackFile(root / kPackFile, report)) {
         return report;
     }
-    auto table = LevelTable::readFile((root / "level" / spotdiff::rules::LevelTable::kFileName).string(),
-                                      spotdiff::rules::BoundedFile::Links::Refuse);
+    const auto readFile = [&](const std::string& name, std::size_t cap) -> const std::string* {
+        std::string bytes;
+        std::string fault;
+        if (!spotdiff::rules::BoundedFile::read((root / name).string(), cap, bytes, fault,
+                                                spotdiff::rules::BoundedFile::Links::Refuse)) {
+            report.errors.push_back(fault);
+            return nullptr;
+        }
+        return &(report.files[name] = std::move(bytes));
+    };
+    const std::string tableName = std::string("level/") + spotdiff::rules::LevelTable::kFileName;
+    const std::string* tableText = readFile(tableName, spotdiff::rules::LevelTable::kMaxBytes);
+    if (!tableText) {
+        return report;
+    }
+    auto table = LevelTable::read(*tableText);
     if (!table.ok()) {
         report.errors.push_back(table.faults.front());
         return report;
@@ -99,7 +124,8 @@ PackReport PackChecker::run() const {
                                 " levels but the level table has " + std::to_string(count));
     }
     std::vector<int> seen(kMaxLevels + 1, 0);
-    for (int i = 0; i < count; ++i) {
+    std::vector<const LevelEntry*> toProve;
+    for (int i = 0; i < count && i < kMaxLevels; ++i) {
         const LevelEntry& e = levels[static_cast<std::size_t>(i)];
         if (e.level != i + 1) {
             report.errors.push_back("record " + std::to_string(i + 1) + " is level " +
@@ -112,10 +138,41 @@ PackReport PackChecker::run() const {
         if (++seen[static_cast<std::size_t>(e.picId)] == 2) {
             report.errors.push_back(levelName(e) + ": picture id " + std::to_string(e.picId) +
                                     " is used by another level");
+            continue;
         }
-        LevelChecker::checkLevel(e, m_root, 1, report, spotdiff::rules::BoundedFile::Links::Refuse);
+        const std::string base = "pic/1-" + std::to_string(e.picId);
+        const std::string* top = readFile(base + ".jpg", JpegImage::kMaxFileBytes);
+        const std::string* bottom = readFile(base + "a.jpg", JpegImage::kMaxFileBytes);
+        if (!top || !bottom) {
+            continue;
+        }
+        report.pictures[e.level] = {base + ".jpg", base + "a.jpg"};
+        toProve.push_back(&e);
+    }
+    if (!report.ok()) {
+        return report;
+    }
+    report.hash = contentHash(report.files);
+    report.proven = proven && proven(report.hash);
+    for (const LevelEntry* e : toProve) {
+        const auto& [top, bottom] = report.pictures[e->level];
+        if (report.proven) {
+            LevelChecker::checkGeometry(*e, report.errors, 1);
+        } else {
+            LevelChecker::checkLevelBytes(*e, report.files[top], report.files[bottom], (root / top).string(),
+                                          (root / bottom).string(), 1, report);
+        }
     }
     return report;
+}
+
+std::string PackChecker::contentHash(const std::map<std::string, std::string>& files) {
+    spotdiff::rules::ContentHash hash;
+    for (const auto& [name, bytes] : files) {
+        hash.addField(name);
+        hash.addField(bytes);
+    }
+    return hash.hex();
 }
 
 } // namespace levelcheck

@@ -2,7 +2,10 @@
 
 #include "LevelChecker.hpp"
 
+#include <functional>
+#include <map>
 #include <string>
+#include <utility>
 
 namespace levelcheck {
 
@@ -10,7 +13,19 @@ namespace levelcheck {
 // its pack.json could be read.
 struct PackReport : CheckReport {
     std::string title;
+    // The pack's stable id ("id" of pack.json, 16 lowercase hex digits); "" for a pack made before
+    // packs had one.
+    std::string id;
     int levels = 0;
+    // Every file read, by its path in the pack ("pack.json", "level/LevelPos.json", "pic/1-3.jpg"):
+    // the bytes proven, for a caller to use instead of reading the folder again.
+    std::map<std::string, std::string> files;
+    // The top and bottom picture of each level, by level number, as keys of `files`.
+    std::map<int, std::pair<std::string, std::string>> pictures;
+    // The content hash of `files` (once they all were read and the table is sound), and whether the
+    // caller knew it as proven, so the pictures' pixel checks were skipped.
+    std::string hash;
+    bool proven = false;
 };
 
 // Proves a level pack true: a folder with nothing but pack.json ({"title": TEXT, "levels": [one object per
@@ -26,7 +41,11 @@ public:
 
     explicit PackChecker(std::string packRoot) : m_root(std::move(packRoot)) {}
 
-    PackReport run() const;
+    // Reads every file of the pack once and proves it. `proven`, when given, is asked with the
+    // content hash once every file is read: true skips the pixel checks of an unchanged pack.
+    PackReport run(const std::function<bool(const std::string& hash)>& proven = {}) const;
+    // SHA-256 over the files' names and bytes.
+    static std::string contentHash(const std::map<std::string, std::string>& files);
 
 private:
     std::string m_root;

@@ -45,8 +45,9 @@ public:
     // The pairs of `folder`, by name; throws std::runtime_error when it cannot be listed.
     static std::vector<PairFiles> scan(const std::string& folder);
 
-    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose pictures, table
-    // and pack.json are replaced). Nothing is written when no pair is accepted.
+    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose listed pictures,
+    // table and pack.json are replaced, its id kept), through PackWriter: `out` is changed only when at
+    // least one level was made and the whole pack passed its check.
     static MakeReport make(const std::string& folder, const std::string& out, const std::string& title);
 };
 
