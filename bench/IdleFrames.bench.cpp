@@ -7,9 +7,9 @@
 // tap to the end of that frame.
 #include "GameBench.hpp"
 
-#include "game/GameLayerController.hpp"
-#include "menus/HomeLayerController.hpp"
-#include "menus/LevelLayerController.hpp"
+#include "screens/GameLayerController.hpp"
+#include "screens/HomeLayerController.hpp"
+#include "screens/LevelLayerController.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -72,18 +72,18 @@ int main(int argc, char** argv) {
     Director::getInstance().setRenderer(&counter);
 
     // The level list, from the home screen's level button.
-    scene->getHomeLayer()->exit();
-    scene->getLevelLayer()->enter();
+    scene->screen<spotdiff::screens::HomeLayerController>()->exit();
+    scene->screen<spotdiff::screens::LevelLayerController>()->enter();
     game->seconds(3.0);
     const std::uint64_t listIdle = drawnOver(*game, counter, 10.0);
 
     // Level 1 from its detail panel; the real half second a player reads the panel.
-    scene->getLevelLayer()->levelDetail(1);
+    scene->screen<spotdiff::screens::LevelLayerController>()->levelDetail(1);
     for (int i = 0; i < 30; ++i) {
         game->frame();
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
     }
-    Node* start = findNode(scene->getLevelLayer()->getLayer(), "btn_start");
+    Node* start = findNode(scene->screen<spotdiff::screens::LevelLayerController>()->getLayer(), "btn_start");
     if (!start) {
         std::fprintf(stderr, "no start button in the detail panel\n");
         return 1;
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     Game::tapNode(start);
     int frames = 0;
     double ms = 0;
-    auto* level = scene->getGameLayer();
+    auto* level = scene->screen<spotdiff::screens::GameLayerController>();
     for (; frames < 120;) {
         game->frame();
         ++frames;
