@@ -299,7 +299,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
     if (options.reviewSheets) {
         // The sheets of an earlier run; nothing else in the folder is touched.
         std::error_code ec;
-        for (fs::directory_iterator it(reviewFolder(outFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(reviewFolder(outFolder), ec), end; !ec && it != end;
+             it.increment(ec)) {
             if (it->path().extension() == ".png") {
                 fs::remove(it->path(), ec);
             }
@@ -343,11 +344,22 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             const assetgen::Image changed = PictureFile::load(pair.changed);
             const auto aligned = Alignment::estimate(original, changed);
             if (!aligned) {
-                refuse("no shift, crop or rescale of up to 8 % makes " +
-                       fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
-                       std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
-                       std::to_string(changed.width) + " x " + std::to_string(changed.height) +
-                       "); the pictures differ in shape or content");
+                const std::string unexplained =
+                    ("no shift, crop or rescale of up to 8 % makes " +
+                     fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
+                     std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
+                     std::to_string(changed.width) + " x " + std::to_string(changed.height) +
+                     "); the pictures differ in shape or content");
+                refuse(unexplained);
+                PairVerdict verdict{pair.name,
+                                    originalName,
+                                    PictureFile::fit(original, kWidth, kHeight),
+                                    PictureFile::fit(changed, kWidth, kHeight),
+                                    {},
+                                    0,
+                                    false};
+                verdict.found.problems.push_back(unexplained);
+                writeSheet(outFolder, options, verdict);
                 continue;
             }
             const PictureFile::Fit fit = PictureFile::fitOf(original.width, original.height, kWidth, kHeight);
@@ -364,6 +376,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             FindOptions findOptions;
             findOptions.sizedAreas = kSizedAreas;
             findOptions.where = [&](const Box& box) { return photoPlace(box, fit, originalName); };
+            findOptions.photoLength = [&](int px) { return static_cast<int>(std::ceil(px / fit.scale)); };
             FindResult found;
             if (!pair.marks.empty()) {
                 const assetgen::Image marks = PictureFile::load(pair.marks);
@@ -398,6 +411,9 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                             }
                         }
                         fate += ", merged with change " + with;
+                    }
+                    if (!c.note.empty()) {
+                        fate += "; " + c.note;
                     }
                     break;
                 }

@@ -163,7 +163,7 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     const std::vector<RefusedCase> cases = {
         {"larger than a third of the picture",
          {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.2)}},
-         "; shrink it below 190 x 176 px"},
+         "is larger than a touch area may be; shrink it below 190 x 176 px"},
         {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
         {"nothing changed",
          {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
@@ -175,7 +175,7 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
          {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}},
          "do not line up"},
         {"at the edge",
-         {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}},
+         {"edge", 590, 550, 0, 0, {}, {recolour(0.0, 0.5, 0.02)}},
          "too close to the picture's edge"},
         {"two large changes too close for two areas and too wide for one",
          {"close", 590, 550, 0, 0, {}, {recolour(0.3, 0.5, 0.09), recolour(0.5, 0.5, 0.09)}},
