@@ -1,5 +1,6 @@
 #include "LevelMaker.hpp"
 
+#include "ChangeMaker.hpp"
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
 #include "PackChecker.hpp"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -145,6 +147,18 @@ std::string checkerVerdict(const levelcheck::LevelEntry& entry, const fs::path& 
            all + ")";
 }
 
+// How a level made from a photo alone was made: its changes, its difficulty and any note.
+std::string madeText(const changes::ChangeResult& result) {
+    std::string kinds;
+    for (const auto& c : result.changes) {
+        kinds += (kinds.empty() ? "" : ", ") + std::string(changes::editName(c.kind));
+    }
+    char difficulty[32];
+    std::snprintf(difficulty, sizeof difficulty, "%.2f", result.difficulty());
+    return " made from the photo (" + kinds + "; difficulty " + difficulty + ")" +
+           (result.note.empty() ? "" : "; " + result.note);
+}
+
 } // namespace
 
 std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
@@ -182,8 +196,8 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
     return out;
 }
 
-MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
-                            const std::string& title) {
+MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder, const std::string& title,
+                            const changes::ChangeOptions* makeChanges) {
     MakeReport report;
     std::vector<PairFiles> pairs;
     try {
@@ -208,7 +222,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             refuse("more than one picture has this name; keep one .jpg, .jpeg or .png of each");
             continue;
         }
-        if (pair.original.empty() || pair.changed.empty()) {
+        const bool toMake = makeChanges != nullptr && !pair.original.empty() && pair.changed.empty();
+        if (!toMake && (pair.original.empty() || pair.changed.empty())) {
             refuse(pair.original.empty()
                        ? "there is a changed picture but no original " + pair.name + ".jpg/.png"
                        : "there is no changed picture " + pair.name + kChangedSuffix + ".jpg/.png");
@@ -223,13 +238,26 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         const std::string bottom = (out / "pic" / ("1-" + std::to_string(n) + "a.jpg")).string();
         try {
             const assetgen::Image original = PictureFile::load(pair.original);
-            const assetgen::Image changed = PictureFile::load(pair.changed);
-            if (const std::string fault = sizeFault(original, changed); !fault.empty()) {
-                refuse(fault);
-                continue;
-            }
             const assetgen::Image a = PictureFile::fit(original, kWidth, kHeight);
-            const assetgen::Image b = PictureFile::fit(changed, kWidth, kHeight);
+            assetgen::Image b;
+            std::string made;
+            if (toMake) {
+                const auto result = changes::ChangeMaker::make(
+                    a, *makeChanges, changes::ChangeMaker::photoSeed(makeChanges->seed, pair.name));
+                if (!result.ok()) {
+                    refuse(result.refusal);
+                    continue;
+                }
+                b = result.changed;
+                made = madeText(result);
+            } else {
+                const assetgen::Image changed = PictureFile::load(pair.changed);
+                if (const std::string fault = sizeFault(original, changed); !fault.empty()) {
+                    refuse(fault);
+                    continue;
+                }
+                b = PictureFile::fit(changed, kWidth, kHeight);
+            }
             const FindResult found = DifferenceFinder::find(a, b);
             if (!found.ok()) {
                 refuse(found.refusal);
@@ -251,7 +279,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             }
             levels.push_back({pair.name, entry.positions});
             report.lines.push_back("level " + std::to_string(n) + " (" + pair.name +
-                                   "): " + std::to_string(entry.positions.size()) + " differences" +
+                                   "): " + std::to_string(entry.positions.size()) + " differences" + made +
                                    (found.faintSpots > 0
                                         ? "; " + std::to_string(found.faintSpots) +
                                               " faint spot(s) elsewhere taken from the original"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ChangeOptions.hpp"
 #include "DifferenceFinder.hpp"
 
 #include <string>
@@ -45,8 +46,12 @@ public:
     static std::vector<PairFiles> scan(const std::string& folder);
 
     // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose pictures, table
-    // and pack.json are replaced). Nothing is written when no pair is accepted.
-    static MakeReport make(const std::string& folder, const std::string& out, const std::string& title);
+    // and pack.json are replaced). Nothing is written when no pair is accepted. With `makeChanges`, a
+    // photo without a changed picture gets one from changes::ChangeMaker (its seed derived from
+    // makeChanges->seed and the photo's name) and becomes a level through the same fit, finder and
+    // checker as an authored pair; without it, such a photo is refused.
+    static MakeReport make(const std::string& folder, const std::string& out, const std::string& title,
+                           const changes::ChangeOptions* makeChanges = nullptr);
 };
 
 } // namespace levelmaker
