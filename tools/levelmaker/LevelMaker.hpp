@@ -2,6 +2,7 @@
 
 #include "ChangeOptions.hpp"
 #include "DifferenceFinder.hpp"
+#include "rules/PictureSize.hpp"
 
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ struct MakeReport {
 // among others). Levels are numbered in name order over the pairs accepted; at most 60.
 class LevelMaker {
 public:
-    static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
-    static constexpr int kHeight = levelcheck::LevelChecker::kHeight;
+    static constexpr int kWidth = spotdiff::rules::PictureSize::kWidth;
+    static constexpr int kHeight = spotdiff::rules::PictureSize::kHeight;
     static constexpr int kMaxLevels = 60;
     static constexpr double kSizeTolerance = 0.02;
     static constexpr int kJpegQuality = 92;
@@ -45,11 +46,12 @@ public:
     // The pairs of `folder`, by name; throws std::runtime_error when it cannot be listed.
     static std::vector<PairFiles> scan(const std::string& folder);
 
-    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose pictures, table
-    // and pack.json are replaced). Nothing is written when no pair is accepted. With `makeChanges`, a
-    // photo without a changed picture gets one from changes::ChangeMaker (its seed derived from
-    // makeChanges->seed and the photo's name) and becomes a level through the same fit, finder and
-    // checker as an authored pair; without it, such a photo is refused.
+    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose listed pictures,
+    // table and pack.json are replaced, its id kept), through PackWriter: `out` is changed only when at
+    // least one level was made and the whole pack passed its check. With `makeChanges`, a photo without a
+    // changed picture gets one from changes::ChangeMaker (its seed derived from makeChanges->seed and the
+    // photo's name) and becomes a level through the same fit, finder and checker as an authored pair;
+    // without it, such a photo is refused.
     static MakeReport make(const std::string& folder, const std::string& out, const std::string& title,
                            const changes::ChangeOptions* makeChanges = nullptr);
 };
