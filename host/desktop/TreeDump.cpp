@@ -4,6 +4,7 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
+#include "engine/ui/Widget.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -46,6 +47,17 @@ void write(Writer& w, const stage::scene::Node& node) {
     w.Double(box.size.width);
     w.Double(box.size.height);
     w.EndArray();
+    // A widget that takes touches reports the area it takes them over.
+    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node); widget && widget->isTouchEnabled()) {
+        const stage::Rect touch = widget->getTouchArea();
+        w.Key("touch");
+        w.StartArray();
+        w.Double(touch.origin.x);
+        w.Double(touch.origin.y);
+        w.Double(touch.size.width);
+        w.Double(touch.size.height);
+        w.EndArray();
+    }
     pair(w, "anchor", node.getAnchorPoint().x, node.getAnchorPoint().y);
     pair(w, "scale", node.getScaleX(), node.getScaleY());
     if (const auto* label = dynamic_cast<const stage::ui::TextAtlas*>(&node)) {

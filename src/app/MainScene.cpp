@@ -45,6 +45,7 @@ bool MainScene::init() {
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
     initUI();
     initController();
+    core::LayerController::fitTouchTargets(this);
     m_saveNotice = std::make_unique<SaveNotice>(this);
     return true;
 }

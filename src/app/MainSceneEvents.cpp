@@ -195,6 +195,8 @@ void MainScene::onFrameChanged() {
     if (m_saveNotice) {
         m_saveNotice->place();
     }
+    // Design points are smaller on a smaller frame: the touch areas grow to match.
+    core::LayerController::fitTouchTargets(this);
 }
 
 void MainScene::onKeyReleased() {

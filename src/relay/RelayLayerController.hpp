@@ -138,6 +138,10 @@ private:
     // Shows `share` (0..1) of the time bar from its left end, with its rounded right end, tinted
     // from green (1) through yellow to red (0).
     void showTimeShare(float share);
+    // Puts the count-down's images at the middle of the two pictures.
+    void placeCountDown();
+    // The seconds left beside the bar ("45/" draws as 45s).
+    void showSeconds();
     // The lowest edge of the top bar (pause button, time bar) in the layer's space, as drawn.
     float topBarBottom() const;
     // One step of the count-down: shows `label` (hiding `previous`), animates it and, d seconds later,
@@ -159,6 +163,7 @@ private:
     stage::scene::Sprite* m_timeBar = nullptr;
     // The bar's rounded right end, a child drawn where the bar's shown part ends.
     stage::scene::Sprite* m_barCap = nullptr;
+    stage::ui::TextAtlas* m_timeNum = nullptr;
     int m_time = kFullTime;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::RELAY;
