@@ -77,35 +77,27 @@ struct Candidate {
     std::size_t order = 0; // draw order, breaking ties
 };
 
-// Where the finder puts the touch square of this edit alone, judged on a window around it; nothing
-// when the finder would not see exactly one difference whose square holds the whole edit.
+// The 80 x 80 touch square of this edit: centred on what it changed by more than a slight amount
+// (blending may touch the pixels around an object by a level or two; the rest is left to the
+// confinement to the squares), kept inside the picture's margin; nothing when that does not hold the
+// whole notable change with the finder's room to spare.
 std::optional<cv::Point> squareOf(const cv::Mat& picture, const Edit& edit) {
-    const int margin = DifferenceFinder::kEdgeMargin + 8;
-    const cv::Rect window = cv::Rect(edit.changed.x - margin, edit.changed.y - margin,
-                                     edit.changed.width + 2 * margin, edit.changed.height + 2 * margin) &
-                            cv::Rect(0, 0, picture.cols, picture.rows);
-    const cv::Mat before = picture(window).clone();
-    cv::Mat after = before.clone();
-    cv::Mat edited = picture.clone();
-    edit.applyTo(edited);
-    edited(window).copyTo(after);
-    const FindResult found = DifferenceFinder::find(toImage(before), toImage(after));
-    if (!found.ok() || found.differences.size() != 1) {
-        return std::nullopt;
-    }
-    const cv::Point centre(found.differences[0].centreX + window.x, found.differences[0].centreY + window.y);
-    const int reach = kHalf - 1;
-    const cv::Rect square(centre.x - reach, centre.y - reach, 2 * reach + 1, 2 * reach + 1);
-    // Blending may touch pixels around the object by a level or two; the square must hold every pixel
-    // that changed by more than that, and the rest is left to the confinement to the squares.
+    cv::Mat edited = picture(edit.area).clone();
+    edit.pixels.copyTo(edited, edit.footprint);
     cv::Mat diff;
-    cv::absdiff(before, after, diff);
+    cv::absdiff(picture(edit.area), edited, diff);
     cv::Mat sum;
     cv::transform(diff, sum, cv::Matx13f(1, 1, 1));
-    const cv::Rect notable = cv::boundingRect(sum >= kSlightChange) + window.tl();
-    if ((square & notable) != notable || centre.x < DifferenceFinder::kEdgeMargin ||
-        centre.y < DifferenceFinder::kEdgeMargin || centre.x > kWidth - DifferenceFinder::kEdgeMargin ||
-        centre.y > kHeight - DifferenceFinder::kEdgeMargin) {
+    const cv::Rect notable = cv::boundingRect(sum > kSlightChange) + edit.area.tl();
+    if (notable.area() == 0) {
+        return std::nullopt;
+    }
+    const int lo = kHalf + DifferenceFinder::kAreaMargin;
+    const cv::Point centre(std::clamp(notable.x + notable.width / 2, lo, kWidth - lo),
+                           std::clamp(notable.y + notable.height / 2, lo, kHeight - lo));
+    const int room = kHalf - DifferenceFinder::kPad;
+    const cv::Rect inner(centre.x - room, centre.y - room, 2 * room, 2 * room);
+    if ((inner & notable) != notable) {
         return std::nullopt;
     }
     return centre;
@@ -143,7 +135,7 @@ double bandCost(double difficulty, Difficulty level) {
 }
 
 bool apart(cv::Point a, cv::Point b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y)) >= DifferenceFinder::kSpacing;
+    return !TouchArea{a.x, a.y, 2 * kHalf, 2 * kHalf}.overlaps(TouchArea{b.x, b.y, 2 * kHalf, 2 * kHalf});
 }
 
 // Adds to `chosen` the cheapest candidates that keep every square apart, until it holds `count`.
@@ -184,41 +176,55 @@ void choose(const std::vector<Candidate>& candidates, std::vector<bool>& used,
     }
 }
 
-// The whole pair through the maker's own path: the finder on the pictures, the squares' confinement,
-// the JPEG coding and the level checker. Hands back the chosen candidates that fail (by index into
-// `chosen`); empty when the pair passes with one square per chosen change.
+// The whole pair through the maker's own path: the finder on the pictures (which measures each
+// difference on the JPEG-coded pictures), the confinement to the touch areas and the level checker.
+// Hands back the chosen candidates that fail (by index into `chosen`); empty when the pair passes
+// with one difference per chosen change, handed back in `found`.
 std::vector<std::size_t> failing(const assetgen::Image& photo, const cv::Mat& changed,
                                  const std::vector<Candidate>& candidates,
                                  const std::vector<std::size_t>& chosen,
                                  std::vector<FoundDifference>& found) {
     const assetgen::Image b = toImage(changed);
-    const FindResult result = DifferenceFinder::find(photo, b);
-    std::vector<std::size_t> bad;
+    FindOptions options;
+    options.sizedAreas = true;
+    const FindResult result = DifferenceFinder::find(photo, b, options);
     found.clear();
-    if (!result.ok()) {
-        // Not expected once each change passed on its own; drop the last chosen and try again.
-        bad.push_back(chosen.size() - 1);
-        return bad;
-    }
-    // Each chosen change must own exactly the square the finder placed on it.
+    // Each chosen change must own exactly one difference, and each difference one change.
+    std::vector<std::size_t> bad;
     std::vector<int> owner(result.differences.size(), -1);
     for (std::size_t k = 0; k < chosen.size(); ++k) {
-        const cv::Point want = candidates[chosen[k]].centre;
-        bool matched = false;
+        const cv::Rect mine = candidates[chosen[k]].edit.changed;
+        int matches = 0;
         for (std::size_t i = 0; i < result.differences.size(); ++i) {
-            if (result.differences[i].centreX == want.x && result.differences[i].centreY == want.y) {
-                owner[i] = static_cast<int>(k);
-                matched = true;
+            const Box& box = result.differences[i].box;
+            const cv::Rect theirs(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1);
+            if ((mine & theirs).area() > 0) {
+                owner[i] = owner[i] == -1 ? static_cast<int>(k) : -2;
+                ++matches;
             }
         }
-        if (!matched) {
+        if (matches != 1) {
             bad.push_back(k);
         }
     }
-    if (!bad.empty() || std::find(owner.begin(), owner.end(), -1) != owner.end()) {
+    for (std::size_t i = 0; i < owner.size(); ++i) {
+        if (owner[i] < 0 && bad.empty()) {
+            bad.push_back(chosen.size() - 1);
+        }
+    }
+    if (!bad.empty() || !result.ok()) {
         if (bad.empty()) {
             bad.push_back(chosen.size() - 1);
         }
+        return bad;
+    }
+    for (std::size_t i = 0; i < result.differences.size(); ++i) {
+        const levelcheck::Difference& d = result.differences[i].measure;
+        if (!clearForAll(d, 1.0)) {
+            bad.push_back(static_cast<std::size_t>(owner[i]));
+        }
+    }
+    if (!bad.empty()) {
         return bad;
     }
     const assetgen::JpegWriter writer(LevelMaker::kJpegQuality);
@@ -227,26 +233,26 @@ std::vector<std::size_t> failing(const assetgen::Image& photo, const cv::Mat& ch
         writer.encode(DifferenceFinder::confine(photo, b, result.differences)), "changed photo");
     levelcheck::LevelEntry entry{1, 1, {}};
     for (const FoundDifference& d : result.differences) {
-        entry.positions.push_back(
-            {static_cast<int>(entry.positions.size()) + 1, d.centreX - kWidth / 2, kHeight / 2 - d.centreY});
+        entry.positions.push_back({static_cast<int>(entry.positions.size()) + 1,
+                                   d.area.cx - kWidth / 2,
+                                   kHeight / 2 - d.area.cy,
+                                   {d.area.w, d.area.h}});
     }
     std::vector<std::string> errors;
     std::vector<levelcheck::Difference> measures;
     levelcheck::LevelChecker::checkPair(entry, top, bottom, errors, measures);
     for (std::size_t i = 0; i < measures.size(); ++i) {
-        const std::string place = "position " + std::to_string(i + 1) + " ";
-        const bool faulted = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-            return e.find(place) != std::string::npos;
-        });
-        if (faulted) {
+        if (!clearForAll(measures[i], 1.0)) {
             bad.push_back(static_cast<std::size_t>(owner[i]));
         }
     }
     if (bad.empty() && !errors.empty()) {
-        // A fault outside every square: not expected, since nothing outside them changed.
+        // A fault outside every area: not expected, since nothing outside them changed.
         bad.push_back(chosen.size() - 1);
     }
-    found = result.differences;
+    if (bad.empty()) {
+        found = result.differences;
+    }
     return bad;
 }
 
@@ -374,10 +380,13 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
     }
     result.changed = DifferenceFinder::confine(photo, toImage(changed), found);
     for (const FoundDifference& f : found) {
+        const cv::Rect theirs(f.box.left, f.box.top, f.box.right - f.box.left + 1,
+                              f.box.bottom - f.box.top + 1);
         for (std::size_t i : chosen) {
             const Candidate& c = candidates[i];
-            if (c.centre.x == f.centreX && c.centre.y == f.centreY) {
-                result.changes.push_back({c.edit.kind, f.centreX, f.centreY, c.difficulty});
+            if ((c.edit.changed & theirs).area() > 0) {
+                result.changes.push_back(
+                    {c.edit.kind, f.area.cx, f.area.cy, f.area.w, f.area.h, f.measure.difficulty});
             }
         }
     }

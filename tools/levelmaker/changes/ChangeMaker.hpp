@@ -13,9 +13,11 @@ namespace levelmaker::changes {
 // One difference the maker made and proved.
 struct MadeChange {
     EditKind kind = EditKind::Remove;
-    int centreX = 0; // the touch square's centre, picture pixels from the top-left
+    int centreX = 0; // its touch area's centre, picture pixels from the top-left
     int centreY = 0;
-    double difficulty = 0.0; // the checker's difficulty of the difference (normal vision)
+    int width = 80; // and size, as the difference finder placed it
+    int height = 80;
+    double difficulty = 0.0; // the checker's difficulty of the difference (normal vision, JPEG-coded)
 };
 
 struct ChangeResult {

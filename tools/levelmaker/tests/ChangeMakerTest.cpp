@@ -71,11 +71,12 @@ TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthore
     // An authored pair among the photos stays an authored pair.
     const auto authored = levelmaker::SamplePainter::examples().front();
     levelmaker::SamplePainter::writePng(authored, (m_dir / "photos").string());
-    ChangeOptions options;
-    options.differences = 6;
-    options.seed = 11;
-    const auto report =
-        LevelMaker::make((m_dir / "photos").string(), (m_dir / "pack").string(), "Photos", &options);
+    levelmaker::MakeOptions options;
+    options.title = "Photos";
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->differences = 6;
+    options.makeChanges->seed = 11;
+    const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / "pack").string(), options);
     ASSERT_TRUE(report.ok()) << (report.refusals.empty() ? "" : report.refusals.front());
     ASSERT_EQ(report.levels, static_cast<int>(kPhotos.size()) + 1);
 
@@ -119,8 +120,8 @@ TEST_F(ChangeMakerTest, ChangesTheAskedCountOnlyInsideTheirTouchSquares) {
                     bool inside = false;
                     for (std::size_t i = 0; i < result.changes.size(); ++i) {
                         const auto& c = result.changes[i];
-                        if (std::abs(x - c.centreX) < levelcheck::LevelChecker::kHalfSquare &&
-                            std::abs(y - c.centreY) < levelcheck::LevelChecker::kHalfSquare) {
+                        if (x >= c.centreX - c.width / 2 && x < c.centreX + c.width / 2 &&
+                            y >= c.centreY - c.height / 2 && y < c.centreY + c.height / 2) {
                             inside = true;
                             changedInside[i] += differs ? 1 : 0;
                         }
@@ -138,16 +139,18 @@ TEST_F(ChangeMakerTest, ChangesTheAskedCountOnlyInsideTheirTouchSquares) {
 
 TEST_F(ChangeMakerTest, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherChanges) {
     copyPhotos();
-    ChangeOptions options;
-    options.seed = 42;
+    levelmaker::MakeOptions options;
+    options.title = "Photos";
+    options.reviewSheets = false;
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->seed = 42;
     auto make = [&](const std::string& out) {
-        const auto report =
-            LevelMaker::make((m_dir / "photos").string(), (m_dir / out).string(), "Photos", &options);
+        const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / out).string(), options);
         EXPECT_TRUE(report.ok());
     };
     make("first");
     make("second");
-    options.seed = 43;
+    options.makeChanges->seed = 43;
     make("third");
     int otherChanges = 0;
     for (std::size_t n = 1; n <= kPhotos.size(); ++n) {
