@@ -5,6 +5,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "engine/ui/Widget.hpp"
+#include "game/LevelSprite.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -69,6 +70,19 @@ void write(Writer& w, const stage::scene::Node& node) {
         const std::string image = sprite->getImageName();
         w.Key("image");
         w.String(image.c_str(), static_cast<rapidjson::SizeType>(image.size()));
+    }
+    if (const auto* picture = dynamic_cast<const spotdiff::game::LevelSprite*>(&node);
+        picture && picture->getClipRect() && picture->getParent()) {
+        // A zoomed picture: the part of it its box shows, in window coordinates.
+        const stage::Rect view =
+            picture->getParent()->getNodeToWorldTransform().applyRect(*picture->getClipRect());
+        w.Key("view");
+        w.StartArray();
+        w.Double(view.origin.x);
+        w.Double(view.origin.y);
+        w.Double(view.size.width);
+        w.Double(view.size.height);
+        w.EndArray();
     }
     w.Key("children");
     w.StartArray();

@@ -13,6 +13,7 @@
 #include "menus/LevelLayerController.hpp"
 #include "menus/PauseLayerController.hpp"
 #include "menus/VideoLayerController.hpp"
+#include "play/TouchGestures.hpp"
 #include "relay/OverLayerController.hpp"
 #include "relay/RelayLayerController.hpp"
 

@@ -241,6 +241,8 @@ int RelayLayerController::getRandPid() {
 
 void RelayLayerController::nextPic() {
     m_found.clear();
+    // The pair is over: the next one starts at 1x, and the last marks are seen whole meanwhile.
+    m_board.resetZoom();
     if (m_layer) {
         m_layer->runAction(
             stage::actions::Sequence::create({stage::actions::DelayTime::create(1.0f),

@@ -82,6 +82,9 @@ public:
 
     // Judges a touch (window coordinates) while the game state is started and the layer is on screen.
     void onTouch(stage::Vec2 point) override;
+    // What onTouch at a window point would make of it now, null when it would not judge it;
+    // changes nothing.
+    std::optional<play::PictureBoard::Verdict> verdictAt(stage::Vec2 point) const;
     // True when the point lies strictly inside the top frame (anchored at its centre) or the bottom
     // frame (anchored at the middle of its top edge), after the device-class offset.
     bool isTouchInPic(stage::Vec2 point) const;
@@ -128,6 +131,8 @@ public:
     int getBestBefore() const { return m_bestBefore; }
 
 private:
+    // Where a touch at a window point is judged: null unless onTouch would judge it.
+    std::optional<play::PictureBoard::Spot> judgedSpot(stage::Vec2 window) const;
     // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its

@@ -171,6 +171,7 @@ void RelayLayerController::onTimeChange(int delta, stage::Vec2 p) {
 }
 
 void RelayLayerController::timeUp() {
+    m_board.resetZoom();
     platform::SoundManager::getInstance()->playTiemUp();
     core::GameManager::getInstance()->pause();
     if (platform::Advertisement::hasAwardRedeo()) {
@@ -189,6 +190,7 @@ void RelayLayerController::relive() {
 }
 
 void RelayLayerController::gotoOver() {
+    m_board.resetZoom();
     if (m_overLayer) {
         m_overLayer->enter(m_score);
     }
