@@ -53,7 +53,7 @@ std::string GameLayerController::foundKeyY(int level) {
 }
 
 float GameLayerController::starBarX(float winWidth, int diffCount, float classShift) {
-    return winWidth * 0.5f - play::GameStars::centringOffset(diffCount) - 30.f - classShift;
+    return winWidth * 0.5f - play::GameStars::centringOffset(diffCount) - classShift;
 }
 
 float GameLayerController::layerHeight() const {
@@ -94,6 +94,9 @@ void GameLayerController::initial() {
     m_btnShow = bindButton(m_modelLevel, nodes::GameLayer::btn_show, [this] { onShowTip(); });
     m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>(nodes::GameLayer::image_tip) : nullptr;
     m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>(nodes::GameLayer::num) : nullptr;
+    m_tipReady = m_modelLevel ? m_modelLevel->getChildByName<Sprite>(nodes::GameLayer::tip_ready) : nullptr;
+    m_noVideo =
+        m_modelLevel ? m_modelLevel->getChildByName<Sprite>(nodes::GameLayer::note_no_video) : nullptr;
 
     m_btnBack = btnBack;
     placeForDevice();
@@ -109,6 +112,8 @@ void GameLayerController::placeForDevice() {
     // The layout is authored for phones; a pad spreads the top bar, the class between lifts and
     // squeezes the pictures a little.
     placeFromLayout(m_imageTip, pad ? 80.f : 0.f);
+    placeFromLayout(m_tipReady, pad ? 80.f : 0.f);
+    placeFromLayout(m_noVideo, pad ? 80.f : 0.f);
     placeFromLayout(m_btnBack, pad ? -110.f : 0.f);
     placeFromLayout(m_btnShow, pad ? 80.f : 0.f);
     placeFromLayout(m_btnPause, pad ? 80.f : 0.f);
