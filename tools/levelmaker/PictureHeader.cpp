@@ -65,7 +65,8 @@ bool PictureHeader::check(const std::string& path, std::string& why) {
     } else if (!pngSize(head, width, height)) {
         return true; // not a kind this gate knows; its reader decides
     }
-    if (width <= 0 || height <= 0 || width * height > kMaxPixels) {
+    // Each side first: a PNG's sides reach 2^32 - 1, whose product overflows.
+    if (width <= 0 || height <= 0 || width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
         why = path + " claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
               std::to_string(kMaxPixels) + " a picture may have";
         return false;
