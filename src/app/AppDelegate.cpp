@@ -32,7 +32,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     data::FindsMerge::install();
     Director& director = Director::getInstance();
     if (!director.hasView()) {
-        director.createView("My Game");
+        director.createView(kGameTitle);
     }
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
