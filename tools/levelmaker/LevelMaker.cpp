@@ -1,6 +1,7 @@
 #include "LevelMaker.hpp"
 
 #include "Alignment.hpp"
+#include "ChangeMaker.hpp"
 #include "ChangeTracer.hpp"
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
@@ -14,6 +15,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -191,6 +193,18 @@ std::string photoPlace(const Box& b, const PictureFile::Fit& fit, const std::str
            std::to_string(h) + " px)";
 }
 
+// How a level made from a photo alone was made: its changes, its difficulty and any note.
+std::string madeText(const changes::ChangeResult& result) {
+    std::string kinds;
+    for (const auto& c : result.changes) {
+        kinds += (kinds.empty() ? "" : ", ") + std::string(changes::editName(c.kind));
+    }
+    char difficulty[32];
+    std::snprintf(difficulty, sizeof difficulty, "%.2f", result.difficulty());
+    return " made from the photo (" + kinds + "; difficulty " + difficulty + ")" +
+           (result.note.empty() ? "" : "; " + result.note);
+}
+
 } // namespace
 
 std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
@@ -299,7 +313,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
     if (options.reviewSheets) {
         // The sheets of an earlier run; nothing else in the folder is touched.
         std::error_code ec;
-        for (fs::directory_iterator it(reviewFolder(outFolder), ec), end; !ec && it != end; it.increment(ec)) {
+        for (fs::directory_iterator it(reviewFolder(outFolder), ec), end; !ec && it != end;
+             it.increment(ec)) {
             if (it->path().extension() == ".png") {
                 fs::remove(it->path(), ec);
             }
@@ -316,7 +331,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             refuse("more than one picture has this name; keep one .jpg, .jpeg, .png, .webp or .heic of each");
             continue;
         }
-        if (pair.original.empty() || pair.changed.empty()) {
+        const bool toMake = options.makeChanges && !pair.original.empty() && pair.changed.empty();
+        if (!toMake && (pair.original.empty() || pair.changed.empty())) {
             if (!pair.suggestion.empty()) {
                 refuse("there is no changed picture " + pair.name + kChangedSuffix +
                        ".jpg; did you mean: " + pair.suggestion + "?");
@@ -340,25 +356,41 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         const std::string originalName = fs::path(pair.original).filename().string();
         try {
             const assetgen::Image original = PictureFile::load(pair.original);
-            const assetgen::Image changed = PictureFile::load(pair.changed);
-            const auto aligned = Alignment::estimate(original, changed);
-            if (!aligned) {
-                refuse("no shift, crop or rescale of up to 8 % makes " +
-                       fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
-                       std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
-                       std::to_string(changed.width) + " x " + std::to_string(changed.height) +
-                       "); the pictures differ in shape or content");
-                continue;
-            }
             const PictureFile::Fit fit = PictureFile::fitOf(original.width, original.height, kWidth, kHeight);
             const assetgen::Image a = PictureFile::fit(original, kWidth, kHeight);
-            std::vector<std::uint8_t> outside;
-            assetgen::Image b =
-                PictureFile::fitAligned(changed, aligned->transform, fit, kWidth, kHeight, outside);
-            const auto outsideCount = static_cast<int>(std::count(outside.begin(), outside.end(), 1));
-            for (std::size_t i = 0; i < outside.size(); ++i) {
-                if (outside[i] != 0) {
-                    b.pixels[i] = a.pixels[i];
+            assetgen::Image b;
+            int outsideCount = 0;
+            std::string made;
+            if (toMake) {
+                // The maker's own changed picture, made on the fitted photo; from here on it is
+                // judged like an author's.
+                const auto result = changes::ChangeMaker::make(
+                    a, *options.makeChanges,
+                    changes::ChangeMaker::photoSeed(options.makeChanges->seed, pair.name));
+                if (!result.ok()) {
+                    refuse(result.refusal);
+                    continue;
+                }
+                b = result.changed;
+                made = madeText(result);
+            } else {
+                const assetgen::Image changed = PictureFile::load(pair.changed);
+                const auto aligned = Alignment::estimate(original, changed);
+                if (!aligned) {
+                    refuse("no shift, crop or rescale of up to 8 % makes " +
+                           fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
+                           std::to_string(original.width) + " x " + std::to_string(original.height) +
+                           " and " + std::to_string(changed.width) + " x " + std::to_string(changed.height) +
+                           "); the pictures differ in shape or content");
+                    continue;
+                }
+                std::vector<std::uint8_t> outside;
+                b = PictureFile::fitAligned(changed, aligned->transform, fit, kWidth, kHeight, outside);
+                outsideCount = static_cast<int>(std::count(outside.begin(), outside.end(), 1));
+                for (std::size_t i = 0; i < outside.size(); ++i) {
+                    if (outside[i] != 0) {
+                        b.pixels[i] = a.pixels[i];
+                    }
                 }
             }
             FindOptions findOptions;
@@ -491,7 +523,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             writeSheet(outFolder, options, verdict);
             levels.push_back(level);
             report.lines.push_back("level " + std::to_string(n) + " (" + pair.name +
-                                   "): " + std::to_string(entry.positions.size()) + " differences");
+                                   "): " + std::to_string(entry.positions.size()) + " differences" + made);
         } catch (const std::exception& e) {
             refuse(e.what());
         }

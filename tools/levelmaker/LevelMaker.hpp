@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ChangeOptions.hpp"
 #include "DifferenceFinder.hpp"
 #include "rules/PictureSize.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,10 @@ struct MakeOptions {
     bool colourBlindSafe = false;
     // Write a review sheet of every pair into <pack>/review/NAME.png.
     bool reviewSheets = true;
+    // When set, a photo without a changed picture gets one from changes::ChangeMaker (its seed derived
+    // from makeChanges->seed and the photo's name) and becomes a level through the same fit, finder,
+    // checker and review sheet as an authored pair; when not, such a photo is refused.
+    std::optional<changes::ChangeOptions> makeChanges;
 };
 
 struct MakeReport {
