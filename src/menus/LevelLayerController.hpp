@@ -3,6 +3,7 @@
 #include "core/LayerController.hpp"
 #include "data/LevelLis.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Widget.hpp"
 
@@ -33,7 +34,8 @@ class HomeLayerController;
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
-// nodes leave out what needs them. An arrow shows only where a page lies on its side.
+// nodes leave out what needs them. An arrow shows only where a page lies on its side; a row of dots
+// under the list tells the page shown.
 class LevelLayerController : public core::LayerController {
 public:
     static constexpr int kItemsPerPage = 8;
@@ -70,13 +72,25 @@ public:
     stage::ui::PageView* getPageView() const { return m_pageView; }
     const std::vector<stage::RefPtr<stage::ui::Button>>& getLevelItems() const { return m_levelItems; }
     int getSelectedLevel() const { return m_selectedLevel; }
+    // The pictures of the level whose detail panel is open, decoding on worker threads from the
+    // moment it opened, so that the level's first frame finds them decoded; empty when none.
+    const std::vector<stage::RefPtr<stage::render::Texture>>& getPicturesAhead() const { return m_ahead; }
 
 private:
+    // Starts decoding `level`'s two pictures (when the asset host has them) and holds them.
+    void decodeAhead(int level);
     static constexpr float kPadPageWidth = 865.f;
     // x of an item on a page `pageWidth` wide.
     static float itemX(float pageWidth);
-    // Shows each arrow only where there is a page on its side.
+    // Shows each arrow only where there is a page on its side, and lights the page's dot.
     void showArrows();
+    // A row of dots under the list, one a page, when there are two pages or more.
+    void createPageDots();
+    static constexpr const char* kDotOff = "ui/page_dot.png";
+    static constexpr const char* kDotOn = "ui/page_dot_on.png";
+    static constexpr float kDotSpacing = 36.f;
+    static constexpr float kDotY = 52.f;
+    static constexpr int kDotZ = 3;
     // Number of differences of `level`, or -1 when it has no record.
     int diffCountOf(int level) const;
     void onBack();
@@ -98,6 +112,7 @@ private:
     stage::ui::Button* m_btnLeft = nullptr;
     stage::ui::Button* m_btnRight = nullptr;
     float m_pageLayoutWidth = 0.f;
+    std::vector<stage::scene::Sprite*> m_pageDots;
     stage::ui::Button* m_btnShow = nullptr;
     stage::ui::Button* m_btnReplay = nullptr;
     stage::ui::Button* m_btnStart = nullptr;
@@ -105,6 +120,7 @@ private:
     int m_moveCount = 0;
     int m_selectedLevel = 1;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
+    std::vector<stage::RefPtr<stage::render::Texture>> m_ahead;
 };
 
 } // namespace spotdiff::menus

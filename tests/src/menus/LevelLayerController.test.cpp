@@ -1,5 +1,6 @@
 #include "menus/LevelLayerController.hpp"
 
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PageView.hpp"
 #include "engine/ui/TextAtlas.hpp"
@@ -37,6 +38,21 @@ protected:
         dispatcher.touchEnded(1, at);
     }
 
+    // The x of each page dot under the list, and which of them is lit (-1 for none).
+    int litDot(std::size_t& dots) const {
+        dots = 0;
+        int lit = -1;
+        for (const auto& child : levelNode("Page")->getParent()->getChildren()) {
+            const auto* dot = dynamic_cast<const stage::scene::Sprite*>(child.get());
+            if (dot && dot->getImageName().find("page_dot") != std::string::npos) {
+                if (dot->getImageName().ends_with("page_dot_on.png")) {
+                    lit = static_cast<int>(dots);
+                }
+                ++dots;
+            }
+        }
+        return lit;
+    }
     bool detailOpen() const { return std::fabs(levelNode("finish_panel")->getPositionX() - 375.f) < 0.01f; }
 
     int currentPage() const { return level().getPageView()->getCurrentPageIndex(); }
@@ -209,6 +225,33 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
     }
 }
 
+TEST_F(LevelSelectTest, TheDetailPanelStartsDecodingThePicturesTheLevelThenShows) {
+    build();
+    level().enter();
+    level().levelDetail(4);
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = level().getPicturesAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    // Another level's panel takes over; the first level's pictures are let go.
+    level().levelDetail(5);
+    ASSERT_EQ(level().getPicturesAhead().size(), 2u);
+    EXPECT_NE(level().getPicturesAhead()[0]->name(), "");
+    EXPECT_NE(level().getPicturesAhead()[0], ahead[0]);
+    const std::vector<stage::RefPtr<stage::render::Texture>> held = level().getPicturesAhead();
+    run(0.35);
+    click(levelNode("finish_panel/bg_go/btn_start"));
+    ASSERT_TRUE(game().isShown());
+    // The level shows the very textures decoded ahead (its entry's clean-up kept them).
+    ASSERT_TRUE(game().getPicTop() && game().getPicBottom());
+    EXPECT_EQ(game().getPicTop()->getTexture(), held[0].get());
+    EXPECT_EQ(game().getPicBottom()->getTexture(), held[1].get());
+    // Closing a panel lets its pictures go.
+    level().enter();
+    level().levelDetail(6);
+    run(0.35);
+    click(levelNode("finish_panel/bg_go/btn_close"));
+    EXPECT_TRUE(level().getPicturesAhead().empty());
+}
+
 // Each arrow shows only where there is a page on its side, so none leads nowhere.
 TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
     build();
@@ -224,6 +267,9 @@ TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
         run(0.4);
         EXPECT_TRUE(levelNode("btn_left")->isVisible());
         EXPECT_EQ(levelNode("btn_right")->isVisible(), i < 7) << "on page " << currentPage();
+        std::size_t dots = 0;
+        EXPECT_EQ(litDot(dots), currentPage());
+        EXPECT_EQ(dots, 8u);
     }
     EXPECT_EQ(currentPage(), 7);
     EXPECT_EQ(effectCount("snd_btn.mp3"), 7);
