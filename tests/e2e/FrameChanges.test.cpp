@@ -351,6 +351,26 @@ TEST_F(FrameChangeRun, TheExitDialogKeepsEveryTouchFromTheScreensBeneath) {
     }
     ASSERT_TRUE(stay) << "no Stay item in the dialog";
     const auto [sx, sy] = e2e::worldCentre(*stay);
+    // Held down, Stay shows its pressed look: its picture drawn darker.
+    run("down " + std::to_string(sx) + " " + std::to_string(sy));
+    {
+        const GameSession::Object held = m_game->ask("dump", "dump");
+        int darkShown = 0;
+        for (const rapidjson::Value* dialog : dialogsIn((*held)["dump"])) {
+            for (const auto& part : (*dialog)["children"].GetArray()) {
+                if (part["kind"] != "menu" || part["children"].Size() != 2) {
+                    continue;
+                }
+                for (const auto& look : part["children"][1]["children"].GetArray()) {
+                    darkShown += look["visible"].GetBool() && look["color"][0].GetInt() < 255 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(darkShown, 1) << "Stay held down shows no pressed look";
+    }
+    // Let go away from it: nothing happens, the dialog stays.
+    run("up 5 5\nwait 0.1");
+    EXPECT_EQ(dialogsIn((*m_game->ask("dump", "dump"))["dump"]).size(), 1u);
     run("tap " + std::to_string(sx) + " " + std::to_string(sy) + "\nwait 0.3\n" + find);
     EXPECT_EQ(findsSoFar(), 1) << "after Stay, the tap finds";
     EXPECT_EQ(starsOfLevelOne(), 1);
