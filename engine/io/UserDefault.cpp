@@ -204,6 +204,10 @@ void UserDefault::setSavingListener(std::function<void(bool saving)> listener) {
     s_savingListener = std::move(listener);
 }
 
+void UserDefault::reportSaving(bool saving) {
+    notifySaving(saving);
+}
+
 std::string UserDefault::storeDirectory() {
     return s_storeDirectory.empty() ? StoreLocation::defaultDirectory() : s_storeDirectory;
 }

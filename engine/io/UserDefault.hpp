@@ -84,6 +84,9 @@ public:
     // Called on the main thread with false when writes stop reaching the file and with true when
     // they reach it again. Empty removes it.
     static void setSavingListener(std::function<void(bool saving)> listener);
+    // For a host that keeps the store file somewhere beyond it (a browser's IndexedDB): tells the
+    // saving listener that writes stopped (false) or started again (true) reaching that place.
+    static void reportSaving(bool saving);
 
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;

@@ -1,5 +1,6 @@
 #include "host/web/WebAssetHost.hpp"
 
+#include "core/GameManager.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
@@ -102,9 +103,30 @@ void WebAssetHost::afterFrame() {
             covering = covering || onScreen(*waiter.node);
         }
     }
+    auto& director = stage::scene::Director::getInstance();
     if (covering != m_covering) {
         m_covering = covering;
+        if (!covering) {
+            m_leaving = false;
+            director.startAnimation();
+        }
         EM_ASM({ Module.spotdiffAssets.covering(!!$0); }, covering ? 1 : 0);
+    }
+    // Checked every frame: coming back to the foreground starts the animation again.
+    if (m_covering && !m_leaving && director.isAnimating()) {
+        director.stopAnimation();
+    }
+}
+
+void WebAssetHost::leave() {
+    if (!m_covering) {
+        return;
+    }
+    m_leaving = true;
+    stage::scene::Director::getInstance().startAnimation();
+    if (auto* game = core::GameManager::getInstance()) {
+        game->pause();
+        game->backHome();
     }
 }
 

@@ -155,6 +155,12 @@ void WebHost::frame() {
         m_pastLoading = true;
         EM_ASM({ Module.spotdiffPastLoading(); });
     }
+    // The save notice is the game's; it is there once the home screen is.
+    const bool failing = EM_ASM_INT({ return Module.spotdiffStore.failing ? 1 : 0; }) != 0;
+    if (m_pastLoading && failing != m_toldFailing) {
+        m_toldFailing = failing;
+        stage::io::UserDefault::reportSaving(!failing);
+    }
 }
 
 void WebHost::followCanvas() {

@@ -43,6 +43,7 @@ public:
     // Starts writing the store back to IndexedDB if it changed since the last write-back (the page
     // calls it when it is hidden or closed).
     void flushStore() { m_store.afterFrame(); }
+    StoreSync& store() { return m_store; }
 
     // The host that started, or null before start().
     static WebHost* current();
@@ -64,6 +65,8 @@ private:
     // The loading scene, and whether the page has been told that the next scene replaced it.
     const void* m_firstScene = nullptr;
     bool m_pastLoading = false;
+    // Whether the game's save notice was told that writing to IndexedDB fails.
+    bool m_toldFailing = false;
 };
 
 } // namespace spotdiff::web

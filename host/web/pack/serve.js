@@ -26,8 +26,14 @@ const TYPES = {
 // Files that name the build: a browser must ask again each time, or it would miss a new build.
 const REVALIDATE = /(^|\/)(index\.html|sw\.js|build\.json|manifest\.webmanifest)$/;
 
+// Late files carry their content's hash in their names ("pic/1-3.0123456789ab.jpg"): never changed.
+const HASHED = /^\/?assets\/.*\.[0-9a-f]{12}\.[a-z0-9]+$/;
+
 function cacheControl(name) {
-  return REVALIDATE.test(name) ? 'no-cache' : 'public, max-age=3600';
+  if (REVALIDATE.test(name)) {
+    return 'no-cache';
+  }
+  return HASHED.test(name) ? 'public, max-age=31536000, immutable' : 'public, max-age=3600';
 }
 
 // The encoded copy to send for `file`, given the request's Accept-Encoding.

@@ -64,8 +64,11 @@
   }
   // pack=NAME plays the level pack packaged under packs/NAME; only plain names, so the parameter
   // cannot point anywhere else.
-  if (params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack'))) {
-    args.push('--pack', '/assets/packs/' + params.get('pack'));
+  // Its pictures are not in the first download: they are fetched before main() (page/pre.js waits
+  // for them), since the pack is proven at start.
+  var packName = params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack')) ? params.get('pack') : null;
+  if (packName) {
+    args.push('--pack', '/assets/packs/' + packName);
   }
 
   // Loading progress: the module's code (fetched here, to count its bytes) and its data package
@@ -141,12 +144,12 @@
       Module.firstFrameMs = performance.now();
       views.loading.hidden = true;
       sendSafeArea();
+      keepFirstDownload();
       console.log('spotdiff: first frame ' + Math.round(Module.firstFrameMs) + ' ms after navigation');
     },
     spotdiffPastLoading: function () {
       Module.homeMs = performance.now();
       Module.spotdiffAssets.start();
-      registerWorker();
     },
     spotdiffEnded: function () {
       Module.spotdiffEndedFlag = true;
@@ -173,7 +176,7 @@
     loadingNote.textContent = 'The game stopped: ' + what;
   }
 
-  fetch('build.json')
+  var buildReady = fetch('build.json')
     .then(function (r) {
       return r.json();
     })
@@ -181,10 +184,17 @@
       progress.sizes = build.first;
       showProgress();
       Module.spotdiffAssets.setBuild(build);
+      return build;
     })
     .catch(function (e) {
       console.warn('spotdiff: no build.json, so no late files (' + e + ')');
+      return null;
     });
+  if (packName) {
+    Module.spotdiffBeforeMain = buildReady.then(function () {
+      return Module.spotdiffAssets.pack(packName);
+    });
+  }
 
   // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels
   // (the frame is the canvas's box in buffer pixels).
@@ -236,10 +246,25 @@
   }
   window.addEventListener('pointerdown', arm, true);
   window.addEventListener('keydown', arm, true);
+  // The back key under the wait view leaves the screen, as its back control does.
+  window.addEventListener('keydown', function (event) {
+    if ((event.key === 'Escape' || event.key === 'Backspace') && Module.spotdiffAssets.waiting()) {
+      event.stopImmediatePropagation();
+      event.preventDefault();
+      if (!event.repeat) {
+        Module.spotdiffAssets.leave();
+      }
+    }
+  }, true);
   window.addEventListener('popstate', function () {
     if (Module.spotdiffStarted && !Module.spotdiffEndedFlag) {
       window.history.pushState({ spotdiff: true }, '');
-      Module.ccall('spotdiff_web_back', null, [], []);
+      // Under the wait view the back key would open the exit dialog where it cannot be seen.
+      if (Module.spotdiffAssets.waiting()) {
+        Module.spotdiffAssets.leave();
+      } else {
+        Module.ccall('spotdiff_web_back', null, [], []);
+      }
     }
   });
 
@@ -272,14 +297,73 @@
     window.location.reload();
   });
 
-  // The worker is registered once the home screen is up: its first install then takes the files
-  // the page has just loaded from the browser's HTTP cache instead of downloading them a second
-  // time alongside the page.
-  function registerWorker() {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('spotdiff: no offline play (' + e + ')');
+  // At the first frame the whole first download has arrived: the page puts it in the build's cache
+  // from the browser's HTTP cache (no second download), then registers the worker, whose install
+  // finds everything there and takes over at once. A reload with no network then starts the game,
+  // whether or not the worker controlled this page.
+  function keepFirstDownload() {
+    buildReady.then(function (build) {
+      if (!build || !window.caches || !window.isSecureContext) {
+        return null;
+      }
+      return caches.open('spotdiff-' + build.version).then(function (cache) {
+        return Promise.all((build.shell || []).map(function (url) {
+          return cache.match(url).then(function (hit) {
+            return hit || fetch(url, { cache: 'force-cache' }).then(function (response) {
+              return response.ok ? cache.put(url, response) : null;
+            });
+          });
+        }));
       });
-    }
+    }).catch(function (e) {
+      console.warn('spotdiff: the first download is not kept for offline play (' + e + ')');
+    }).then(registerWorker);
   }
+
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').then(watchUpdates, function (e) {
+      console.warn('spotdiff: no offline play (' + e + ')');
+    });
+  }
+
+  // A new build's worker waits (sw.js): the page offers a restart, and only the player's choice
+  // lets it take over.
+  var updateView = document.getElementById('update');
+  function watchUpdates(registration) {
+    if (!registration) {
+      return;
+    }
+    function offer() {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        updateView.hidden = false;
+      }
+    }
+    offer();
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', offer);
+    });
+    // Asked again whenever the page comes back into view, since an installed game may stay open
+    // for days.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') {
+        registration.update().catch(function () {});
+      }
+    });
+  }
+  document.getElementById('update-restart').addEventListener('click', function () {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting) {
+        window.location.reload();
+        return;
+      }
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        window.location.reload();
+      });
+      registration.waiting.postMessage('spotdiff-restart');
+    });
+  });
 })();
