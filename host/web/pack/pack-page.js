@@ -122,7 +122,9 @@ for (const f of ['index.html', 'page.js', 'late.js', 'audio-worklet.js', 'manife
 
 // The files of the first download, and the ones the service worker keeps besides the late ones.
 const first = ['index.html', 'page.js', 'late.js', 'spotdiff.js', 'audio-worklet.js', 'spotdiff.wasm', 'spotdiff.data'];
-const shell = [...first, 'manifest.webmanifest', 'build.json', ...icons];
+// The icons are not among them: the game starts without them, and the worker keeps each as the
+// browser asks for it.
+const shell = [...first, 'manifest.webmanifest', 'build.json'];
 
 const hash = crypto.createHash('sha256');
 for (const f of [...first, 'manifest.webmanifest', ...icons]) {
