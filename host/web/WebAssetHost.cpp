@@ -12,6 +12,7 @@ namespace spotdiff::web {
 namespace {
 
 WebAssetHost* s_current = nullptr;
+constexpr const char* kMissSound = "snd_wrong.mp3";
 
 } // namespace
 
@@ -27,6 +28,11 @@ WebAssetHost::WebAssetHost() {
             m_music.clear();
             break;
         case stage::audio::AudioEventKind::Effect:
+            // A miss is felt as well as heard, where the device can vibrate; the game plays no
+            // effect with its sound switched off, so the switch stops this too.
+            if (event.file == kMissSound) {
+                EM_ASM({ Module.spotdiffMissed(); });
+            }
             break;
         }
     });

@@ -1,5 +1,6 @@
 #include "host/web/WebHost.hpp"
 
+#include "core/GameManager.hpp"
 #include "core/RandomSource.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
@@ -154,6 +155,13 @@ void WebHost::frame() {
         // The home screen is up: the page starts fetching the late files.
         m_pastLoading = true;
         EM_ASM({ Module.spotdiffPastLoading(); });
+    }
+    // A level or relay under way keeps the screen on (the page holds a wake lock).
+    const auto* game = core::GameManager::getInstance();
+    const bool playing = m_pastLoading && game->isStarted() && !game->isPaused();
+    if (playing != m_playing) {
+        m_playing = playing;
+        EM_ASM({ Module.spotdiffPlaying(!!$0); }, playing ? 1 : 0);
     }
     // The save notice is the game's; it is there once the home screen is.
     const bool failing = EM_ASM_INT({ return Module.spotdiffStore.failing ? 1 : 0; }) != 0;

@@ -67,6 +67,8 @@ private:
     bool m_pastLoading = false;
     // Whether the game's save notice was told that writing to IndexedDB fails.
     bool m_toldFailing = false;
+    // Whether the page was told that a level or relay is under way.
+    bool m_playing = false;
 };
 
 } // namespace spotdiff::web

@@ -11,6 +11,8 @@
   // Drawing-buffer pixels per CSS pixel at most: ratio 3 costs 2.25 times the pixels of ratio 2 for
   // art made at about ratio 2, and phones' GPUs lose their frame rate on it.
   var MAX_PIXEL_RATIO = 2;
+  // A miss's buzz: short enough to feel like a tap, not an alarm.
+  var MISS_VIBRATION_MS = 40;
 
   var canvas = document.getElementById('canvas');
   var views = {
@@ -150,6 +152,7 @@
     spotdiffPastLoading: function () {
       Module.homeMs = performance.now();
       Module.spotdiffAssets.start();
+      offerInstall();
     },
     spotdiffEnded: function () {
       Module.spotdiffEndedFlag = true;
@@ -163,6 +166,16 @@
       // The entry the page added for the back gesture goes, so the browser's back leaves the page.
       if (backArmed) {
         window.history.back();
+      }
+    },
+    // A level or relay is under way (true) or not: the screen is kept on meanwhile.
+    spotdiffPlaying: function (on) {
+      wake.wanted = on;
+      keepAwake();
+    },
+    spotdiffMissed: function () {
+      if (navigator.vibrate) {
+        navigator.vibrate(MISS_VIBRATION_MS);
       }
     },
     onAbort: function (what) {
@@ -241,7 +254,13 @@
     // A touch in a browser tab asks for the whole screen, where the browser allows it.
     if (event.pointerType === 'touch' && params.get('fullscreen') !== 'off' && document.fullscreenEnabled &&
         !document.fullscreenElement && !window.matchMedia('(display-mode: standalone)').matches) {
-      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        // In fullscreen a phone may keep the game upright whichever way it is held.
+        if (screen.orientation && screen.orientation.lock) {
+          return screen.orientation.lock('portrait');
+        }
+        return null;
+      }).catch(function () {});
     }
   }
   window.addEventListener('pointerdown', arm, true);
@@ -267,6 +286,74 @@
       }
     }
   });
+
+  // The screen wake lock while a level or relay is under way. The browser drops it when the page is
+  // hidden; it is asked for again when the page is shown.
+  var wake = { wanted: false, lock: null, asking: false };
+  function keepAwake() {
+    if (wake.wanted && !wake.lock && !wake.asking && navigator.wakeLock && document.visibilityState === 'visible') {
+      wake.asking = true;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        wake.asking = false;
+        wake.lock = lock;
+        lock.addEventListener('release', function () {
+          if (wake.lock === lock) {
+            wake.lock = null;
+          }
+        });
+        keepAwake();
+      }, function () {
+        wake.asking = false;
+      });
+    } else if (!wake.wanted && wake.lock) {
+      var lock = wake.lock;
+      wake.lock = null;
+      lock.release().catch(function () {});
+    }
+  }
+  document.addEventListener('visibilitychange', keepAwake);
+  Module.spotdiffWake = wake;
+
+  // Installing: where the browser offers it, an install strip once the home screen is up; on iOS,
+  // which has no such offer, a one-line hint. Either goes at the player's next touch elsewhere.
+  var installView = document.getElementById('install');
+  var installPrompt = null;
+  window.addEventListener('beforeinstallprompt', function (event) {
+    event.preventDefault();
+    installPrompt = event;
+    offerInstall();
+  });
+  window.addEventListener('appinstalled', function () {
+    installPrompt = null;
+    installView.hidden = true;
+  });
+  var installOffered = false;
+  function offerInstall() {
+    if (installOffered || !Module.homeMs || window.matchMedia('(display-mode: standalone)').matches) {
+      return;
+    }
+    var ios = /iPhone|iPad|iPod/.test(navigator.userAgent) && !navigator.standalone;
+    if (!installPrompt && !ios) {
+      return;
+    }
+    installOffered = true;
+    document.getElementById('install-note').textContent =
+      installPrompt ? 'Play it as an app' : 'To install: tap Share, then Add to Home Screen';
+    document.getElementById('install-go').hidden = !installPrompt;
+    installView.hidden = false;
+  }
+  document.getElementById('install-go').addEventListener('click', function () {
+    installView.hidden = true;
+    if (installPrompt) {
+      installPrompt.prompt();
+      installPrompt = null;
+    }
+  });
+  window.addEventListener('pointerdown', function (event) {
+    if (!installView.hidden && !installView.contains(event.target)) {
+      installView.hidden = true;
+    }
+  }, true);
 
   // Hidden: the sound stops where it is and the store goes to IndexedDB, since a hidden page may be
   // closed without another word. Shown again: the sound goes on.
