@@ -13,7 +13,7 @@ namespace {
 class SilentAudio final : public AudioEngine {
 protected:
     bool doPreloadMusic(const std::string&, const std::string&) override { return true; }
-    bool doPlayMusic(const std::string&, const std::string&, bool) override { return true; }
+    bool doPlayMusic(const std::string&, const std::string&, bool, float) override { return true; }
     void doStopMusic() override {}
     bool doIsMusicPlaying() const override { return false; }
     bool doPreloadEffect(const std::string&, const std::string&) override { return true; }
@@ -82,10 +82,12 @@ void AudioEngine::preloadBackgroundMusic(const std::string& name) {
     }
 }
 
-void AudioEngine::playBackgroundMusic(const std::string& name, bool loop) {
+void AudioEngine::playBackgroundMusic(const std::string& name, bool loop, float fadeInSeconds) {
     notify(AudioEventKind::Music, name);
     const std::string path = resolve(name, "music");
-    if (!path.empty() && doPlayMusic(name, path, loop)) {
+    // A non-number or negative fade is no fade.
+    const float fade = fadeInSeconds > 0.f ? fadeInSeconds : 0.f;
+    if (!path.empty() && doPlayMusic(name, path, loop, fade)) {
         m_currentMusic = name;
     }
 }

@@ -39,11 +39,14 @@ public:
     static void setInstance(std::unique_ptr<AudioEngine> engine);
 
     void preloadBackgroundMusic(const std::string& name);
-    // Starts `name`, replacing the track that is playing. `loop` repeats it until stopped.
-    void playBackgroundMusic(const std::string& name, bool loop);
+    // Starts `name`, replacing the track that is playing. `loop` repeats it until stopped. A positive
+    // `fadeInSeconds` raises it from silence to the music volume over that time.
+    void playBackgroundMusic(const std::string& name, bool loop, float fadeInSeconds = 0.f);
     // Stops the music; the track stays loaded for the next play.
     void stopBackgroundMusic();
     bool isBackgroundMusicPlaying() const;
+    // The name of the last track started ("" before any); it may have been stopped since.
+    const std::string& getCurrentMusic() const { return m_currentMusic; }
 
     void preloadEffect(const std::string& name);
     // Starts one effect. `pitch` 1.0 is the recorded pitch, `pan` runs from -1 (left) through 0
@@ -73,7 +76,8 @@ protected:
     // Backend hooks. `name` is the caller's name (for log lines), `path` its resolved file.
     // A preload or play hook returns false when the backend could not load or start the sound.
     virtual bool doPreloadMusic(const std::string& name, const std::string& path) = 0;
-    virtual bool doPlayMusic(const std::string& name, const std::string& path, bool loop) = 0;
+    // `fadeInSeconds` is 0 or more.
+    virtual bool doPlayMusic(const std::string& name, const std::string& path, bool loop, float fadeInSeconds) = 0;
     virtual void doStopMusic() = 0;
     virtual bool doIsMusicPlaying() const = 0;
     virtual bool doPreloadEffect(const std::string& name, const std::string& path) = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 
 namespace stage::io {
 
@@ -42,7 +43,52 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+// The files held in memory, by full path. Set on the main thread before any reader thread starts
+// reading them; the pointer is swapped under the lock, and a reader keeps its copy of it.
+struct MemoryFiles {
+    std::string prefix;
+    std::map<std::string, std::string, std::less<>> byPath;
+};
+std::mutex s_memoryLock;
+std::shared_ptr<const MemoryFiles> s_memory;
+
+std::shared_ptr<const MemoryFiles> memoryFiles() {
+    const std::lock_guard<std::mutex> lock(s_memoryLock);
+    return s_memory;
+}
+
+// The bytes of a memory path, or null.
+const std::string* memoryFile(const MemoryFiles* files, std::string_view path) {
+    if (!files) {
+        return nullptr;
+    }
+    const auto it = files->byPath.find(path);
+    return it == files->byPath.end() ? nullptr : &it->second;
+}
+
 } // namespace
+
+void FileUtils::setMemoryFiles(const std::string& label, std::map<std::string, std::string> files) {
+    std::shared_ptr<MemoryFiles> next;
+    if (!files.empty()) {
+        next = std::make_shared<MemoryFiles>();
+        next->prefix = label + ":";
+        for (auto& [key, bytes] : files) {
+            next->byPath.emplace(next->prefix + fs::path(key).lexically_normal().generic_string(),
+                                 std::move(bytes));
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(s_memoryLock);
+        s_memory = std::move(next);
+    }
+    m_resolved.clear();
+}
+
+bool FileUtils::isMemoryPath(const std::string& fullPath) {
+    const auto files = memoryFiles();
+    return memoryFile(files.get(), fullPath) != nullptr;
+}
 
 FileUtils& FileUtils::getInstance() {
     static FileUtils instance;
@@ -88,7 +134,7 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
     // canonical paths) is what made repeated look-ups of the same pictures and layouts cost.
     if (auto it = m_resolved.find(name); it != m_resolved.end()) {
         std::error_code err;
-        if (fs::is_regular_file(it->second, err)) {
+        if (isMemoryPath(it->second) || fs::is_regular_file(it->second, err)) {
             return it->second;
         }
         m_resolved.erase(it);
@@ -101,6 +147,20 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
 }
 
 std::string FileUtils::resolve(std::string_view name) const {
+    if (const auto files = memoryFiles()) {
+        const fs::path rel(name);
+        for (const auto& folder : m_searchPaths) {
+            const std::string path =
+                files->prefix + (fs::path(folder) / rel).lexically_normal().generic_string();
+            if (memoryFile(files.get(), path)) {
+                return path;
+            }
+        }
+        if (const std::string path = files->prefix + rel.lexically_normal().generic_string();
+            memoryFile(files.get(), path)) {
+            return path;
+        }
+    }
     if (!m_overlay.empty()) {
         if (std::string found = findBelow(m_overlay, name); !found.empty()) {
             return found;
@@ -157,6 +217,12 @@ template <class Buffer> bool FileUtils::readWhole(std::string_view name, Buffer&
 }
 
 template <class Buffer> bool FileUtils::readPath(const std::string& path, Buffer& out, std::string& error) {
+    if (const auto files = memoryFiles()) {
+        if (const std::string* bytes = memoryFile(files.get(), path)) {
+            out.assign(bytes->begin(), bytes->end());
+            return true;
+        }
+    }
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) {
         error = stage::format("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));

@@ -28,6 +28,14 @@ public:
         m_resolved.clear();
     }
     const std::string& getOverlayRoot() const { return m_overlay; }
+    // Files held in memory, laid over the asset root (and over any overlay root) for the rest of the
+    // run: a level pack's bytes as they were proven, so nothing that happens to its folder later
+    // changes what is played. Keys are paths relative to the pack ("pic/1-3.jpg"), found through the
+    // search paths like files below a root. Their full paths are `label` + ":" + key; reads of them,
+    // readFullPath included, never touch the disk. An empty map removes them.
+    void setMemoryFiles(const std::string& label, std::map<std::string, std::string> files);
+    // Whether a full path names a file held in memory.
+    static bool isMemoryPath(const std::string& fullPath);
 
     // Search paths are folders below the root, tried in order, then the root itself. `front` inserts
     // before every existing path. Adding a path that is already there moves it instead of repeating it.

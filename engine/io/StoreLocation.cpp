@@ -42,6 +42,16 @@ std::string StoreLocation::defaultDirectory() {
     return home.empty() ? std::string() : home + "/.local/share/spotdiff";
 }
 
+std::string StoreLocation::realFolder(const std::string& dir) {
+    char* resolved = ::realpath(dir.c_str(), nullptr);
+    if (!resolved) {
+        return dir;
+    }
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
 bool StoreLocation::makePrivateFolder(const std::string& dir, std::string& why) {
     if (dir.empty()) {
         why = "empty path";

@@ -15,6 +15,8 @@ public:
     // parents are left as they are). False with a reason when it is not, or cannot become, a writable
     // folder.
     static bool makePrivateFolder(const std::string& dir, std::string& why);
+    // `dir` with every symbolic link on its way resolved; `dir` itself when it cannot be resolved.
+    static std::string realFolder(const std::string& dir);
     // Creates the file if needed and gives it mode 0600, never following a symbolic link. False with a
     // reason when it cannot be opened for writing or is not a regular file; `refused` is then true
     // when it is a link or another kind of file, false when the failure may pass (permissions, I/O).

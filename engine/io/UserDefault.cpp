@@ -183,7 +183,9 @@ void UserDefault::suspend() {
     }
     s_instance->m_lastTry = {};
     s_instance->tryResume();
-    if (!s_instance->isSavingPaused() || s_instance->m_unsaved.empty()) {
+    // Closing drops memory: only a store on its file, or a paused one whose file already has every
+    // write, may close. A store that never writes (a refused file, no folder) holds all it has in memory.
+    if (s_instance->isPersistent() || (s_instance->isSavingPaused() && s_instance->m_unsaved.empty())) {
         purge();
     }
 }
@@ -234,11 +236,13 @@ void UserDefault::open() {
         openMemory(nullptr);
         return;
     }
-    const std::string path = dir + "/" + kFileName;
     if (std::string why; !StoreLocation::makePrivateFolder(dir, why)) {
-        keepInMemory(path, "opening the folder", why);
+        keepInMemory(dir + "/" + kFileName, "opening the folder", why);
         return;
     }
+    // The folder by its real path: SQLite's no-follow open refuses a link anywhere in the path, and a
+    // linked home or data folder is common. The file and its companions are still refused as links.
+    const std::string path = StoreLocation::realFolder(dir) + "/" + kFileName;
     // A corrupt file is moved aside and the open repeated; twice is enough unless renames keep failing.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string why;

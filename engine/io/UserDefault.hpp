@@ -22,7 +22,8 @@ namespace stage::io {
 //
 // Location: "<store directory>/UserDefault.sqlite". The directory is the one given to
 // setStoreDirectory(), else $XDG_DATA_HOME/spotdiff, else ~/.local/share/spotdiff. The folder and
-// every store file are made owner-only (0700, 0600) at open; links are never followed. Closing the
+// every store file are made owner-only (0700, 0600) at open; a store file or companion that is itself a
+// link is never followed (linked folders on the way are, by their real path). Closing the
 // store (purge) checkpoints its journal, so the main file alone then holds every value.
 //
 // Failures never reach the caller:
@@ -70,8 +71,9 @@ public:
     // reopen the file; hosts may call it at exit.
     static void purge();
     // For a game going to the background: closes the store like purge(), so that its main file holds
-    // everything, unless writing to the file is paused and memory holds writes it does not have yet
-    // (closing would drop them); that store stays open after one more attempt to save them.
+    // everything, unless memory holds values the file does not have: a paused store with unsaved
+    // writes stays open after one more attempt to save them, and a store that never writes its file
+    // (in memory from the start) always stays open.
     static void suspend();
     // Folder of the store file; takes effect at the next open. Empty restores the platform default.
     static void setStoreDirectory(std::string path);

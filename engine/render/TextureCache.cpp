@@ -24,12 +24,19 @@ namespace {
 std::optional<std::pair<int, int>> headerSize(const std::string& path) {
     // A JPEG's frame header follows its tables and any metadata; these are well inside 64 KB.
     constexpr std::size_t kHeadBytes = 64 * 1024;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        return std::nullopt;
+    std::vector<std::uint8_t> head;
+    if (io::FileUtils::isMemoryPath(path)) {
+        std::string ignored;
+        head = io::FileUtils::readFullPath(path, ignored);
+        head.resize(std::min(head.size(), kHeadBytes));
+    } else {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+        if (!file) {
+            return std::nullopt;
+        }
+        head.resize(kHeadBytes);
+        head.resize(std::fread(head.data(), 1, head.size(), file.get()));
     }
-    std::vector<std::uint8_t> head(kHeadBytes);
-    head.resize(std::fread(head.data(), 1, head.size(), file.get()));
     std::string error;
     const std::optional<ImageHeader> header = ImageHeader::check(head, error);
     if (!header) {

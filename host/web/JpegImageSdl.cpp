@@ -1,6 +1,6 @@
-// The level checker's picture reader for the web build, which has no libjpeg: the same contract as
-// tools/levelcheck/JpegImage.cpp, decoding through SDL_image, so a level pack is proven in the
-// browser by the same checker as on the desktop.
+// The level checker's picture decoder for the web build, which has no libjpeg: SDL_image, behind the
+// same gate (file rules, size and header caps) as the native decoder, so a level pack is proven in
+// the browser by the same checker, with the same faults, as on the desktop.
 #include "JpegImage.hpp"
 
 #include <SDL.h>
@@ -8,20 +8,22 @@
 
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 
 namespace levelcheck {
 
-JpegImage JpegImage::load(const std::string& path) {
-    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(IMG_Load(path.c_str()),
-                                                                     &SDL_FreeSurface);
+bool JpegImage::decodeBytes(const std::string& bytes, JpegImage& out, std::string& why) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> decoded(
+        source ? IMG_LoadTyped_RW(source, 1, "JPG") : nullptr, &SDL_FreeSurface);
     if (!decoded) {
-        throw std::runtime_error(path + " is not a readable JPEG: " + IMG_GetError());
+        why = IMG_GetError();
+        return false;
     }
     std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgb(
         SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGB24, 0), &SDL_FreeSurface);
     if (!rgb) {
-        throw std::runtime_error(path + " is not a readable JPEG: " + SDL_GetError());
+        why = SDL_GetError();
+        return false;
     }
     JpegImage image;
     image.m_width = rgb->w;
@@ -33,7 +35,8 @@ JpegImage JpegImage::load(const std::string& path) {
                     pixels + static_cast<std::size_t>(y) * rgb->pitch,
                     static_cast<std::size_t>(image.m_width) * 3);
     }
-    return image;
+    out = std::move(image);
+    return true;
 }
 
 } // namespace levelcheck

@@ -1,6 +1,7 @@
 #include "app/ExitDlg.hpp"
 
 #include "core/GameEvent.hpp"
+#include "engine/io/UserDefault.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -14,6 +15,19 @@ namespace spotdiff::app {
 
 using stage::scene::Director;
 using stage::scene::Sprite;
+
+namespace {
+
+// The button's picture drawn darker, shown while a touch is down on it.
+stage::RefPtr<Sprite> pressedLook(const char* image) {
+    stage::RefPtr<Sprite> sprite = Sprite::create(image);
+    if (sprite) {
+        sprite->setColor({160, 160, 160});
+    }
+    return sprite;
+}
+
+} // namespace
 
 stage::RefPtr<ExitDlg> ExitDlg::create() {
     return stage::makeInit<ExitDlg>();
@@ -37,20 +51,28 @@ bool ExitDlg::init() {
     m_bg = bg.get();
     stage::log("############-->exit1");
 
-    auto tip = Sprite::create("exitTip.png");
+    // Only a store writing to its file can promise that the progress is kept.
+    auto tip = Sprite::create(stage::io::UserDefault::getInstance().isPersistent() ? "exitTip.png"
+                                                                                   : "exitTipUnsaved.png");
     addChild(tip.get());
     tip->setPosition(win.width / 2, win.height / 2 + 50);
 
-    auto ok = stage::ui::MenuItemSprite::create(Sprite::create("ok.png"), Sprite::create("ok.png"),
+    auto ok = stage::ui::MenuItemSprite::create(Sprite::create("ok.png"), pressedLook("ok.png"),
                                                 [this](stage::Ref* sender) { okMenuItemCallback(sender); });
     auto cancel =
-        stage::ui::MenuItemSprite::create(Sprite::create("cancel.png"), Sprite::create("cancel.png"),
+        stage::ui::MenuItemSprite::create(Sprite::create("cancel.png"), pressedLook("cancel.png"),
                                           [this](stage::Ref* sender) { cancelMenuItemCallback(sender); });
     auto menu = stage::ui::Menu::createWithItems({ok, cancel});
     addChild(menu.get(), 10);
     // Outer edges inside the dialog's inner border.
     menu->alignItemsHorizontallyWithPadding(160);
     menu->setPosition(win.width * 0.5f, win.height * 0.5f - 80);
+    // Modal: the dialog takes every touch its buttons (asked first, being drawn above it) leave, so
+    // nothing beneath is judged or pressed while the player decides. The listener goes with the node.
+    m_blocker = stage::events::EventListenerTouchOneByOne::create();
+    m_blocker->setSwallowTouches(true);
+    m_blocker->onTouchBegan = [](stage::events::Touch*, stage::events::Event*) { return true; };
+    Director::getInstance().getEventDispatcher().addEventListenerWithSceneGraphPriority(m_blocker, this);
     stage::log("############-->exit2");
     m_builtCentre = {win.width * 0.5f, win.height * 0.5f};
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.hpp"
+#include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/scene/Layer.hpp"
 
 namespace stage::scene {
@@ -10,7 +11,8 @@ class Sprite;
 namespace spotdiff::app {
 
 // "Leave the game?": a dimmed backdrop, the question and two buttons. Created for each opening,
-// destroyed when cancelled. Touches outside its two buttons reach the screens beneath.
+// destroyed when cancelled. Modal: while it is up no touch reaches the screens beneath; its buttons
+// darken while pressed.
 class ExitDlg : public stage::scene::Layer {
 public:
     static stage::RefPtr<ExitDlg> create();
@@ -25,6 +27,7 @@ public:
 
 private:
     stage::scene::Sprite* m_bg = nullptr;
+    stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_blocker;
     // The window centre the children were placed around.
     stage::Vec2 m_builtCentre;
 };

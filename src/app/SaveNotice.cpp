@@ -13,6 +13,11 @@ namespace spotdiff::app {
 
 SaveNotice::SaveNotice(stage::scene::Node* parent) : m_parent(parent) {
     stage::io::UserDefault::setSavingListener([this](bool saving) { onSaving(saving); });
+    // The store usually opens during loading, before this listener exists: a store already keeping
+    // progress in memory only is told now.
+    if (!stage::io::UserDefault::getInstance().isPersistent()) {
+        onSaving(false);
+    }
 }
 
 SaveNotice::~SaveNotice() {

@@ -6,7 +6,8 @@ namespace spotdiff::app {
 
 // The small card "saveNotice.png" near the top of the screen (its centre kTopGap points below the
 // top of the safe area) telling the player that progress cannot be saved right now. It appears once when the
-// store starts keeping writes in memory (full disk, I/O error, a long lock), fades out after kShownSeconds,
+// store starts keeping writes in memory (full disk, I/O error, a long lock), and at its creation when the
+// store already keeps them in memory only (also a store that never writes), fades out after kShownSeconds,
 // and goes at once when saving resumes. Installs itself as the store's saving listener for its lifetime;
 // `parent` must outlive it.
 class SaveNotice {

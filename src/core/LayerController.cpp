@@ -49,6 +49,18 @@ void LayerController::onFrameChanged() {
     } else {
         m_layer->setPosition(win.width * 3.f, -win.height);
     }
+    placeForDevice();
+}
+
+void LayerController::placeFromLayout(stage::scene::Node* node, float dx, float dy, float scaleY) {
+    if (!node) {
+        return;
+    }
+    const auto [it, first] =
+        m_layoutPlaces.try_emplace(node, LayoutPlace{node->getPosition(), node->getScaleY()});
+    const LayoutPlace& place = it->second;
+    node->setPosition(place.position.x + dx, place.position.y + dy);
+    node->setScaleY(place.scaleY * scaleY);
 }
 
 void LayerController::regLayer(stage::scene::Node* layer) {

@@ -3,6 +3,7 @@
 #include "engine/base/Math.hpp"
 
 #include <functional>
+#include <unordered_map>
 
 namespace stage::scene {
 class Node;
@@ -33,6 +34,10 @@ public:
     // they are: shown ones lie at the band's centre, which moves with the layer; parked ones lie
     // past the band and stay out of view. Nothing else (state, timers, visibility) changes.
     virtual void onFrameChanged();
+    // Places the controls that move per device class for the class the window has now. Called by
+    // initial() and again on every frame change; each move is made from the layout's place, so a
+    // class change replaces the earlier move. Default: nothing moves.
+    virtual void placeForDevice() {}
     // A touch began at `point`, window coordinates (design points, origin bottom-left). Default: nothing.
     virtual void onTouch(stage::Vec2 point) {}
     virtual void onTouchEnd() {}
@@ -64,9 +69,20 @@ protected:
     static void moveX(stage::scene::Node* node, float dx);
     static void moveY(stage::scene::Node* node, float dy);
     static void setShown(stage::scene::Node* node, bool visible);
+    // Puts `node` (null-safe) at its layout position moved by (dx, dy), its y scale at the layout's
+    // times `scaleY`. The layout's position and scale are read at the first call for the node.
+    void placeFromLayout(stage::scene::Node* node, float dx, float dy = 0.f, float scaleY = 1.f);
 
     bool m_isShown = false;
     stage::scene::Node* m_layer = nullptr;
+
+private:
+    struct LayoutPlace {
+        stage::Vec2 position;
+        float scaleY = 1.f;
+    };
+    // The layout's place of every node placeFromLayout moved; the nodes live as long as the layer.
+    std::unordered_map<const stage::scene::Node*, LayoutPlace> m_layoutPlaces;
 };
 
 } // namespace spotdiff::core

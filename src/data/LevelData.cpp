@@ -3,35 +3,11 @@
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+#include "rules/LevelTable.hpp"
 
-#include <optional>
 #include <string>
 
 namespace spotdiff::data {
-
-namespace {
-
-constexpr int kEmptyPair = 1000;
-
-// The integer under `key`, or nothing (after logging why) when it is absent or not a 32-bit integer.
-std::optional<int> readInt(const rapidjson::Value& object, const char* key, std::size_t index) {
-    const auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) {
-        stage::log("LevelData: level table element %zu has no \"%s\"; element skipped", index, key);
-        return std::nullopt;
-    }
-    // IsInt() is false for fractions (3.0 included), numbers beyond 32 bits and every non-number.
-    if (!it->value.IsInt()) {
-        stage::log("LevelData: level table element %zu: \"%s\" is not a 32-bit integer; element skipped",
-                   index, key);
-        return std::nullopt;
-    }
-    return it->value.GetInt();
-}
-
-} // namespace
 
 LevelData* LevelData::getInstance() {
     static LevelData* instance = [] {
@@ -51,54 +27,23 @@ std::size_t LevelData::parseJsonFile() {
 }
 
 std::size_t LevelData::parseJsonString(std::string_view json) {
-    // Editors may save UTF-8 with a byte-order mark; the reader itself does not skip it.
-    if (json.starts_with("\xEF\xBB\xBF")) {
-        json.remove_prefix(3);
+    const auto table = rules::LevelTable::parse(json, rules::LevelTable::Mode::Lenient);
+    if (!table.parseError.empty()) {
+        stage::log("GetParseError %s\n", table.parseError.c_str());
     }
-    rapidjson::Document doc;
-    // Iterative parsing keeps its nesting on the heap, so a deeply nested text cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
-    if (doc.HasParseError()) {
-        stage::log("GetParseError %s\n", rapidjson::GetParseError_En(doc.GetParseError()));
-    }
-    if (!doc.IsArray()) {
-        if (!doc.HasParseError()) {
-            stage::log("LevelData: the level table is not an array; no levels loaded");
-        }
-        return 0;
+    for (const std::string& fault : table.faults) {
+        stage::log("LevelData: %s", fault.c_str());
     }
     std::size_t added = 0;
-    for (rapidjson::SizeType i = 0; i < doc.Size(); ++i) {
-        const rapidjson::Value& element = doc[i];
-        if (!element.IsObject()) {
-            stage::log("LevelData: level table element %u is not an object; element skipped", i);
-            continue;
-        }
-        const auto level = readInt(element, "level", i);
-        const auto picId = level ? readInt(element, "pic_id", i) : std::nullopt;
-        if (!picId) {
-            continue;
-        }
+    for (const rules::Level& level : table.levels) {
         std::vector<stage::Vec2> positions;
-        bool good = true;
-        for (int pair = 1; pair <= 8 && good; ++pair) {
-            const std::string xKey = "pos" + std::to_string(pair) + "_x";
-            const auto x = readInt(element, xKey.c_str(), i);
-            if (!x) {
-                good = false;
-            } else if (*x != kEmptyPair) {
-                const std::string yKey = "pos" + std::to_string(pair) + "_y";
-                const auto y = readInt(element, yKey.c_str(), i);
-                good = y.has_value();
-                if (good) {
-                    positions.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
-                }
-            }
+        std::vector<rules::TouchArea> areas;
+        for (const rules::Position& p : level.positions) {
+            positions.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+            areas.push_back(p.area);
         }
-        if (!good) {
-            continue;
-        }
-        if (auto record = LevelLis::create(*level, *picId, std::move(positions))) {
+        if (auto record = LevelLis::create(level.level, level.picId, std::move(positions))) {
+            record->m_areas = std::move(areas);
             m_levels.push_back(std::move(record));
             ++added;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/LevelLis.hpp"
+#include "rules/LevelTable.hpp"
 
 #include <cstddef>
 #include <string_view>
@@ -12,7 +13,9 @@ namespace spotdiff::data {
 //
 // The file is a JSON array of objects, one per level, in table order, each with the integer keys
 // "level", "pic_id" and "pos1_x", "pos1_y" ... "pos8_x", "pos8_y". A pair whose x is exactly 1000 is
-// empty: it adds no position and its y is not read. Every other pair adds the point (x, y).
+// empty: it adds no position and its y is not read. Every other pair adds the point (x, y), and its
+// touch area from "posN_w"/"posN_h" (80 x 80 without them). The file's rules are rules::LevelTable's,
+// read in its lenient mode.
 //
 // Bad input never stops the game: a text that does not parse logs "GetParseError <message>" and adds
 // nothing; a top level that is not an array adds nothing and logs one line; an element that is not an object,
@@ -20,7 +23,7 @@ namespace spotdiff::data {
 // the good elements are kept. Nesting depth does not matter: parsing does not recurse.
 class LevelData {
 public:
-    static constexpr const char* kFileName = "LevelPos.json";
+    static constexpr const char* kFileName = rules::LevelTable::kFileName;
 
     // The singleton, created (and init()ed) on first use.
     static LevelData* getInstance();

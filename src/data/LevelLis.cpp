@@ -16,6 +16,19 @@ stage::RefPtr<LevelLis> LevelLis::create(int level, int picId, std::vector<stage
     return record;
 }
 
+rules::TouchArea LevelLis::areaOf(const stage::Vec2& q) const {
+    for (std::size_t i = 0; i < m_positions.size() && i < m_areas.size(); ++i) {
+        if (m_positions[i] == q) {
+            return m_areas[i];
+        }
+    }
+    return {};
+}
+
+bool LevelLis::touches(const stage::Vec2& l, const stage::Vec2& q) const {
+    return areaOf(q).contains(l.x - q.x, l.y - q.y);
+}
+
 bool LevelLis::init() {
     return true;
 }

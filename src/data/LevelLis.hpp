@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "rules/TouchArea.hpp"
 
 #include <vector>
 
@@ -26,6 +27,13 @@ public:
     int m_picId = 0;
     // Difference centres, 0 to 8, in table order: picture pixels from the picture centre, x right, y up.
     std::vector<stage::Vec2> m_positions;
+    // The touch area of each position, by index; a position beyond the list has the default area.
+    std::vector<rules::TouchArea> m_areas;
+
+    // The touch area of the first position equal to `q`; the default area when there is none.
+    rules::TouchArea areaOf(const stage::Vec2& q) const;
+    // Whether the point `l` (picture pixels from the centre, y up) finds the position `q` of this level.
+    bool touches(const stage::Vec2& l, const stage::Vec2& q) const;
 };
 
 } // namespace spotdiff::data

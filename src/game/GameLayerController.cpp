@@ -91,27 +91,26 @@ void GameLayerController::initial() {
     m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("image_tip") : nullptr;
     m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>("num") : nullptr;
 
-    if (GameUtil::isPhone()) {
-        // The layout is authored for phones.
-    } else if (GameUtil::isPad()) {
-        moveX(m_imageTip, 80.f);
-        moveX(btnBack, -110.f);
-        moveX(m_btnShow, 80.f);
-        moveX(m_btnPause, 80.f);
-    } else {
-        if (m_boxTop) {
-            m_boxTop->setPositionY(m_boxTop->getPositionY() + 10.f);
-            m_boxTop->setScaleY(0.98f);
-        }
-        if (m_boxBottom) {
-            m_boxBottom->setPositionY(m_boxBottom->getPositionY() + 18.f);
-            m_boxBottom->setScaleY(0.98f);
-        }
-    }
+    m_btnBack = btnBack;
+    placeForDevice();
 
     bindButton(bgOver, "btn_replay", [this] { onReplay(); });
     bindButton(bgOver, "btn_next", [this] { onNext(); });
     m_levelNum = bgOver ? bgOver->getChildByName<TextAtlas>("level_num") : nullptr;
+}
+
+void GameLayerController::placeForDevice() {
+    const GameUtil::DeviceClass device = GameUtil::deviceClass();
+    const bool pad = device == GameUtil::DeviceClass::Pad;
+    // The layout is authored for phones; a pad spreads the top bar, the class between lifts and
+    // squeezes the pictures a little.
+    placeFromLayout(m_imageTip, pad ? 80.f : 0.f);
+    placeFromLayout(m_btnBack, pad ? -110.f : 0.f);
+    placeFromLayout(m_btnShow, pad ? 80.f : 0.f);
+    placeFromLayout(m_btnPause, pad ? 80.f : 0.f);
+    const bool other = device == GameUtil::DeviceClass::Other;
+    placeFromLayout(m_boxTop, 0.f, other ? 10.f : 0.f, other ? 0.98f : 1.f);
+    placeFromLayout(m_boxBottom, 0.f, other ? 18.f : 0.f, other ? 0.98f : 1.f);
 }
 
 void GameLayerController::initLevel() {
@@ -128,6 +127,7 @@ void GameLayerController::initLevel() {
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;
@@ -152,6 +152,7 @@ void GameLayerController::initLevel() {
             m_picBottom = bottom.get();
         }
     }
+    m_board.bind(m_layer, m_boxTop, m_boxBottom, m_picTop, m_picBottom);
 }
 
 void GameLayerController::enter() {
@@ -197,16 +198,13 @@ void GameLayerController::enter() {
 void GameLayerController::createLevel() {
     ++m_levelBuild;
     m_litStars = 0;
-    if (m_picTop) {
-        m_picTop->removeAllChildren();
-    }
-    if (m_picBottom) {
-        m_picBottom->removeAllChildren();
-    }
+    m_board.clearMarks();
+    m_board.resetZoom();
     m_remaining.clear();
 
     const int level = currentLevel();
     const data::LevelLis* record = findLevel(level);
+    m_record = record;
     if (record) {
         data::GameData::getInstance()->setLevel(level);
         m_remaining = record->m_positions;

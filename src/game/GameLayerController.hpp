@@ -7,6 +7,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
 #include "game/LevelSprite.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <string>
@@ -58,6 +59,9 @@ public:
     // Finds the nodes, binds the buttons, builds the picture sprites and applies the device-class
     // adjustments. Does nothing without a layer.
     void initial() override;
+    // Pads move the top bar's back button 110 left and the tip and pause 80 right; the class between
+    // lifts the pictures 10 and 18 and squeezes them to 0.98 high. Phones keep the layout.
+    void placeForDevice() override;
     // Finds the two boxes and puts a picture sprite of the current level at the centre of each.
     void initLevel();
     // Shows the screen, prepares the mode (REPLAY empties the level's stored progress) and builds the
@@ -103,6 +107,7 @@ public:
     LevelSprite* getPicBottom() const { return m_picBottom; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
 
     // The window point that shows level-table position `position` on one of the pictures; null
     // optional when that picture is not there.
@@ -120,8 +125,6 @@ private:
     const data::LevelLis* findLevel(int level) const;
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
-    // A level-table position in the layer's space on the given picture.
-    stage::Vec2 layerPointOf(stage::Vec2 position, LevelSprite* picture) const;
     void restoreProgress();
     // The free-tip count on the badge and on the video panel, which would otherwise keep the
     // previous level's count until the next tick.
@@ -146,18 +149,24 @@ private:
     stage::ui::Button* m_btnShow = nullptr;
     stage::ui::Panel* m_panelOver = nullptr;
     stage::ui::TextAtlas* m_levelNum = nullptr;
+    stage::ui::Button* m_btnBack = nullptr;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::LEVEL;
     stage::scene::Sprite* m_boxTop = nullptr;
     stage::scene::Sprite* m_boxBottom = nullptr;
     LevelSprite* m_picTop = nullptr;
     LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     relay::OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;
     menus::VideoLayerController* m_videoLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the level shown (held by m_levels), whose touch areas judge a touch; null when
+    // the level has none.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     std::vector<data::Value> m_foundX;

@@ -5,27 +5,22 @@
 #include "data/DataCenter.hpp"
 #include "data/GameData.hpp"
 #include "data/UserData.hpp"
-#include "engine/actions/Animate.hpp"
 #include "engine/actions/CallFunc.hpp"
-#include "engine/actions/DelayTime.hpp"
 #include "engine/actions/EaseBackOut.hpp"
 #include "engine/actions/EaseSineIn.hpp"
-#include "engine/actions/FadeTo.hpp"
 #include "engine/actions/MoveTo.hpp"
-#include "engine/actions/RemoveSelf.hpp"
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/actions/Spawn.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
-#include "engine/render/Animation.hpp"
-#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameStars.hpp"
 #include "game/GameUtil.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/ModeRules.hpp"
 
 #include <algorithm>
 
@@ -35,16 +30,10 @@ namespace {
 using stage::Vec2;
 using stage::scene::Sprite;
 
-constexpr int kBurstZ = 100;
 constexpr int kFlyingStarZ = 101;
 constexpr int kResultRowZ = 10;
 constexpr int kResultRowTag = 103;
-constexpr int kBurstFrames = 10;
-constexpr float kBurstFrameSeconds = 0.1f;
 constexpr float kStarSpeed = 1000.f;
-constexpr const char* kWrongMark = "pic/image_no.png";
-// Above the found marks of the picture.
-constexpr int kWrongMarkZ = 5;
 
 constexpr Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
 
@@ -55,26 +44,7 @@ int currentLevel() {
 } // namespace
 
 bool GameLayerController::isTouchInPic(Vec2 point) const {
-    if (!m_layer || !m_boxTop || !m_boxBottom) {
-        return false;
-    }
-    // The boxes are placed in the layer, which enter() centres in the window; on windows wider or
-    // taller than the layout that moves them by half the extra size, so the point is taken into the
-    // layer's space rather than shifted by a fixed amount per device class.
-    const Vec2 t = m_layer->convertToNodeSpace(point);
-    const Vec2 top = m_boxTop->getPosition();
-    const stage::Size topHalf{m_boxTop->getContentSize().width * 0.5f,
-                              m_boxTop->getContentSize().height * 0.5f};
-    if (t.x > top.x - topHalf.width && t.x < top.x + topHalf.width && t.y > top.y - topHalf.height &&
-        t.y < top.y + topHalf.height) {
-        return true;
-    }
-    // The bottom box hangs from the middle of its top edge.
-    const Vec2 bottom = m_boxBottom->getPosition();
-    const stage::Size bottomHalf{m_boxBottom->getContentSize().width * 0.5f,
-                                 m_boxBottom->getContentSize().height * 0.5f};
-    return t.x > bottom.x - bottomHalf.width && t.x < bottom.x + bottomHalf.width &&
-           t.y > bottom.y - 2.f * bottomHalf.height && t.y < bottom.y;
+    return m_board.contains(point);
 }
 
 void GameLayerController::onTouch(Vec2 point) {
@@ -83,33 +53,26 @@ void GameLayerController::onTouch(Vec2 point) {
     }
     // Review shows a solved level with every position still listed as remaining: judging there would
     // count old finds again (stars past the bar, duplicate stored positions), so it only shows.
-    if (m_gameType == core::GameMode::REVIEW) {
+    if (!play::modeRules(m_gameType).judges) {
         return;
     }
-    const Vec2 inLayer = m_layer->convertToNodeSpace(point);
-    const auto location =
-        inLayer.y > m_boxBottom->getPositionY() ? LevelSprite::Location::TOP : LevelSprite::Location::BOTTOM;
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
-    if (!picture) {
+    const std::optional<play::PictureBoard::Spot> spot = m_board.locate(point);
+    if (!spot) {
         return;
     }
-    // Picture pixels from the picture centre, whatever the boxes' scale.
-    const Vec2 l = picture->convertToNodeSpaceAR(point);
-
-    const auto hit = std::find_if(m_remaining.begin(), m_remaining.end(),
-                                  [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
-    if (hit != m_remaining.end()) {
-        judgeFind(static_cast<std::size_t>(hit - m_remaining.begin()), location);
-        return;
-    }
-    const bool repeat =
-        !m_remaining.empty() && std::any_of(m_found.begin(), m_found.end(),
-                                            [&](const Vec2& q) { return GameUtil::touchInRange(l, q); });
-    if (repeat) {
+    const play::PictureBoard::Judgement judgement =
+        play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record);
+    switch (judgement.verdict) {
+    case play::PictureBoard::Verdict::Found:
+        judgeFind(judgement.index, spot->location);
+        break;
+    case play::PictureBoard::Verdict::Repeat:
         stage::log("已经找出该点了");
-        return;
+        break;
+    case play::PictureBoard::Verdict::Miss:
+        onTouchError(spot->position + kPictureCentre, spot->location);
+        break;
     }
-    onTouchError(l + kPictureCentre, location);
 }
 
 void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location location) {
@@ -117,8 +80,7 @@ void GameLayerController::judgeFind(std::size_t index, LevelSprite::Location loc
     m_found.push_back(q);
     m_remaining.erase(m_remaining.begin() + static_cast<std::ptrdiff_t>(index));
 
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
-    const Vec2 e = layerPointOf(q, picture);
+    const Vec2 e = m_board.layerPointOf(q, location);
     const int level = currentLevel();
     {
         // The star number (stored by the flying star) and both lists are one transaction: a kill
@@ -163,13 +125,6 @@ int GameLayerController::storeFinds(int level) {
     return static_cast<int>(all.size());
 }
 
-Vec2 GameLayerController::layerPointOf(Vec2 position, LevelSprite* picture) const {
-    if (!picture || !m_layer) {
-        return position;
-    }
-    return m_layer->convertToNodeSpace(picture->convertToWorldSpaceAR(position));
-}
-
 std::optional<Vec2> GameLayerController::windowPointOf(Vec2 position, LevelSprite::Location location) const {
     const LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
     if (!picture) {
@@ -179,57 +134,23 @@ std::optional<Vec2> GameLayerController::windowPointOf(Vec2 position, LevelSprit
 }
 
 void GameLayerController::onTouchNice(Vec2 picturePoint) {
-    for (LevelSprite* picture : {m_picTop, m_picBottom}) {
-        if (!picture) {
-            continue;
-        }
-        if (stage::RefPtr<Sprite> mark = Sprite::createWithSpriteFrameName(app::s_mark_yes)) {
-            mark->setPosition(picturePoint);
-            picture->addChild(mark.get());
-        }
-    }
+    m_board.markFound(picturePoint);
     platform::SoundManager::getInstance()->playFind();
 }
 
 void GameLayerController::onTouchError(Vec2 picturePoint, LevelSprite::Location location) {
-    if (m_gameType != core::GameMode::REVIEW) {
+    const play::ModeRules& rules = play::modeRules(m_gameType);
+    if (rules.missSound) {
         platform::SoundManager::getInstance()->playWrong();
     }
-    // A brief cross where the touch missed, on the picture touched: a cross, not a ring, so it is
-    // never taken for a find.
-    LevelSprite* picture = location == LevelSprite::Location::TOP ? m_picTop : m_picBottom;
-    if (stage::RefPtr<Sprite> cross = Sprite::createWithSpriteFrameName(kWrongMark); cross && picture) {
-        cross->setPosition(picturePoint);
-        picture->addChild(cross.get(), kWrongMarkZ);
-        cross->runAction(stage::actions::Sequence::create({stage::actions::DelayTime::create(0.15f),
-                                                           stage::actions::FadeTo::create(0.3f, 0),
-                                                           stage::actions::RemoveSelf::create()}));
+    if (rules.missCross) {
+        m_board.showMiss(picturePoint, location);
     }
     stage::log("点错了");
 }
 
 void GameLayerController::playStarsEffect(Vec2 layerPoint) {
-    stage::RefPtr<stage::render::Texture> sheet =
-        stage::render::TextureCache::getInstance().addImage("ani_stars.png");
-    if (sheet && m_layer) {
-        const float frameWidth = static_cast<float>(sheet->width()) / kBurstFrames;
-        const float frameHeight = static_cast<float>(sheet->height());
-        std::vector<stage::RefPtr<stage::render::SpriteFrame>> frames;
-        for (int i = 0; i < kBurstFrames; ++i) {
-            frames.push_back(stage::render::SpriteFrame::create(
-                sheet, stage::Rect{static_cast<float>(i) * frameWidth, 0.f, frameWidth, frameHeight}));
-        }
-        stage::RefPtr<stage::render::Animation> animation =
-            stage::render::Animation::create(frames, kBurstFrameSeconds);
-        stage::RefPtr<Sprite> burst =
-            frames.front() ? Sprite::createWithSpriteFrame(frames.front()) : nullptr;
-        if (burst && animation) {
-            burst->setPosition(layerPoint);
-            m_layer->addChild(burst.get(), kBurstZ);
-            burst->runAction(stage::actions::Sequence::create(
-                {stage::actions::Animate::create(animation), stage::actions::RemoveSelf::create()}));
-        }
-    }
+    m_board.burst(layerPoint, play::modeRules(m_gameType));
     playStarFlyEffect(layerPoint);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Clock.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
+#include "rules/TouchArea.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -36,7 +37,7 @@ long GameUtil::getNowTime() {
 }
 
 bool GameUtil::touchInRange(const stage::Vec2& a, const stage::Vec2& b) {
-    return a.x < b.x + 40.f && a.x > b.x - 40.f && a.y < b.y + 40.f && a.y > b.y - 40.f;
+    return rules::TouchArea{}.contains(a.x - b.x, a.y - b.y);
 }
 
 GameUtil::DeviceClass GameUtil::deviceClassFor(stage::Size visible) {
@@ -52,15 +53,18 @@ GameUtil::DeviceClass GameUtil::deviceClassFor(stage::Size visible) {
     return DeviceClass::Other;
 }
 
+GameUtil::DeviceClass GameUtil::deviceClass() {
+    // Read at every call: a foldable or a resized window changes class while the game runs, and the
+    // screens place their controls again for the new class.
+    return deviceClassFor(stage::scene::Director::getInstance().getVisibleSize());
+}
+
 bool GameUtil::isPhone() {
-    // Read once, under the static's own once-only guard; later view changes are not seen.
-    static const stage::Size visible = stage::scene::Director::getInstance().getVisibleSize();
-    return deviceClassFor(visible) == DeviceClass::Phone;
+    return deviceClass() == DeviceClass::Phone;
 }
 
 bool GameUtil::isPad() {
-    static const stage::Size visible = stage::scene::Director::getInstance().getVisibleSize();
-    return deviceClassFor(visible) == DeviceClass::Pad;
+    return deviceClass() == DeviceClass::Pad;
 }
 
 void GameUtil::shake(stage::scene::Node* node, float s1, float s2) {

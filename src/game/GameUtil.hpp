@@ -27,7 +27,8 @@ public:
     static long getNowTime();
     // True when a lies strictly inside the 80 x 80 square centred on b.
     static bool touchInRange(const stage::Vec2& a, const stage::Vec2& b);
-    // Classes from the director's visible size as it was at each function's first call.
+    // The class of the director's visible size as it is now.
+    static DeviceClass deviceClass();
     static bool isPhone();
     static bool isPad();
     // The classification itself (ratio in float, compared in double). A degenerate size is Other or Phone,

@@ -1,5 +1,6 @@
 #include "game/LevelSprite.hpp"
 
+#include "engine/render/Renderer.hpp"
 #include "platform/AssetHost.hpp"
 
 #include <cstdio>
@@ -16,6 +17,17 @@ stage::RefPtr<LevelSprite> LevelSprite::create(int /*level*/, int picId, Locatio
         sprite->show(fileName(picId, location));
     }
     return sprite;
+}
+
+void LevelSprite::visit(stage::render::Renderer& renderer, const stage::Affine& parentToWorld,
+                        float parentAlpha) {
+    if (!m_clip || !isVisible()) {
+        Sprite::visit(renderer, parentToWorld, parentAlpha);
+        return;
+    }
+    renderer.pushClip(parentToWorld.applyRect(*m_clip));
+    Sprite::visit(renderer, parentToWorld, parentAlpha);
+    renderer.popClip();
 }
 
 void LevelSprite::setLevelPic(int /*level*/, int picId, Location location) {

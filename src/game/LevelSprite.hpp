@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/scene/Sprite.hpp"
+#include "rules/PictureSize.hpp"
 
+#include <optional>
 #include <string>
 
 namespace spotdiff::game {
@@ -18,8 +20,8 @@ public:
     enum class Location : int { TOP = 0, BOTTOM = 1 };
 
     // Picture size in pixels; level-table positions plus half of it are points of the picture.
-    static constexpr float kWidth = 590.f;
-    static constexpr float kHeight = 550.f;
+    static constexpr float kWidth = static_cast<float>(rules::PictureSize::kWidth);
+    static constexpr float kHeight = static_cast<float>(rules::PictureSize::kHeight);
 
     // An empty sprite; null only if the node cannot be made.
     static stage::RefPtr<LevelSprite> create();
@@ -35,11 +37,20 @@ public:
     // 20-byte buffer; any 32-bit id fits.
     static std::string fileName(int picId, Location location);
 
+    // Drawing of the picture and its marks is kept inside `rect`, a rectangle of the parent's space;
+    // null draws everything (the default).
+    void setClipRect(std::optional<stage::Rect> rect) { m_clip = rect; }
+    const std::optional<stage::Rect>& getClipRect() const { return m_clip; }
+
+    void visit(stage::render::Renderer& renderer, const stage::Affine& parentToWorld,
+               float parentAlpha) override;
+
 private:
     void show(const std::string& name);
 
     // The picture last asked for; a delivery of any other is ignored.
     std::string m_wanted;
+    std::optional<stage::Rect> m_clip;
 };
 
 } // namespace spotdiff::game

@@ -56,7 +56,7 @@ void HomeLayerController::hideRelayPanel() {
 void HomeLayerController::enter() {
     hideRelayPanel();
     SoundManager* sound = SoundManager::getInstance();
-    sound->playBGM(1);
+    sound->returnToBGM(1);
     const bool on = sound->isSoundOpened();
     if (m_btnMusicOn) {
         m_btnMusicOn->setVisible(!on);

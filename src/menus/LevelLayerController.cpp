@@ -67,46 +67,60 @@ void LevelLayerController::initial() {
     m_detailBg = m_finishPanel ? m_finishPanel->getChildByName<stage::scene::Sprite>("bg_go") : nullptr;
     m_pageView = m_layer->getChildByName<stage::ui::PageView>("Page");
 
-    if (game::GameUtil::isPhone()) {
-        moveX(m_pageView, 50.f);
-    } else if (game::GameUtil::isPad()) {
-        if (m_pageView) {
-            // Wider pages on a pad, grown evenly on both sides so the column stays centred.
-            const float wider = 865.f - m_pageView->getContentSize().width;
-            m_pageView->setContentSize({865.f, m_pageView->getContentSize().height});
-            moveX(m_pageView, 50.f - wider * 0.5f);
-        }
-    } else {
-        moveX(m_pageView, 50.f);
-        moveX(m_finishPanel, -100.f);
+    if (m_pageView) {
+        m_pageLayoutWidth = m_pageView->getContentSize().width;
     }
-
     if (m_pageView) {
         m_pageView->setCustomScrollThreshold(180.f);
         m_pageView->addEventListener([this](stage::Ref*, stage::ui::PageView::EventType) {
             stage::log("page:%d", m_pageView->getCurrentPageIndex());
+            showArrows();
         });
     }
     createLevelItem();
 
-    Button* back = bindButton(m_layer, "btn_back", [this] { onBack(); });
-    Button* left = bindButton(m_layer, "btn_left", [this] { onLeft(); });
-    Button* right = bindButton(m_layer, "btn_right", [this] { onRight(); });
-    // With one page (a short level pack) the arrows would lead nowhere.
-    const bool severalPages = m_pageView && m_pageView->getPageCount() > 1;
-    setShown(left, severalPages);
-    setShown(right, severalPages);
-    if (game::GameUtil::isPad()) {
-        moveX(back, -110.f);
-        moveX(left, -80.f);
-        moveX(right, 80.f);
-    }
+    m_btnBack = bindButton(m_layer, "btn_back", [this] { onBack(); });
+    m_btnLeft = bindButton(m_layer, "btn_left", [this] { onLeft(); });
+    m_btnRight = bindButton(m_layer, "btn_right", [this] { onRight(); });
+    showArrows();
+    placeForDevice();
 
     bindButton(m_detailBg, "btn_close", [this] { onClose(); });
     m_levelNum = m_detailBg ? m_detailBg->getChildByName<stage::ui::TextAtlas>("level_num") : nullptr;
     m_btnShow = bindButton(m_detailBg, "btn_show", [this] { onShow(); });
     m_btnReplay = bindButton(m_detailBg, "btn_replay", [this] { onReplay(); });
     m_btnStart = bindButton(m_detailBg, "btn_start", [this] { onStart(); });
+}
+
+void LevelLayerController::placeForDevice() {
+    const game::GameUtil::DeviceClass device = game::GameUtil::deviceClass();
+    const bool pad = device == game::GameUtil::DeviceClass::Pad;
+    if (m_pageView) {
+        // Wider pages on a pad, grown evenly on both sides so the column stays centred.
+        const float width = pad ? kPadPageWidth : m_pageLayoutWidth;
+        m_pageView->setContentSize({width, m_pageView->getContentSize().height});
+        placeFromLayout(m_pageView, 50.f - (width - m_pageLayoutWidth) * 0.5f);
+        for (const stage::RefPtr<Button>& item : m_levelItems) {
+            if (Node* entry = item->getParent()) {
+                entry->setPositionX(itemX(width));
+            }
+        }
+    }
+    placeFromLayout(m_btnBack, pad ? -110.f : 0.f);
+    placeFromLayout(m_btnLeft, pad ? -80.f : 0.f);
+    placeFromLayout(m_btnRight, pad ? 80.f : 0.f);
+}
+
+void LevelLayerController::showArrows() {
+    // An arrow shows only where it leads somewhere: none on the first page's left, none past the last.
+    const int page = m_pageView ? m_pageView->getCurrentPageIndex() : 0;
+    const int count = m_pageView ? m_pageView->getPageCount() : 0;
+    setShown(m_btnLeft, page > 0);
+    setShown(m_btnRight, page + 1 < count);
+}
+
+float LevelLayerController::itemX(float pageWidth) {
+    return pageWidth * 0.5f - 55.f;
 }
 
 void LevelLayerController::createLevelItem() {
@@ -141,7 +155,7 @@ void LevelLayerController::createLevelItem() {
             }
             const stage::RefPtr<Node>& item = items[next++];
             page->addChild(item.get());
-            item->setPosition(pageSize.width * 0.5f - 55.f, 1026.f - 138.f * static_cast<float>(r));
+            item->setPosition(itemX(pageSize.width), 1026.f - 138.f * static_cast<float>(r));
             Button* button = item->getChildByName<Button>("level");
             if (!button) {
                 continue;
@@ -253,6 +267,7 @@ void LevelLayerController::enter() {
         m_finishPanel->setPositionX(winSize().height * 2.f);
     }
     updateLevelItem();
+    showArrows();
     LayerController::enter();
 }
 

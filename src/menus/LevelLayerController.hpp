@@ -33,7 +33,7 @@ class HomeLayerController;
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
-// nodes leave out what needs them. The page arrows show only when there is more than one page.
+// nodes leave out what needs them. An arrow shows only where a page lies on its side.
 class LevelLayerController : public core::LayerController {
 public:
     static constexpr int kItemsPerPage = 8;
@@ -47,6 +47,9 @@ public:
     void initial() override;
     void enter() override;
     void exit() override;
+    // Pads get wider pages and the back button and arrows further out; other classes keep the
+    // layout's, the pages moved 50 right on every class.
+    void placeForDevice() override;
 
     // Builds the pages and their items (tags 1..60, eight a page, level n on page (n - 1) / 8); once,
     // from initial(). Only the pages holding at least one level of the table are built: all eight
@@ -69,6 +72,11 @@ public:
     int getSelectedLevel() const { return m_selectedLevel; }
 
 private:
+    static constexpr float kPadPageWidth = 865.f;
+    // x of an item on a page `pageWidth` wide.
+    static float itemX(float pageWidth);
+    // Shows each arrow only where there is a page on its side.
+    void showArrows();
     // Number of differences of `level`, or -1 when it has no record.
     int diffCountOf(int level) const;
     void onBack();
@@ -86,6 +94,10 @@ private:
     stage::ui::Panel* m_finishPanel = nullptr;
     stage::scene::Sprite* m_detailBg = nullptr;
     stage::ui::TextAtlas* m_levelNum = nullptr;
+    stage::ui::Button* m_btnBack = nullptr;
+    stage::ui::Button* m_btnLeft = nullptr;
+    stage::ui::Button* m_btnRight = nullptr;
+    float m_pageLayoutWidth = 0.f;
     stage::ui::Button* m_btnShow = nullptr;
     stage::ui::Button* m_btnReplay = nullptr;
     stage::ui::Button* m_btnStart = nullptr;

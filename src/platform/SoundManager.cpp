@@ -64,15 +64,30 @@ void SoundManager::setSoundSwitch(bool on, int type) {
     }
 }
 
+namespace {
+
+const char* trackOf(int type) {
+    return type == 1 ? s_music_bgm_main : type == 2 ? s_music_bgm : nullptr;
+}
+
+} // namespace
+
 void SoundManager::playBGM(int type) {
-    if (!m_isSoundOn) {
+    const char* track = trackOf(type);
+    if (m_isSoundOn && track) {
+        audio().playBackgroundMusic(track, true);
+    }
+}
+
+void SoundManager::returnToBGM(int type) {
+    const char* track = trackOf(type);
+    if (!m_isSoundOn || !track) {
         return;
     }
-    if (type == 1) {
-        audio().playBackgroundMusic(s_music_bgm_main, true);
-    } else if (type == 2) {
-        audio().playBackgroundMusic(s_music_bgm, true);
+    if (audio().isBackgroundMusicPlaying() && audio().getCurrentMusic() == track) {
+        return;
     }
+    audio().playBackgroundMusic(track, true, kReturnFadeSeconds);
 }
 
 void SoundManager::stopBGM() {

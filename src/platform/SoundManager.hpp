@@ -36,6 +36,10 @@ public:
     // Type 1 loops "bgm_main.mp3", type 2 loops "bgm.mp3", replacing the playing track; any other
     // type, or the switch off, does nothing.
     void playBGM(int type);
+    // Music on the way back home: a track that already plays goes on where it is; another track is
+    // replaced by `type`'s, rising from silence over kReturnFadeSeconds, never cut in at full volume.
+    void returnToBGM(int type);
+    static constexpr float kReturnFadeSeconds = 1.2f;
     // Stops the music whatever the switch; the track stays loaded.
     void stopBGM();
 

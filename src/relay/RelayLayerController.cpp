@@ -38,12 +38,6 @@ template <class T> T* childOf(stage::scene::Node* parent, std::string_view name)
     return parent ? parent->getChildByName<T>(name) : nullptr;
 }
 
-void moveBy(stage::scene::Node* node, float dx, float dy) {
-    if (node) {
-        node->setPosition(node->getPositionX() + dx, node->getPositionY() + dy);
-    }
-}
-
 void playBtn() {
     platform::SoundManager::getInstance()->playBtn();
 }
@@ -73,7 +67,7 @@ void RelayLayerController::initial() {
         m_timeBar->setColor({0, 255, 0});
     }
     bindButtons();
-    adjustForDevice();
+    placeForDevice();
 }
 
 void RelayLayerController::bindButtons() {
@@ -120,26 +114,17 @@ void RelayLayerController::bindButtons() {
     }
 }
 
-void RelayLayerController::adjustForDevice() {
-    if (GameUtil::isPhone()) {
-        return;
-    }
-    if (GameUtil::isPad()) {
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -80.f, 0.f);
-        moveBy(m_scoreLabel, -80.f, 0.f);
-        moveBy(m_btnPause, 80.f, 0.f);
-        moveBy(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), 80.f, 0.f);
-        return;
-    }
+void RelayLayerController::placeForDevice() {
+    const GameUtil::DeviceClass device = GameUtil::deviceClass();
+    const float padShift = device == GameUtil::DeviceClass::Pad ? 80.f : 0.f;
+    placeFromLayout(childOf<stage::scene::Node>(m_modelRelay, "image_score_3"), -padShift);
+    placeFromLayout(m_scoreLabel, -padShift);
+    placeFromLayout(m_btnPause, padShift);
+    placeFromLayout(childOf<stage::scene::Node>(m_modelRelay, "btn_pass"), padShift);
     // The other class is a little shorter than a phone: lift the frames and squeeze them.
-    if (m_boxTop) {
-        moveBy(m_boxTop, 0.f, 10.f);
-        m_boxTop->setScaleY(0.98f);
-    }
-    if (m_boxBottom) {
-        moveBy(m_boxBottom, 0.f, 18.f);
-        m_boxBottom->setScaleY(0.98f);
-    }
+    const bool other = device == GameUtil::DeviceClass::Other;
+    placeFromLayout(m_boxTop, 0.f, other ? 10.f : 0.f, other ? 0.98f : 1.f);
+    placeFromLayout(m_boxBottom, 0.f, other ? 18.f : 0.f, other ? 0.98f : 1.f);
 }
 
 void RelayLayerController::initLevel() {
@@ -165,15 +150,12 @@ void RelayLayerController::initLevel() {
     bottom->setPosition(centre);
     m_picTop = top.get();
     m_picBottom = bottom.get();
+    m_board.bind(m_layer, m_boxTop, m_boxBottom, m_picTop, m_picBottom);
 }
 
 void RelayLayerController::createLevel() {
-    if (m_picTop) {
-        m_picTop->removeAllChildren();
-    }
-    if (m_picBottom) {
-        m_picBottom->removeAllChildren();
-    }
+    m_board.clearMarks();
+    m_board.resetZoom();
     m_remaining.clear();
     const int level = data::GameData::getInstance()->getLevel();
     drawPicture();
@@ -190,6 +172,7 @@ void RelayLayerController::createLevel() {
 
 void RelayLayerController::drawPicture() {
     m_remaining.clear();
+    m_record = nullptr;
     // The table normally holds every id from 1 to 60, so the first draw finds its record. A table
     // with gaps draws again; the bound keeps a table without any matching id from looping forever.
     for (int attempt = 0; attempt < kMaxDraws; ++attempt) {
@@ -197,7 +180,8 @@ void RelayLayerController::drawPicture() {
         const auto record = std::find_if(m_levels.begin(), m_levels.end(),
                                          [this](const auto& lis) { return lis && lis->m_picId == m_picId; });
         if (record != m_levels.end()) {
-            m_remaining = (*record)->m_positions;
+            m_record = record->get();
+            m_remaining = m_record->m_positions;
             return;
         }
     }
@@ -206,8 +190,9 @@ void RelayLayerController::drawPicture() {
     if (first != m_levels.end()) {
         stage::log("relay: no record for %d drawn pictures; showing picture %d", kMaxDraws,
                    (*first)->m_picId);
-        m_picId = (*first)->m_picId;
-        m_remaining = (*first)->m_positions;
+        m_record = first->get();
+        m_picId = m_record->m_picId;
+        m_remaining = m_record->m_positions;
         return;
     }
     stage::log("relay: the level table is empty; picture %d has no differences", m_picId);

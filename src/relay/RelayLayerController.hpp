@@ -5,6 +5,7 @@
 #include "data/LevelLis.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "play/PictureBoard.hpp"
 
 #include <optional>
 #include <vector>
@@ -56,6 +57,9 @@ public:
     // Finds the nodes, lays out a first random pair, creates the count-down images, binds the four
     // buttons and applies the device-class offsets. Nothing without a layer.
     void initial() override;
+    // Pads move the score 80 left and pause and pass 80 right; the class between lifts the frames
+    // 10 and 18 and squeezes them to 0.98 high. Phones keep the layout.
+    void placeForDevice() override;
     // Creates the two picture sprites with a first random pair; once, from initial().
     void initLevel();
     // Clears the marks and loads a new random pair into the existing picture sprites.
@@ -119,6 +123,7 @@ public:
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
+    play::PictureBoard& getBoard() { return m_board; }
     // The best score when the current run began, before the run raised it.
     int getBestBefore() const { return m_bestBefore; }
 
@@ -145,7 +150,6 @@ private:
     void countDownGo();
     void countDownEnd();
     void bindButtons();
-    void adjustForDevice();
 
     stage::ui::Panel* m_modelRelay = nullptr;
     int m_score = 0;
@@ -166,11 +170,16 @@ private:
     stage::scene::Sprite* m_boxBottom = nullptr;
     game::LevelSprite* m_picTop = nullptr;
     game::LevelSprite* m_picBottom = nullptr;
+    // The boxes and pictures above, with the hit test, judging, marks, effects and zoom.
+    play::PictureBoard m_board;
     OverLayerController* m_overLayer = nullptr;
     menus::PauseLayerController* m_pauseLayer = nullptr;
     menus::LevelLayerController* m_levelLayer = nullptr;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::Vec2> m_remaining;
+    // The record of the pair shown (held by m_levels), whose touch areas judge a touch; null when
+    // none was found.
+    const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;

@@ -3,24 +3,20 @@
 #include "app/ResourceUtil.hpp"
 #include "core/GameManager.hpp"
 #include "data/UserData.hpp"
-#include "engine/actions/Animate.hpp"
 #include "engine/actions/CallFunc.hpp"
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/EaseSineIn.hpp"
 #include "engine/actions/FadeTo.hpp"
-#include "engine/actions/RemoveSelf.hpp"
 #include "engine/actions/ScaleTo.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/actions/Spawn.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/render/Animation.hpp"
-#include "engine/render/SpriteFrame.hpp"
-#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "game/GameUtil.hpp"
 #include "game/LevelSprite.hpp"
 #include "platform/SoundManager.hpp"
+#include "play/ModeRules.hpp"
 
 namespace spotdiff::relay {
 namespace {
@@ -30,13 +26,8 @@ using game::LevelSprite;
 namespace actions = stage::actions;
 
 constexpr float kStepSeconds = 0.5f;
-constexpr int kStarFrames = 10;
-constexpr int kEffectZ = 100;
-constexpr int kStarZ = 101;
 constexpr int kCountDownZ = 200;
 const stage::Vec2 kPictureCentre{LevelSprite::kWidth * 0.5f, LevelSprite::kHeight * 0.5f};
-
-enum class Hit { Wrong, Found, Repeat };
 
 } // namespace
 
@@ -47,20 +38,7 @@ stage::Vec2 RelayLayerController::layerTouch(stage::Vec2 t) const {
 }
 
 bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
-    if (!m_boxTop || !m_boxBottom) {
-        return false;
-    }
-    const stage::Vec2 t = layerTouch(window);
-    const stage::Vec2 top = m_boxTop->getPosition();
-    const stage::Vec2 bottom = m_boxBottom->getPosition();
-    const float tw = m_boxTop->getContentSize().width * 0.5f;
-    const float th = m_boxTop->getContentSize().height * 0.5f;
-    const float bw = m_boxBottom->getContentSize().width * 0.5f;
-    const float bh = m_boxBottom->getContentSize().height * 0.5f;
-    const bool inTop = top.x - tw < t.x && t.x < top.x + tw && top.y - th < t.y && t.y < top.y + th;
-    const bool inBottom =
-        bottom.x - bw < t.x && t.x < bottom.x + bw && bottom.y - 2.f * bh < t.y && t.y < bottom.y;
-    return inTop || inBottom;
+    return m_board.contains(window);
 }
 
 void RelayLayerController::onTouch(stage::Vec2 window) {
@@ -70,51 +48,34 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
     if (!m_picTop || !m_picBottom) {
         return;
     }
-    // The touch as the layer sees it: where the picture is chosen and the time image rises.
-    const stage::Vec2 t = layerTouch(window);
-    const bool onTop = t.y > m_boxBottom->getPositionY();
-    const LevelSprite* picture = onTop ? m_picTop : m_picBottom;
-    const stage::Vec2 q = picture->convertToNodeSpaceAR(window);
-
-    // A position still open wins; otherwise the touch is a repeat when it lies on a found position,
-    // but only while something is left to find: a completed pair judges every touch wrong.
-    Hit result = Hit::Wrong;
-    stage::Vec2 hit;
-    for (auto it = m_remaining.begin(); it != m_remaining.end(); ++it) {
-        if (GameUtil::touchInRange(q, *it)) {
-            hit = *it;
-            m_found.push_back(hit);
-            m_remaining.erase(it);
-            result = Hit::Found;
-            break;
-        }
-        result = Hit::Wrong;
-        for (const stage::Vec2& found : m_found) {
-            if (GameUtil::touchInRange(q, found)) {
-                result = Hit::Repeat;
-                break;
-            }
-        }
+    const std::optional<play::PictureBoard::Spot> spot = m_board.locate(window);
+    if (!spot) {
+        return;
     }
-
-    switch (result) {
-    case Hit::Found: {
-        const stage::scene::Sprite* box = onTop ? m_boxTop : m_boxBottom;
-        stage::Vec2 effect = box->getPosition() + hit;
-        if (!onTop) {
-            effect.y -= LevelSprite::kHeight * 0.5f;
-        }
+    // The touch as the layer sees it: where the time image rises.
+    const stage::Vec2 t = layerTouch(window);
+    const play::ModeRules& rules = play::modeRules(core::GameMode::RELAY);
+    const play::PictureBoard::Judgement judgement =
+        play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record);
+    switch (judgement.verdict) {
+    case play::PictureBoard::Verdict::Found: {
+        const stage::Vec2 hit = m_remaining[judgement.index];
+        m_found.push_back(hit);
+        m_remaining.erase(m_remaining.begin() + static_cast<std::ptrdiff_t>(judgement.index));
         onTouchNice(hit + kPictureCentre);
-        playStarsEffect(effect);
+        playStarsEffect(m_board.layerPointOf(hit, spot->location));
         ++m_score;
         onScoreChange();
-        onTimeChange(2, t);
+        onTimeChange(rules.findSeconds, t);
         break;
     }
-    case Hit::Wrong:
+    case play::PictureBoard::Verdict::Miss:
+        if (rules.missCross) {
+            m_board.showMiss(spot->position + kPictureCentre, spot->location);
+        }
         onTouchError(t);
         break;
-    case Hit::Repeat:
+    case play::PictureBoard::Verdict::Repeat:
         stage::log("已经找出该点了");
         break;
     }
@@ -122,15 +83,7 @@ void RelayLayerController::onTouch(stage::Vec2 window) {
 
 void RelayLayerController::onTouchNice(stage::Vec2 m) {
     platform::SoundManager::getInstance()->playFind();
-    for (LevelSprite* picture : {m_picTop, m_picBottom}) {
-        if (!picture) {
-            continue;
-        }
-        if (auto mark = stage::scene::Sprite::createWithSpriteFrameName(app::s_mark_yes)) {
-            picture->addChild(mark.get());
-            mark->setPosition(m);
-        }
-    }
+    m_board.markFound(m);
     if (m_remaining.empty()) {
         m_found.clear();
         nextPic();
@@ -138,7 +91,7 @@ void RelayLayerController::onTouchNice(stage::Vec2 m) {
 }
 
 void RelayLayerController::onTouchError(stage::Vec2 t) {
-    onTimeChange(-1, t);
+    onTimeChange(play::modeRules(core::GameMode::RELAY).missSeconds, t);
     stage::log("点错了");
 }
 
@@ -153,35 +106,7 @@ void RelayLayerController::onScoreChange() {
 }
 
 void RelayLayerController::playStarsEffect(stage::Vec2 e) {
-    if (!m_layer) {
-        return;
-    }
-    // The sheet is optional decoration: without it only the star below is shown.
-    if (stage::RefPtr<stage::render::Texture> sheet =
-            stage::render::TextureCache::getInstance().addImage("ani_stars.png")) {
-        const float fw = static_cast<float>(sheet->width()) / kStarFrames;
-        const float fh = static_cast<float>(sheet->height());
-        std::vector<stage::RefPtr<stage::render::SpriteFrame>> frames;
-        for (int i = 0; i < kStarFrames; ++i) {
-            frames.push_back(
-                stage::render::SpriteFrame::create(sheet, {static_cast<float>(i) * fw, 0.f, fw, fh}));
-        }
-        auto animate = actions::Animate::create(stage::render::Animation::create(std::move(frames), 0.1f));
-        auto burst = stage::scene::Sprite::createWithTexture(sheet, {0.f, 0.f, fw, fh});
-        if (burst && animate) {
-            m_layer->addChild(burst.get(), kEffectZ);
-            burst->setPosition(e);
-            burst->runAction(actions::Sequence::create({animate, actions::RemoveSelf::create()}));
-        }
-    }
-    if (auto star = stage::scene::Sprite::createWithSpriteFrameName("pic/star3.png")) {
-        m_layer->addChild(star.get(), kStarZ);
-        star->setPosition(e);
-        star->setScale(0.f);
-        star->runAction(
-            actions::Sequence::create({actions::EaseSineIn::create(actions::ScaleTo::create(0.5f, 1.2f)),
-                                       actions::DelayTime::create(0.5f), actions::RemoveSelf::create()}));
-    }
+    m_board.burst(e, play::modeRules(core::GameMode::RELAY));
 }
 
 void RelayLayerController::initEffectLabel() {

@@ -2,6 +2,7 @@
 // the clock, judging, the time-up panel and the over panel.
 
 #include "GameRun.hpp"
+#include "LevelPlay.hpp"
 
 #include <rapidjson/document.h>
 
@@ -353,7 +354,9 @@ TEST(RelayRun, ACompletedPairIsReplacedOneSecondLaterAndATouchInThatSecondIsWron
 
     const rapidjson::Value* stillOld = r.nth("dump", 2);
     EXPECT_EQ(shown(stillOld).picId, pair.picId);
-    EXPECT_EQ((*stillOld)["children"][0]["children"].Size(), diffs.size());
+    const rapidjson::Value& oldPicture = (*stillOld)["children"][0];
+    EXPECT_EQ(e2e::level::countImage(&oldPicture, "pic/image_yes.png"), static_cast<int>(diffs.size()));
+    EXPECT_EQ(e2e::level::countImage(&oldPicture, "pic/image_no.png"), 1) << "the wrong touch is crossed";
     const rapidjson::Value* replaced = r.nth("dump", 3);
     EXPECT_EQ((*replaced)["children"][0]["children"].Size(), 0u) << "the marks went with the old pair";
     EXPECT_EQ(countBetween(r, "log", kStars25, indexOf(r, "dump", 2)), 1u);

@@ -25,10 +25,12 @@ public:
 };
 
 // One record of a level table: up to eight positions; the others are written as empty (x 1000).
+// `areas` gives the touch size (width, height) of the first positions; the rest keep the default.
 struct LevelRecord {
     int level = 1;
     int picId = 1;
     std::vector<stage::Vec2> positions;
+    std::vector<stage::Size> areas = {};
 };
 
 inline std::string tableJson(const std::vector<LevelRecord>& levels) {
@@ -43,6 +45,10 @@ inline std::string tableJson(const std::vector<LevelRecord>& levels) {
             const int y = used ? static_cast<int>(record.positions[i].y) : 1000;
             json += ",\"pos" + std::to_string(i + 1) + "_x\":" + std::to_string(x);
             json += ",\"pos" + std::to_string(i + 1) + "_y\":" + std::to_string(y);
+            if (used && i < record.areas.size()) {
+                json += ",\"pos" + std::to_string(i + 1) + "_w\":" + std::to_string(static_cast<int>(record.areas[i].width));
+                json += ",\"pos" + std::to_string(i + 1) + "_h\":" + std::to_string(static_cast<int>(record.areas[i].height));
+            }
         }
         json += "}";
     }

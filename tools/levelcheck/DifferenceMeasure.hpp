@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/TouchArea.hpp"
 #include "ColourVision.hpp"
 #include "JpegImage.hpp"
 
@@ -44,7 +45,7 @@ struct Difference {
 // CIELAB (D65), of the colours as each vision sees them (ColourVision).
 class DifferenceMeasure {
 public:
-    static constexpr int kHalfSquare = 40;
+    static constexpr int kHalfSquare = spotdiff::rules::TouchArea::kDefaultSize / 2;
     // A pixel has changed for a viewer when its colour moved by at least this much; JPEG noise stays below.
     static constexpr double kChangedDeltaE = 12.0;
     // A difference is clearly visible when at least this many pixels changed ...

@@ -21,10 +21,24 @@ std::string place(const Position& p) {
 }
 
 int pixelX(const Position& p) {
-    return p.x + LevelChecker::kWidth / 2;
+    return p.pixelX();
 }
 int pixelY(const Position& p) {
-    return LevelChecker::kHeight / 2 - p.y;
+    return p.pixelY();
+}
+
+// The touch area of a position in picture pixels, rows from the top: [x0, x1) x [y0, y1).
+struct AreaBox {
+    int x0, y0, x1, y1;
+};
+AreaBox boxOf(const Position& p) {
+    const int x0 = p.pixelX() - p.area.width / 2;
+    const int y0 = p.pixelY() - p.area.height / 2;
+    return {x0, y0, x0 + p.area.width, y0 + p.area.height};
+}
+
+std::string areaText(const Position& p) {
+    return std::to_string(p.area.width) + " x " + std::to_string(p.area.height);
 }
 
 } // namespace
@@ -63,15 +77,27 @@ bool LevelChecker::checkGeometry(const LevelEntry& e, std::vector<std::string>& 
     }
     for (std::size_t i = 0; i < n; ++i) {
         const auto& p = e.positions[i];
-        const int px = pixelX(p);
-        const int py = pixelY(p);
-        if (px < kEdgeMargin || px > kWidth - kEdgeMargin || py < kEdgeMargin || py > kHeight - kEdgeMargin) {
-            errors.push_back(levelName(e) + ": " + place(p) + " is closer than 45 px to the picture's edge");
+        // Twice the centre against the doubled extents, so odd sizes need no rounding.
+        const int px2 = 2 * p.pixelX();
+        const int py2 = 2 * p.pixelY();
+        const int m2 = 2 * kAreaMargin;
+        if (px2 - p.area.width < m2 || px2 + p.area.width > 2 * kWidth - m2 || py2 - p.area.height < m2 ||
+            py2 + p.area.height > 2 * kHeight - m2) {
+            errors.push_back(levelName(e) + ": " + place(p) +
+                             (p.area.isDefault() ? std::string(" is closer than 45 px to the picture's edge")
+                                                 : "'s touch area of " + areaText(p) +
+                                                       " comes closer than 5 px to the picture's edge"));
         }
         for (std::size_t j = 0; j < i; ++j) {
             const auto& q = e.positions[j];
-            if (std::max(std::abs(p.x - q.x), std::abs(p.y - q.y)) < kSpacing) {
-                errors.push_back(levelName(e) + ": " + place(p) + " is closer than 90 px to " + place(q));
+            const bool apartX = 2 * std::abs(p.x - q.x) >= p.area.width + q.area.width + 2 * kAreaGap;
+            const bool apartY = 2 * std::abs(p.y - q.y) >= p.area.height + q.area.height + 2 * kAreaGap;
+            if (!apartX && !apartY) {
+                errors.push_back(
+                    levelName(e) + ": " + place(p) +
+                    (p.area.isDefault() && q.area.isDefault()
+                         ? " is closer than 90 px to " + place(q)
+                         : "'s touch area overlaps or comes within 10 px of that of " + place(q)));
             }
         }
     }
@@ -107,17 +133,16 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
     bool ok = true;
     for (const auto& p : e.positions) {
         int changed = 0;
-        for (int y = std::max(0, pixelY(p) - kHalfSquare); y < std::min(kHeight, pixelY(p) + kHalfSquare);
-             ++y) {
-            for (int x = std::max(0, pixelX(p) - kHalfSquare); x < std::min(kWidth, pixelX(p) + kHalfSquare);
-                 ++x) {
+        const AreaBox box = boxOf(p);
+        for (int y = std::max(0, box.y0); y < std::min(kHeight, box.y1); ++y) {
+            for (int x = std::max(0, box.x0); x < std::min(kWidth, box.x1); ++x) {
                 changed += at(x, y) >= kChangedDistance ? 1 : 0;
             }
         }
         if (changed < kMinChangedPixels) {
-            errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its square (" +
-                             std::to_string(changed) + " changed pixels, need " +
-                             std::to_string(kMinChangedPixels) + ")");
+            errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its " +
+                             (p.area.isDefault() ? "square" : "touch area") + " (" + std::to_string(changed) +
+                             " changed pixels, need " + std::to_string(kMinChangedPixels) + ")");
             ok = false;
         }
         measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
@@ -141,10 +166,9 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
     // The worst 3 x 3 mean outside every square; JPEG noise stays well below a drawn object.
     std::vector<std::uint8_t> listed(dist.size(), 0);
     for (const auto& p : e.positions) {
-        for (int y = std::max(0, pixelY(p) - kHalfSquare + 1); y < std::min(kHeight, pixelY(p) + kHalfSquare);
-             ++y) {
-            for (int x = std::max(0, pixelX(p) - kHalfSquare + 1);
-                 x < std::min(kWidth, pixelX(p) + kHalfSquare); ++x) {
+        const AreaBox box = boxOf(p);
+        for (int y = std::max(0, box.y0 + 1); y < std::min(kHeight, box.y1); ++y) {
+            for (int x = std::max(0, box.x0 + 1); x < std::min(kWidth, box.x1); ++x) {
                 listed[static_cast<std::size_t>(y) * kWidth + x] = 1;
             }
         }
@@ -184,13 +208,13 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
 CheckReport LevelChecker::run() const {
     namespace fs = std::filesystem;
     CheckReport report;
-    std::vector<LevelEntry> levels;
-    try {
-        levels = LevelTable::load((fs::path(m_root) / "level" / "LevelPos.json").string());
-    } catch (const std::exception& e) {
-        report.errors.emplace_back(e.what());
+    auto table =
+        LevelTable::readFile((fs::path(m_root) / "level" / spotdiff::rules::LevelTable::kFileName).string());
+    if (!table.ok()) {
+        report.errors.push_back(table.faults.front());
         return report;
     }
+    const std::vector<LevelEntry> levels = std::move(table.levels);
     checkTable(levels, report.errors);
     for (const auto& e : levels) {
         checkLevel(e, m_root, 4, report);
@@ -199,19 +223,39 @@ CheckReport LevelChecker::run() const {
 }
 
 bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
-                              CheckReport& report) {
+                              CheckReport& report, spotdiff::rules::BoundedFile::Links links) {
+    const std::string base =
+        (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
+    std::string top;
+    std::string bottom;
+    std::string fault;
+    if (!spotdiff::rules::BoundedFile::read(base + ".jpg", JpegImage::kMaxFileBytes, top, fault, links) ||
+        !spotdiff::rules::BoundedFile::read(base + "a.jpg", JpegImage::kMaxFileBytes, bottom, fault, links)) {
+        checkGeometry(e, report.errors, minPositions);
+        report.errors.push_back(levelName(e) + ": " + fault);
+        return false;
+    }
+    return checkLevelBytes(e, top, bottom, base + ".jpg", base + "a.jpg", minPositions, report);
+}
+
+bool LevelChecker::checkLevelBytes(const LevelEntry& e, const std::string& topBytes,
+                                   const std::string& bottomBytes, const std::string& topName,
+                                   const std::string& bottomName, int minPositions, CheckReport& report) {
     bool ok = checkGeometry(e, report.errors, minPositions);
-    try {
-        const std::string base =
-            (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
-        const auto top = JpegImage::load(base + ".jpg");
-        const auto bottom = JpegImage::load(base + "a.jpg");
+    // A level's pictures are exactly one picture's size, so the header cap is that size: a header
+    // claiming more is refused before anything is decoded.
+    constexpr long long kPicturePixels = static_cast<long long>(kWidth) * kHeight;
+    JpegImage top;
+    JpegImage bottom;
+    std::string fault;
+    if (!JpegImage::tryDecode(topBytes, topName, top, fault, kPicturePixels) ||
+        !JpegImage::tryDecode(bottomBytes, bottomName, bottom, fault, kPicturePixels)) {
+        report.errors.push_back(levelName(e) + ": " + fault);
+        ok = false;
+    } else {
         LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
         ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
         report.measures.push_back(std::move(measures));
-    } catch (const std::exception& ex) {
-        report.errors.push_back(levelName(e) + ": " + ex.what());
-        ok = false;
     }
     if (ok) {
         report.lines.push_back(levelName(e) + ": " + std::to_string(e.positions.size()) + " differences ok");

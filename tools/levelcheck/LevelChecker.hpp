@@ -20,18 +20,24 @@ struct CheckReport {
 
 // Proves a level table true against its picture pairs below an asset root (level/LevelPos.json,
 // pic/1-<id>.jpg, pic/1-<id>a.jpg): sixty levels in order, every picture id 1..60 once, 4 to 8 positions
-// each, every centre at least 45 px inside the picture and 90 px (on some axis) from the others, a strong
-// difference inside every 80 x 80 square and none outside all of a level's squares beyond JPEG noise.
+// each, every touch area (80 x 80 unless the table gives its size) at least 5 px inside the picture and
+// 10 px (on some axis) from the others' (for 80 x 80 areas: centres 45 px inside and 90 px apart), a
+// strong difference inside every area and none outside all of a level's areas beyond JPEG noise.
+// Nothing here throws: every fault, a missing or oversized file included, is a line of the report.
 // Every difference must also be clearly visible (DifferenceMeasure) in normal vision and under simulated
 // deuteranopia, protanopia and tritanopia.
 class LevelChecker {
 public:
-    static constexpr int kWidth = 590;
-    static constexpr int kHeight = 550;
+    static constexpr int kWidth = spotdiff::rules::PictureSize::kWidth;
+    static constexpr int kHeight = spotdiff::rules::PictureSize::kHeight;
     static constexpr int kLevels = 60;
-    static constexpr int kHalfSquare = 40;
-    static constexpr int kEdgeMargin = 45;
-    static constexpr int kSpacing = 90;
+    // Room between a touch area and the picture's edge, and between two areas.
+    static constexpr int kAreaMargin = 5;
+    static constexpr int kAreaGap = 10;
+    // The same rules for default areas, as distances of centres.
+    static constexpr int kHalfSquare = spotdiff::rules::TouchArea::kDefaultSize / 2;
+    static constexpr int kEdgeMargin = kHalfSquare + kAreaMargin;
+    static constexpr int kSpacing = 2 * kHalfSquare + kAreaGap;
     // A pixel is changed when its channels differ by at least this much in sum.
     static constexpr int kChangedDistance = 90;
     // A square holds a difference when at least this many of its pixels changed.
@@ -57,8 +63,14 @@ public:
                               int minPositions = 4);
     // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
     // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
+    // As checkLevel, from the two pictures' bytes already read; the names stand for them in faults.
+    static bool checkLevelBytes(const LevelEntry& entry, const std::string& topBytes, const std::string& bottomBytes,
+                                const std::string& topName, const std::string& bottomName, int minPositions,
+                                CheckReport& report);
+    // `links` says whether the pictures may be symbolic links (a pack's may not).
     static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
-                           CheckReport& report);
+                           CheckReport& report,
+                           spotdiff::rules::BoundedFile::Links links = spotdiff::rules::BoundedFile::Links::Follow);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);

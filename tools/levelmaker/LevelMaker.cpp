@@ -3,6 +3,8 @@
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
 #include "PackChecker.hpp"
+#include "PackWriter.hpp"
+#include "rules/LevelTable.hpp"
 #include "PictureFile.hpp"
 
 #include <algorithm>
@@ -44,26 +46,6 @@ std::string sizeFault(const assetgen::Image& a, const assetgen::Image& b) {
     return {};
 }
 
-// Empties an earlier pack in `out`; false with the reason when `out` holds something else.
-bool prepareOut(const fs::path& out, std::string& why) {
-    std::error_code ec;
-    if (fs::exists(out / levelcheck::PackChecker::kPackFile, ec)) {
-        fs::remove_all(out / "pic", ec);
-        fs::remove_all(out / "level", ec);
-        fs::remove(out / levelcheck::PackChecker::kPackFile, ec);
-    } else if (fs::exists(out, ec) && !fs::is_empty(out, ec)) {
-        why = out.string() + " is neither empty nor a level pack; choose another output folder";
-        return false;
-    }
-    fs::create_directories(out / "pic", ec);
-    fs::create_directories(out / "level", ec);
-    if (ec) {
-        why = "cannot create " + out.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
-}
-
 struct Level {
     std::string name;
     std::vector<levelcheck::Position> positions;
@@ -92,10 +74,19 @@ std::string tableJson(const std::vector<Level>& levels) {
         for (std::size_t slot = 0; slot < 8; ++slot) {
             const auto& ps = levels[i].positions;
             const bool used = slot < ps.size();
-            writer.Key(("pos" + std::to_string(slot + 1) + "_x").c_str());
-            writer.Int(used ? ps[slot].x : 1000);
-            writer.Key(("pos" + std::to_string(slot + 1) + "_y").c_str());
-            writer.Int(used ? ps[slot].y : 1000);
+            const std::string key = "pos" + std::to_string(slot + 1);
+            constexpr int kEmpty = spotdiff::rules::LevelTable::kEmptyPair;
+            writer.Key((key + "_x").c_str());
+            writer.Int(used ? ps[slot].x : kEmpty);
+            writer.Key((key + "_y").c_str());
+            writer.Int(used ? ps[slot].y : kEmpty);
+            // Only a touch area of its own is written: tables without sizes read as before.
+            if (used && !ps[slot].area.isDefault()) {
+                writer.Key((key + "_w").c_str());
+                writer.Int(ps[slot].area.width);
+                writer.Key((key + "_h").c_str());
+                writer.Int(ps[slot].area.height);
+            }
         }
         writer.EndObject();
     }
@@ -103,13 +94,15 @@ std::string tableJson(const std::vector<Level>& levels) {
     return std::string(buffer.GetString()) + "\n";
 }
 
-std::string packJson(const std::string& title, const std::vector<Level>& levels) {
+std::string packJson(const std::string& title, const std::string& id, const std::vector<Level>& levels) {
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 2);
     writer.StartObject();
     writer.Key("title");
     writer.String(title.c_str());
+    writer.Key("id");
+    writer.String(id.c_str());
     writer.Key("levels");
     writer.StartArray();
     for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -192,12 +185,13 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         report.errors.emplace_back(e.what());
         return report;
     }
-    const fs::path out(outFolder);
+    PackWriter pack;
     std::string why;
-    if (!prepareOut(out, why)) {
+    if (!pack.begin(outFolder, why)) {
         report.errors.push_back(why);
         return report;
     }
+    const fs::path out = pack.staging();
     const assetgen::JpegWriter writer(kJpegQuality);
     std::vector<Level> levels;
     for (const PairFiles& pair : pairs) {
@@ -261,23 +255,29 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         }
     }
     if (levels.empty()) {
-        report.errors.push_back("no pair made a level; no pack written");
-        std::error_code ec;
-        fs::remove_all(out / "pic", ec);
-        fs::remove_all(out / "level", ec);
+        report.errors.push_back("no pair made a level; " + outFolder + " is left as it was");
         return report;
     }
     try {
-        writeText(out / "level" / "LevelPos.json", tableJson(levels));
-        writeText(out / levelcheck::PackChecker::kPackFile, packJson(title, levels));
+        writeText(out / "level" / spotdiff::rules::LevelTable::kFileName, tableJson(levels));
+        writeText(out / levelcheck::PackChecker::kPackFile, packJson(title, pack.packId(), levels));
     } catch (const std::exception& e) {
         report.errors.emplace_back(e.what());
         return report;
     }
-    report.levels = static_cast<int>(levels.size());
-    // The pack as a whole, by the same check the game and levelcheck --pack run.
+    // The pack as a whole, by the same check the game and levelcheck --pack run, before it replaces
+    // anything.
     const levelcheck::PackReport check = levelcheck::PackChecker(out.string()).run();
     report.errors.insert(report.errors.end(), check.errors.begin(), check.errors.end());
+    if (!check.ok()) {
+        report.errors.push_back("the new pack fails its check; " + outFolder + " is left as it was");
+        return report;
+    }
+    if (!pack.commit(why)) {
+        report.errors.push_back(why);
+        return report;
+    }
+    report.levels = static_cast<int>(levels.size());
     return report;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DifferenceFinder.hpp"
+#include "rules/PictureSize.hpp"
 
 #include <string>
 #include <vector>
@@ -34,8 +35,8 @@ struct MakeReport {
 // among others). Levels are numbered in name order over the pairs accepted; at most 60.
 class LevelMaker {
 public:
-    static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
-    static constexpr int kHeight = levelcheck::LevelChecker::kHeight;
+    static constexpr int kWidth = spotdiff::rules::PictureSize::kWidth;
+    static constexpr int kHeight = spotdiff::rules::PictureSize::kHeight;
     static constexpr int kMaxLevels = 60;
     static constexpr double kSizeTolerance = 0.02;
     static constexpr int kJpegQuality = 92;
@@ -44,8 +45,9 @@ public:
     // The pairs of `folder`, by name; throws std::runtime_error when it cannot be listed.
     static std::vector<PairFiles> scan(const std::string& folder);
 
-    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose pictures, table
-    // and pack.json are replaced). Nothing is written when no pair is accepted.
+    // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose listed pictures,
+    // table and pack.json are replaced, its id kept), through PackWriter: `out` is changed only when at
+    // least one level was made and the whole pack passed its check.
     static MakeReport make(const std::string& folder, const std::string& out, const std::string& title);
 };
 

@@ -25,8 +25,11 @@ bool RecordingAudio::doPreloadMusic(const std::string& name, const std::string& 
     return true;
 }
 
-bool RecordingAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop) {
-    record(Op::PlayMusic, name, path).loop = loop;
+bool RecordingAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop,
+                                 float fadeInSeconds) {
+    Call& call = record(Op::PlayMusic, name, path);
+    call.loop = loop;
+    call.fadeIn = fadeInSeconds;
     // A track that does not loop would end on its own; without a clock here, it counts as
     // playing until stopped or replaced.
     m_playingMusic = name;

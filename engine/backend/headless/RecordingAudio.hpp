@@ -29,6 +29,8 @@ public:
         std::string name;
         std::string path;
         bool loop = false;
+        // Seconds a PlayMusic rises from silence; 0 starts at full volume.
+        float fadeIn = 0.0f;
         float pitch = 1.0f;
         float pan = 0.0f;
         float gain = 1.0f;
@@ -45,7 +47,7 @@ public:
 
 protected:
     bool doPreloadMusic(const std::string& name, const std::string& path) override;
-    bool doPlayMusic(const std::string& name, const std::string& path, bool loop) override;
+    bool doPlayMusic(const std::string& name, const std::string& path, bool loop, float fadeInSeconds) override;
     void doStopMusic() override;
     bool doIsMusicPlaying() const override { return !m_playingMusic.empty(); }
     bool doPreloadEffect(const std::string& name, const std::string& path) override;

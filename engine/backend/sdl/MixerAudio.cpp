@@ -116,13 +116,16 @@ bool MixerAudio::doPreloadMusic(const std::string& name, const std::string& path
     return track(name, path) != nullptr;
 }
 
-bool MixerAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop) {
+bool MixerAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop, float fadeInSeconds) {
     _Mix_Music* music = track(name, path);
     if (!music) {
         return false;
     }
-    // Mix_PlayMusic halts whatever track was playing, which is the replacement asked for.
-    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    // Both halt whatever track was playing, which is the replacement asked for.
+    const int loops = loop ? -1 : 1;
+    const int fadeMs = static_cast<int>(fadeInSeconds * 1000.f);
+    const int failed = fadeMs > 0 ? Mix_FadeInMusic(music, loops, fadeMs) : Mix_PlayMusic(music, loops);
+    if (failed != 0) {
         log("audio: cannot play music \"%s\" (%s)", name.c_str(), Mix_GetError());
         return false;
     }

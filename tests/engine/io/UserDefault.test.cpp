@@ -618,6 +618,29 @@ TEST_F(StoreFaultTest, OtherLayoutsAndLinksAreNeverWritten) {
     }
 }
 
+// A linked home or data folder (a second disk, an image-based system) is an ordinary place for the
+// store: only the store file and its companions may not be links.
+TEST_F(UserDefaultTest, LinkedFoldersOnTheWayKeepProgress) {
+    fs::create_directories(m_tmp / "disk2/home");
+    fs::create_directory_symlink(m_tmp / "disk2/home", m_tmp / "home");
+    UserDefault::setStoreDirectory((m_tmp / "home/.local/share/spotdiff").string());
+    store().setIntegerForKey("stars", 3);
+    EXPECT_TRUE(store().isPersistent());
+    reopen();
+    EXPECT_EQ(store().getIntegerForKey("stars"), 3);
+    EXPECT_TRUE(fs::is_regular_file(m_tmp / "disk2/home/.local/share/spotdiff" / UserDefault::kFileName));
+}
+
+// A store that never writes its file holds everything in memory: going to the background keeps it.
+TEST_F(UserDefaultTest, SuspendingAStoreThatNeverWritesKeepsItsValues) {
+    fs::create_directories(m_dir);
+    fs::create_symlink(m_tmp / "elsewhere.sqlite", file());
+    store().setIntegerForKey("stars", 4);
+    ASSERT_FALSE(store().isPersistent());
+    UserDefault::suspend();
+    EXPECT_EQ(store().getIntegerForKey("stars"), 4);
+}
+
 // Closing leaves the whole store in the main file: a copy of that file alone holds every value.
 TEST_F(UserDefaultTest, ClosingCheckpointsIntoTheMainFile) {
     const mode_t old = ::umask(0);

@@ -1,11 +1,16 @@
 #include "app/SaveNotice.hpp"
 
+#include "app/ExitDlg.hpp"
+#include "engine/scene/Sprite.hpp"
+
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Scene.hpp"
 #include "support/FaultVfs.hpp"
 #include "support/GameServicesTest.hpp"
 
 #include <chrono>
+#include <filesystem>
+#include <gmock/gmock.h>
 
 namespace {
 
@@ -66,6 +71,40 @@ TEST_F(SaveNoticeTest, ShownOnceWhileSavingIsPausedAndGoneWhenItResumes) {
     UserDefault::getInstance().setIntegerForKey("k", 5);
     EXPECT_EQ(notice.card(), nullptr);
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("k"), 5);
+}
+
+// A store that is already in memory when the scene is built (it opened during loading) shows the
+// card at once, and the exit dialog then promises no save.
+TEST_F(SaveNoticeTest, AStoreInMemoryFromLaunchShowsTheCardAndTheExitDialogSaysSo) {
+    const auto imageOf = [](stage::scene::Node* dialog) {
+        std::vector<std::string> names;
+        for (const auto& child : dialog->getChildren()) {
+            if (auto* sprite = dynamic_cast<stage::scene::Sprite*>(child.get())) {
+                names.push_back(sprite->getImageName());
+            }
+        }
+        return names;
+    };
+    {
+        SaveNotice notice(m_scene.get());
+        EXPECT_EQ(notice.card(), nullptr);
+        const auto dialog = spotdiff::app::ExitDlg::create();
+        ASSERT_TRUE(dialog);
+        EXPECT_THAT(imageOf(dialog.get()), ::testing::Contains("exitTip.png"));
+    }
+    // The store file is a folder: refused at open, values kept in memory.
+    const std::filesystem::path file = std::filesystem::path(UserDefault::storeDirectory()) / UserDefault::kFileName;
+    UserDefault::purge();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);
+    UserDefault::getInstance().setIntegerForKey("k", 1);
+    ASSERT_FALSE(UserDefault::getInstance().isPersistent());
+
+    SaveNotice notice(m_scene.get());
+    EXPECT_NE(notice.card(), nullptr);
+    const auto dialog = spotdiff::app::ExitDlg::create();
+    ASSERT_TRUE(dialog);
+    EXPECT_THAT(imageOf(dialog.get()), ::testing::Contains("exitTipUnsaved.png"));
 }
 
 // The card keeps clear of what a notch or status bar reserves at the top.

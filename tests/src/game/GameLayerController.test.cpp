@@ -57,6 +57,29 @@ TEST_F(GameLayerTest, ToleranceIsASquareOfFortyUnitsOnEitherPicture) {
     }
 }
 
+TEST_F(GameLayerTest, ADifferenceWithATouchSizeOfItsOwnIsFoundAcrossThatArea) {
+    // The first difference has a wide, low area (200 x 60); the second keeps the default square.
+    const Vec2 wide{-100.f, 100.f};
+    const Vec2 plain{150.f, -100.f};
+    useTable(tableJson({{1, 1, {wide, plain}, {{200.f, 60.f}}}}));
+    build();
+    const struct {
+        Vec2 touch;
+        bool top;
+        std::vector<Vec2> found;
+    } cases[] = {
+        {wide + Vec2{99.f, 29.f}, true, {wide}},    {wide + Vec2{-99.f, -29.f}, false, {wide}},
+        {wide + Vec2{100.f, 0.f}, true, {}},        {wide + Vec2{0.f, 30.f}, false, {}},
+        {plain + Vec2{39.f, 39.f}, true, {plain}},  {plain + Vec2{60.f, 0.f}, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "touch " << c.touch.x << "," << c.touch.y);
+        play(1, GameMode::REPLAY);
+        game().onTouch(touchAt(c.touch, c.top));
+        EXPECT_EQ(game().getFound(), c.found);
+    }
+}
+
 TEST_F(GameLayerTest, AFindMarksBothPicturesStoresProgressAndFliesAStar) {
     build();
     play(1);

@@ -109,15 +109,17 @@ TEST(GameUtilDevice, ClassTable) {
     }
 }
 
-// The device functions cache the first visible size for the whole process.
-TEST(GameUtilDevice, FirstVisibleSizeIsKept) {
+// A view that changes shape (a foldable opened, a window resized) changes the class at once.
+TEST(GameUtilDevice, FollowsTheVisibleSizeAsItChanges) {
     Director::destroyInstance();
     Director::getInstance().setDesignResolutionSize(768, 1024, stage::scene::ResolutionPolicy::ShowAll);
     EXPECT_TRUE(GameUtil::isPad());
     EXPECT_FALSE(GameUtil::isPhone());
     Director::getInstance().setDesignResolutionSize(750, 1334, stage::scene::ResolutionPolicy::ShowAll);
-    EXPECT_TRUE(GameUtil::isPad());
-    EXPECT_FALSE(GameUtil::isPhone());
+    EXPECT_FALSE(GameUtil::isPad());
+    EXPECT_TRUE(GameUtil::isPhone());
+    Director::getInstance().setDesignResolutionSize(1000, 1500, stage::scene::ResolutionPolicy::ShowAll);
+    EXPECT_EQ(GameUtil::deviceClass(), GameUtil::DeviceClass::Other);
     Director::destroyInstance();
 }
 

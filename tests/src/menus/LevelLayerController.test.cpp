@@ -209,19 +209,24 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
     }
 }
 
+// Each arrow shows only where there is a page on its side, so none leads nowhere.
 TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
     build();
     level().enter();
     m_audio->clearCalls();
+    EXPECT_FALSE(levelNode("btn_left")->isVisible());
+    EXPECT_TRUE(levelNode("btn_right")->isVisible());
     click(levelNode("btn_left"));
     EXPECT_EQ(currentPage(), 0);
-    EXPECT_EQ(effectCount("snd_btn.mp3"), 1);
+    EXPECT_EQ(effectCount("snd_btn.mp3"), 0);
     for (int i = 1; i <= 9; ++i) {
         click(levelNode("btn_right"));
         run(0.4);
+        EXPECT_TRUE(levelNode("btn_left")->isVisible());
+        EXPECT_EQ(levelNode("btn_right")->isVisible(), i < 7) << "on page " << currentPage();
     }
     EXPECT_EQ(currentPage(), 7);
-    EXPECT_EQ(effectCount("snd_btn.mp3"), 10);
+    EXPECT_EQ(effectCount("snd_btn.mp3"), 7);
     EXPECT_EQ(m_log.count("page:7"), 1);
     EXPECT_EQ(m_log.count("page:1"), 1);
     // The page survives leaving and coming back.
@@ -238,7 +243,7 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
         std::vector<int> levels;
         // Tag of the first item on each page built, and that page's item count.
         std::vector<std::pair<int, std::size_t>> pages;
-        // Page arrows shown: only when there is another page to turn to.
+        // A right arrow on the first page, a left one on the last: only when there are two pages.
         bool arrows;
     };
     const Case cases[] = {
@@ -263,13 +268,15 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
             ASSERT_EQ(entries.size(), c.pages[p].second) << "page " << p;
             EXPECT_EQ(entries[0]->getChildByName("level")->getTag(), c.pages[p].first) << "page " << p;
         }
-        EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows);
+        EXPECT_FALSE(levelNode("btn_left")->isVisible());
         EXPECT_EQ(levelNode("btn_right")->isVisible(), c.arrows);
         for (int i = 0; i < 9; ++i) {
             click(levelNode("btn_right"));
             run(0.4);
         }
         EXPECT_EQ(currentPage(), std::max(0, static_cast<int>(c.pages.size()) - 1));
+        EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows);
+        EXPECT_FALSE(levelNode("btn_right")->isVisible());
         stage::scene::Director::destroyInstance();
     }
 }

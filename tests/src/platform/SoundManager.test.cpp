@@ -204,4 +204,36 @@ TEST_F(SoundManagerTest, TheSwitchIsStoredAndStartsOrStopsTheRequestedMusic) {
     }
 }
 
+// Coming back home: the home music that plays goes on without a restart; after the relay music, or
+// after silence, it rises from silence instead of cutting in.
+TEST_F(SoundManagerTest, ReturningHomeKeepsOrFadesInTheMusic) {
+    SoundManager& sound = fresh();
+    struct Step {
+        const char* before; // the track playing, or null for none
+        const char* wantStarted; // null: nothing started
+    };
+    const Step steps[] = {{nullptr, "bgm_main.mp3"}, {"bgm_main.mp3", nullptr}, {"bgm.mp3", "bgm_main.mp3"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.before ? s.before : "silence");
+        sound.stopBGM();
+        if (s.before) {
+            sound.playBGM(std::string(s.before) == "bgm.mp3" ? 2 : 1);
+        }
+        m_rec->clearCalls();
+        sound.returnToBGM(1);
+        EXPECT_EQ(m_rec->playingMusic(), "bgm_main.mp3");
+        const auto started = m_rec->namesOf(Op::PlayMusic);
+        ASSERT_EQ(started.size(), s.wantStarted ? 1u : 0u);
+        if (s.wantStarted) {
+            EXPECT_TRUE(m_rec->calls().back().loop);
+            EXPECT_FLOAT_EQ(m_rec->calls().back().fadeIn, SoundManager::kReturnFadeSeconds);
+        }
+    }
+    UserData::setSoundSwitch(false);
+    SoundManager& off = fresh();
+    m_rec->clearCalls();
+    off.returnToBGM(1);
+    EXPECT_TRUE(m_rec->calls().empty());
+}
+
 } // namespace

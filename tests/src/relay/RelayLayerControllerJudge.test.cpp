@@ -61,6 +61,31 @@ TEST_F(RelayJudge, TheToleranceSquareIsStrictAndTheFirstListedDifferenceWins) {
     }
 }
 
+class RelayAreas : public RelayFixture {};
+
+TEST_F(RelayAreas, ADifferenceWithATouchSizeOfItsOwnIsFoundAcrossThatArea) {
+    // Every picture: a tall, narrow area (60 x 160) at the centre and a default square elsewhere.
+    const std::vector<Vec2> positions{{0, 0}, {-200, -150}};
+    std::vector<testsupport::LevelRecord> records;
+    for (int id = 1; id <= 60; ++id) {
+        records.push_back({id, id, positions, {{60.f, 160.f}}});
+    }
+    useTable(testsupport::tableJson(records));
+    build();
+    const struct {
+        Vec2 touch;
+        std::size_t remaining;
+    } cases[] = {
+        {{29, 79}, 1}, {{-29, -79}, 1}, {{30, 0}, 2}, {{0, 80}, 2}, {{-161, -150}, 1}, {{-160, -150}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "touch " << c.touch.x << "," << c.touch.y);
+        startRunAndWait();
+        m_relay.onTouch(touchAt(c.touch));
+        EXPECT_EQ(m_relay.getRemaining().size(), c.remaining);
+    }
+}
+
 TEST_F(RelayJudge, AFindMarksBothPicturesScoresAndGainsTime) {
     startRunAndWait();
     m_audio->clearCalls();
@@ -86,7 +111,7 @@ TEST_F(RelayJudge, AFindMarksBothPicturesScoresAndGainsTime) {
     EXPECT_EQ(plus[0]->getPosition(), touch);
 }
 
-TEST_F(RelayJudge, StarEffectsSitAtTheFramePlusTheDifferenceAndRemoveThemselves) {
+TEST_F(RelayJudge, StarEffectsSitWhereTheDifferenceIsDrawnAndRemoveThemselves) {
     startRunAndWait();
     const struct {
         bool top;
@@ -94,10 +119,9 @@ TEST_F(RelayJudge, StarEffectsSitAtTheFramePlusTheDifferenceAndRemoveThemselves)
     } cases[] = {{true, {0, 0}}, {false, {-200, -150}}};
     for (const auto& c : cases) {
         m_relay.onTouch(touchAt(c.diff, c.top));
-        Vec2 expected = relayNode(c.top ? "box_top" : "box_bottom")->getPosition() + c.diff;
-        if (!c.top) {
-            expected.y -= 275;
-        }
+        // The picture's own transform: the bottom box is taller than its picture, so a formula
+        // from the box's top edge would put the stars off the difference.
+        const Vec2 expected = m_relayNode->convertToNodeSpace(touchAt(c.diff, c.top));
         const auto stars = rootSprites("pic/star3.png");
         const auto bursts = rootSprites("ani_stars.png");
         ASSERT_EQ(stars.size(), 1u);

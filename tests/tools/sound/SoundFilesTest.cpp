@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,10 +38,10 @@ std::string testName(const testing::TestParamInfo<Expected>& param) {
     return file.substr(0, file.find('.'));
 }
 
-// Music loops are 16 bars of 4 beats; their lengths follow from the tempo.
+// Music plays at least 90 seconds before it comes round again.
 const Expected kMusic[] = {
-    {"bgm_main.mp3", 30.0, 40.0},
-    {"bgm.mp3", 20.0, 30.0},
+    {"bgm_main.mp3", 90.0, 120.0},
+    {"bgm.mp3", 90.0, 120.0},
 };
 
 const Expected kEffects[] = {
@@ -84,9 +85,78 @@ TEST_P(SoundFile, StaysBelowFullScaleWithoutClipping) {
         }
         EXPECT_LT(longestRun, 2) << "channel " << c;
     }
-    EXPECT_LT(peak, 1.0f);
-    // Normalised near -1 dBFS; the encoder moves peaks by a fraction of a decibel.
-    EXPECT_GT(peak, 0.7f);
+    // Left room below full scale for the mix; the encoder moves peaks by a fraction of a decibel.
+    EXPECT_LT(peak, 0.72f);
+    EXPECT_GT(peak, 0.1f);
+}
+
+// The RMS of the loudest 100 ms (or of the whole sound when shorter), both channels, in dB of full
+// scale: how loud a short effect is heard.
+double loudestTenthDb(const DecodedAudio& a) {
+    const std::size_t n = a.frames();
+    const std::size_t window = std::min<std::size_t>(n, static_cast<std::size_t>(a.rate / 10));
+    double loudest = 0.0;
+    for (std::size_t start = 0; start + window <= n; start += 44) {
+        double sum = 0.0;
+        for (std::size_t i = start; i < start + window; ++i) {
+            for (int c = 0; c < a.channels; ++c) {
+                sum += static_cast<double>(a.at(i, c)) * a.at(i, c);
+            }
+        }
+        loudest = std::max(loudest, sum / static_cast<double>(window * static_cast<std::size_t>(a.channels)));
+    }
+    return 10.0 * std::log10(std::max(loudest, 1e-12));
+}
+
+TEST(EffectLevels, EveryEffectIsEquallyLoudWithinTwoDecibels) {
+    double quietest = 0.0;
+    double loudest = -200.0;
+    for (const Expected& e : kEffects) {
+        const double db = loudestTenthDb(decodeMp3(assetPath(e.file)));
+        quietest = std::min(quietest, db);
+        loudest = std::max(loudest, db);
+        RecordProperty(e.file, std::to_string(db));
+    }
+    EXPECT_LE(loudest - quietest, 2.0) << "from " << quietest << " to " << loudest << " dB";
+}
+
+// As the game mixes them: the music at volume 0.7 and an effect at 1.0 added sample by sample, the
+// music looping under an effect that starts near its end. Every effect starts at every quarter second
+// of every track; no sum may reach full scale.
+TEST(EffectLevels, NoEffectOverAnyMusicClips) {
+    constexpr float kMusicVolume = 0.7f;
+    constexpr float kEffectsVolume = 1.0f;
+    float peak = 0.0f;
+    std::string worst;
+    for (const Expected& m : kMusic) {
+        const DecodedAudio music = decodeMp3(assetPath(m.file));
+        ASSERT_EQ(music.channels, 2) << m.file;
+        const std::size_t frames = music.frames();
+        const auto step = static_cast<std::size_t>(music.rate / 4);
+        for (const Expected& e : kEffects) {
+            const DecodedAudio effect = decodeMp3(assetPath(e.file));
+            ASSERT_EQ(effect.rate, music.rate) << e.file;
+            for (std::size_t offset = 0; offset < frames; offset += step) {
+                float here = 0.0f;
+                for (std::size_t i = 0; i < effect.frames(); ++i) {
+                    const std::size_t f = (offset + i) % frames;
+                    for (int c = 0; c < 2; ++c) {
+                        const float fx = effect.at(i, effect.channels == 1 ? 0 : c);
+                        here = std::max(here, std::abs(kMusicVolume * music.at(f, c) + kEffectsVolume * fx));
+                    }
+                }
+                if (here > peak) {
+                    peak = here;
+                    worst = std::string(e.file) + " at " + std::to_string(static_cast<double>(offset) / music.rate) +
+                            " s of " + m.file;
+                }
+                EXPECT_LT(here, 1.0f) << e.file << " at " << static_cast<double>(offset) / music.rate << " s of "
+                                      << m.file << " clips";
+            }
+        }
+    }
+    RecordProperty("mixPeakDbfs", std::to_string(20.0 * std::log10(peak)));
+    std::printf("loudest mix %.2f dBFS: %s\n", 20.0 * std::log10(peak), worst.c_str());
 }
 
 TEST_P(SoundFile, CarriesSignalWithoutDcOffset) {
@@ -157,12 +227,12 @@ INSTANTIATE_TEST_SUITE_P(Effects, SoundFile, testing::ValuesIn(kEffects), testNa
 INSTANTIATE_TEST_SUITE_P(Effects, EffectFile, testing::ValuesIn(kEffects), testName);
 INSTANTIATE_TEST_SUITE_P(Music, MusicFile, testing::ValuesIn(kMusic), testName);
 
-TEST(MusicLoop, IsExactlySixteenBars) {
-    // Gapless decoding must give back exactly the rendered loop: 16 bars of 4 beats, 24500
-    // frames a beat at 108 bpm and 18900 at 140 bpm. Leftover encoder delay or padding would
-    // put a gap in the loop.
-    EXPECT_EQ(decodeMp3(assetPath("bgm_main.mp3")).frames(), 16u * 4u * 24500u);
-    EXPECT_EQ(decodeMp3(assetPath("bgm.mp3")).frames(), 16u * 4u * 18900u);
+TEST(MusicLoop, IsExactlyWholeBars) {
+    // Gapless decoding must give back exactly the rendered loop: 48 bars of 4 beats of 24500
+    // frames at 108 bpm, 56 bars of 18900 at 140 bpm. Leftover encoder delay or padding would put
+    // a gap in the loop.
+    EXPECT_EQ(decodeMp3(assetPath("bgm_main.mp3")).frames(), 48u * 4u * 24500u);
+    EXPECT_EQ(decodeMp3(assetPath("bgm.mp3")).frames(), 56u * 4u * 18900u);
 }
 
 std::vector<char> readBytes(const fs::path& path) {

@@ -1,6 +1,7 @@
 #include "LevelPlan.hpp"
 #include "Rng.hpp"
 #include "Scene.hpp"
+#include "rules/LevelTable.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -74,13 +75,14 @@ void LevelPlan::writeTable(const std::string& path) const {
         writer.Key("pic_id");
         writer.Int(r.picId);
         for (int s = 0; s < kSlotCount; ++s) {
-            // An empty slot is marked by 1000 in both coordinates.
+            // An empty slot is marked in both coordinates.
+            constexpr int kEmpty = spotdiff::rules::LevelTable::kEmptyPair;
             const auto& pos = r.slots[static_cast<std::size_t>(s)];
             const std::string n = std::to_string(s + 1);
             writer.Key(("pos" + n + "_x").c_str());
-            writer.Int(pos ? pos->first : 1000);
+            writer.Int(pos ? pos->first : kEmpty);
             writer.Key(("pos" + n + "_y").c_str());
-            writer.Int(pos ? pos->second : 1000);
+            writer.Int(pos ? pos->second : kEmpty);
         }
         writer.EndObject();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Image.hpp"
+#include "LevelChecker.hpp"
 #include "Rng.hpp"
 #include "Scene.hpp"
 
@@ -44,9 +45,10 @@ struct PicturePlan {
 // mirror images) in busier scenes.
 class PicturePlanner {
 public:
-    static constexpr int kHalfSquare = 40;
-    static constexpr int kEdgeMargin = 45;
-    static constexpr int kSpacing = 90;
+    // The built-in levels keep the default touch area; the placement rules are the checker's.
+    static constexpr int kHalfSquare = levelcheck::LevelChecker::kHalfSquare;
+    static constexpr int kEdgeMargin = levelcheck::LevelChecker::kEdgeMargin;
+    static constexpr int kSpacing = levelcheck::LevelChecker::kSpacing;
     // Headroom over the checker's visibility margin, measured on the JPEG-coded pictures, in case another
     // build of the JPEG library codes them a little differently.
     static constexpr double kVisibilityHeadroom = 1.1;

@@ -2,14 +2,15 @@
 
 #include "ObjectLibrary.hpp"
 #include "Painter.hpp"
+#include "rules/PictureSize.hpp"
 
 #include <functional>
 #include <vector>
 
 namespace assetgen {
 
-constexpr int kPictureWidth = 590;
-constexpr int kPictureHeight = 550;
+constexpr int kPictureWidth = spotdiff::rules::PictureSize::kWidth;
+constexpr int kPictureHeight = spotdiff::rules::PictureSize::kHeight;
 
 // Axis-aligned box in picture pixels, y down.
 struct Box {

@@ -6,6 +6,7 @@
 #include "ElectricPiano.hpp"
 #include "Flute.hpp"
 #include "Pad.hpp"
+#include "Phrase.hpp"
 #include "Pitches.hpp"
 #include "Reverb.hpp"
 #include "Score.hpp"
@@ -24,13 +25,6 @@ struct Chord {
     std::array<int, 3> triad;
 };
 
-struct TuneNote {
-    int bar;
-    double beat;
-    double beats;
-    int pitch;
-};
-
 constexpr Chord kC{C3, {C4, E4, G4}};
 constexpr Chord kAm{A2, {A3, C4, E4}};
 constexpr Chord kF{F3, {F3, A3, C4}};
@@ -38,11 +32,23 @@ constexpr Chord kG{G2, {G3, B3, D4}};
 constexpr Chord kDm{D3, {D4, F4, A4}};
 constexpr Chord kEm{E3, {E4, G4, B4}};
 
-// I-vi-IV-V twice, then a lift to IV-V-iii-vi and home; bar 16 ends on the dominant so the loop
-// falls back onto the tonic.
-constexpr std::array<Chord, 16> kChords{kC, kAm, kF, kG, kC, kAm, kDm, kG, kF, kG, kEm, kAm, kF, kG, kC, kG};
+// The theme: I-vi-IV-V twice, then a lift to IV-V-iii-vi and home; its last bar sits on the
+// dominant so what follows falls back onto the tonic.
+constexpr std::array<Chord, 16> kTheme{kC, kAm, kF, kG, kC, kAm, kDm, kG, kF, kG, kEm, kAm, kF, kG, kC, kG};
+// The middle part: from the subdominant through the relative minor, back to the dominant.
+constexpr std::array<Chord, 16> kMiddle{kF, kG, kEm, kAm, kDm, kG, kC, kAm, kF, kEm, kDm, kAm, kF, kDm, kG, kG};
 
-const std::vector<TuneNote> kTune{
+// The piece: the theme, a middle part on its own melody, the theme again with a fuller band;
+// 48 bars, 107 seconds before it loops.
+constexpr int kThemeBars = 16;
+constexpr int kBars = 48;
+
+const Chord& chordOf(int bar) {
+    const auto i = static_cast<std::size_t>(bar % kThemeBars);
+    return bar / kThemeBars == 1 ? kMiddle[i] : kTheme[i];
+}
+
+const std::vector<PhraseNote> kTune{
     {0, 0, 1, G4},     {0, 1, 1, C5},      {0, 2, 1.5, E5},    {0, 3.5, 0.5, D5}, {1, 0, 1, C5},
     {1, 1, 1, A4},     {1, 2, 2, E5},      {2, 0, 1, F5},      {2, 1, 0.5, E5},   {2, 1.5, 0.5, D5},
     {2, 2, 1, C5},     {2, 3, 1, A4},      {3, 0, 1, B4},      {3, 1, 1, D5},     {3, 2, 2, G5},
@@ -60,46 +66,80 @@ const std::vector<TuneNote> kTune{
 } // namespace
 
 StereoBuffer MainTheme::render(std::uint64_t seed) {
-    Score score(108, 16, Noise::derive(seed, 1));
+    Score score(108, kBars, Noise::derive(seed, 1));
     const std::size_t frames = score.loopFrames();
     StereoBuffer music(frames, true);
     StereoBuffer rhythm(frames, true);
 
     const Flute flute(Noise::derive(seed, 2));
     const Bell bell(0.5);
-    for (const TuneNote& n : kTune) {
-        // Slightly short of full length so repeated notes re-articulate.
-        flute.play(music, score.note(n.bar, n.beat, n.beats * 0.92, n.pitch, 0.5f));
-        if (n.bar >= 8) {
-            bell.play(music, score.note(n.bar, n.beat, n.beats, n.pitch + 12, 0.1f, 0.35f));
+    auto playTune = [&](const std::vector<PhraseNote>& tune, float flutes, float bells, int bellFrom) {
+        for (const PhraseNote& n : tune) {
+            // Slightly short of full length so repeated notes re-articulate.
+            if (flutes > 0.f) {
+                flute.play(music, score.note(n.bar, n.beat, n.beats * 0.92, n.pitch, flutes));
+            }
+            if (n.bar >= bellFrom) {
+                bell.play(music, score.note(n.bar, n.beat, n.beats, n.pitch + 12, bells, 0.35f));
+            }
+        }
+    };
+    playTune(kTune, 0.5f, 0.1f, 8);
+    // The middle part's own melody, on the bell first, the flute joining for its second half.
+    std::vector<std::array<int, 3>> middle;
+    for (const Chord& c : kMiddle) {
+        middle.push_back({c.triad[0] + 12, c.triad[1] + 12, c.triad[2] + 12});
+    }
+    const std::vector<PhraseNote> answer = Phrase::compose(middle, kThemeBars, A4, E6, Noise::derive(seed, 4));
+    for (const PhraseNote& n : answer) {
+        const bool second = n.bar >= kThemeBars + 8;
+        bell.play(music, score.note(n.bar, n.beat, n.beats, n.pitch, 0.3f, -0.2f));
+        if (second) {
+            flute.play(music, score.note(n.bar, n.beat, n.beats * 0.92, n.pitch - 12, 0.35f));
         }
     }
+    playTune(Phrase::shifted(kTune, 2 * kThemeBars), 0.5f, 0.12f, 2 * kThemeBars);
 
     const ElectricPiano keys;
     const Pad pad;
     const Bass bass;
     for (int bar = 0; bar < score.bars(); ++bar) {
-        const Chord& chord = kChords[static_cast<std::size_t>(bar)];
+        const Chord& chord = chordOf(bar);
         const auto& t = chord.triad;
-        const std::array<int, 8> broken{t[0], t[2], t[1] + 12, t[2], t[0] + 12, t[2], t[1] + 12, t[2]};
+        const bool last = bar >= 2 * kThemeBars;
+        // The returning theme breaks its chords downwards instead of up.
+        const std::array<int, 8> broken = last
+            ? std::array<int, 8>{t[2] + 12, t[1] + 12, t[0] + 12, t[2], t[1] + 12, t[0] + 12, t[2], t[1]}
+            : std::array<int, 8>{t[0], t[2], t[1] + 12, t[2], t[0] + 12, t[2], t[1] + 12, t[2]};
         for (std::size_t step = 0; step < broken.size(); ++step) {
             const float velocity = step == 0 ? 0.3f : (step % 2 == 0 ? 0.22f : 0.17f);
             keys.play(music,
                       score.note(bar, 0.5 * static_cast<double>(step), 1.5, broken[step], velocity, -0.25f));
         }
         for (const int p : t) {
-            pad.play(music, score.note(bar, 0.0, 3.9, p, 0.09f, 0.0f));
+            pad.play(music, score.note(bar, 0.0, 3.9, p, bar / kThemeBars == 1 ? 0.13f : 0.09f, 0.0f));
         }
         bass.play(rhythm, score.note(bar, 0.0, 1.4, chord.bass, 0.5f));
         bass.play(rhythm, score.note(bar, 1.5, 0.45, chord.bass, 0.35f));
         bass.play(rhythm, score.note(bar, 2.0, 1.9, chord.bass + 7, 0.42f));
+        if (last && bar % 2 == 1) {
+            // A walk up to the next bar's root.
+            bass.play(rhythm, score.note(bar, 3.5, 0.45, chord.bass + 9, 0.3f));
+        }
     }
 
     const DrumKit drums(Noise::derive(seed, 3));
     for (int bar = 0; bar < score.bars(); ++bar) {
+        // The middle part's first half drops to the kick on the bar and a quiet shaker on the beat.
+        const bool sparse = bar >= kThemeBars && bar < kThemeBars + 8;
         drums.hit(rhythm, Drum::Kick, score.time(bar, 0.0), 0.35f);
-        drums.hit(rhythm, Drum::Kick, score.time(bar, 2.5), 0.2f);
+        if (!sparse) {
+            drums.hit(rhythm, Drum::Kick, score.time(bar, 2.5), 0.2f);
+        }
         for (int step = 0; step < 8; ++step) {
+            if (sparse && step % 2 == 1) {
+                continue;
+            }
             const float velocity = step % 2 == 1 ? 0.2f : 0.12f;
             drums.hit(rhythm, Drum::Shaker, score.time(bar, 0.5 * step), velocity, 0.35f);
         }

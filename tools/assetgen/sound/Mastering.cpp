@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace assetgen::sound {
 
@@ -31,6 +32,14 @@ void blockDc(std::vector<float>& samples) {
         previousIn = s;
         previousOut = out;
         s = static_cast<float>(out);
+    }
+}
+
+void scale(StereoBuffer& buffer, float gain) {
+    for (auto* channel : {&buffer.left(), &buffer.right()}) {
+        for (float& s : *channel) {
+            s *= gain;
+        }
     }
 }
 
@@ -78,12 +87,43 @@ void Mastering::normalise(StereoBuffer& buffer, double peakDb) {
     if (current <= 0.0f) {
         return;
     }
-    const auto gain = static_cast<float>(std::pow(10.0, peakDb / 20.0) / current);
-    for (auto* channel : {&buffer.left(), &buffer.right()}) {
-        for (float& s : *channel) {
-            s *= gain;
-        }
+    scale(buffer, static_cast<float>(std::pow(10.0, peakDb / 20.0) / current));
+}
+
+double Mastering::loudnessDb(const StereoBuffer& buffer) {
+    const std::size_t frames = buffer.frames();
+    if (frames == 0) {
+        return -std::numeric_limits<double>::infinity();
     }
+    const std::size_t window = std::min(frames, StereoBuffer::framesFor(0.1));
+    const auto& l = buffer.left();
+    const auto& r = buffer.right();
+    auto energy = [&](std::size_t i) {
+        return 0.5 * (static_cast<double>(l[i]) * l[i] + static_cast<double>(r[i]) * r[i]);
+    };
+    // A running sum over the sliding window.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < window; ++i) {
+        sum += energy(i);
+    }
+    double loudest = sum;
+    for (std::size_t i = window; i < frames; ++i) {
+        sum += energy(i) - energy(i - window);
+        loudest = std::max(loudest, sum);
+    }
+    const double rms = std::sqrt(std::max(loudest, 0.0) / static_cast<double>(window));
+    return rms > 0.0 ? 20.0 * std::log10(rms) : -std::numeric_limits<double>::infinity();
+}
+
+void Mastering::level(StereoBuffer& buffer, double loudnessDb, double peakCeilingDb) {
+    const double now = Mastering::loudnessDb(buffer);
+    const float top = peak(buffer);
+    if (!std::isfinite(now) || top <= 0.0f) {
+        return;
+    }
+    const double byLoudness = std::pow(10.0, (loudnessDb - now) / 20.0);
+    const double byPeak = std::pow(10.0, peakCeilingDb / 20.0) / top;
+    scale(buffer, static_cast<float>(std::min(byLoudness, byPeak)));
 }
 
 } // namespace assetgen::sound

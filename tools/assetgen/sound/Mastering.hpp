@@ -16,6 +16,12 @@ public:
     static float peak(const StereoBuffer& buffer);
     // Scales the buffer so its peak sits at peakDb dBFS; a silent buffer is left as it is.
     static void normalise(StereoBuffer& buffer, double peakDb);
+    // How loud a sound is heard, in dB of full scale: the RMS of both channels over the loudest
+    // 100 ms (the whole sound when shorter). Short effects compare fairly with long ones.
+    static double loudnessDb(const StereoBuffer& buffer);
+    // Scales the buffer to loudness `loudnessDb`, or less where its peak would pass `peakCeilingDb`
+    // (a sharp, spiky sound ends up a little quieter rather than clipped). Silence is left alone.
+    static void level(StereoBuffer& buffer, double loudnessDb, double peakCeilingDb);
 };
 
 } // namespace assetgen::sound

@@ -10,7 +10,6 @@ namespace assetgen::sound {
 
 namespace {
 
-constexpr double kPeakDb = -1.0;
 constexpr double kFadeInSeconds = 0.002;
 
 } // namespace
@@ -38,7 +37,11 @@ StereoBuffer SoundCatalogue::produce(const Entry& entry) {
     StereoBuffer buffer = entry.render();
     Mastering::removeDc(buffer);
     Mastering::fadeEdges(buffer, kFadeInSeconds, entry.fadeOutSeconds);
-    Mastering::normalise(buffer, kPeakDb);
+    if (buffer.isLoop()) {
+        Mastering::normalise(buffer, kMusicPeakDb);
+    } else {
+        Mastering::level(buffer, kEffectLoudnessDb, kEffectPeakDb);
+    }
     return buffer;
 }
 

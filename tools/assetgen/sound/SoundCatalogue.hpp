@@ -25,7 +25,16 @@ public:
 
     const std::vector<Entry>& entries() const { return m_entries; }
 
-    // Renders an entry and masters it: no DC, faded edges (one-shots), peak at -1 dBFS.
+    // The levels the files are mastered to. The game plays music at 0.7 and effects at 1.0, so an
+    // effect's peak plus the music's (0.67 + 0.7 * 0.34 = 0.91) stays below full scale even where
+    // both peak at once, with room for the encoder's overshoot; effects sit 4 to 5 dB above the music.
+    static constexpr double kMusicPeakDb = -9.5;
+    static constexpr double kEffectPeakDb = -3.5;
+    // Every effect is this loud (Mastering::loudnessDb), unless its peak holds it lower.
+    static constexpr double kEffectLoudnessDb = -18.5;
+
+    // Renders an entry and masters it: no DC, faded edges (one-shots), music at its peak level,
+    // effects at their loudness.
     static StereoBuffer produce(const Entry& entry);
 
 private:

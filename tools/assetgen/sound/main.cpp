@@ -91,8 +91,9 @@ int main(int argc, char** argv) {
                 const StereoBuffer buffer = SoundCatalogue::produce(entry);
                 writer.write(buffer, folder / entry.file);
                 const std::lock_guard lock(outputLock);
-                std::printf("%-18s %7.3f s  peak %.2f dBFS\n", entry.file.c_str(), buffer.seconds(),
-                            20.0 * std::log10(std::max(Mastering::peak(buffer), 1e-9f)));
+                std::printf("%-18s %7.3f s  peak %.2f dBFS  loudness %.2f dB\n", entry.file.c_str(),
+                            buffer.seconds(), 20.0 * std::log10(std::max(Mastering::peak(buffer), 1e-9f)),
+                            Mastering::loudnessDb(buffer));
             } catch (const std::exception& e) {
                 const std::lock_guard lock(outputLock);
                 std::fprintf(stderr, "assetgen-sound: %s: %s\n", entry.file.c_str(), e.what());

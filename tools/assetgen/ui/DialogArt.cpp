@@ -23,7 +23,7 @@ TextStyle bodyText(double size) {
 
 } // namespace
 
-void DialogArt::exitTip(Canvas& canvas) {
+void DialogArt::exitTip(Canvas& canvas, bool saved) {
     const UiPainter p(canvas.cr());
     const double w = canvas.width();
     const double h = canvas.height();
@@ -36,8 +36,13 @@ void DialogArt::exitTip(Canvas& canvas) {
     title.outlineWidth = 6;
     p.text("Leave the game?", w / 2, 78, title);
     const TextStyle body = bodyText(28);
-    p.text("Your progress is saved.", w / 2, 150, body);
-    p.text("See you soon!", w / 2, 192, body);
+    if (saved) {
+        p.text("Your progress is saved.", w / 2, 150, body);
+        p.text("See you soon!", w / 2, 192, body);
+    } else {
+        p.fittedText("Progress can't be saved right now:", w / 2, 150, w - 60, body);
+        p.fittedText("this session's finds will be lost.", w / 2, 192, w - 60, body);
+    }
 }
 
 void DialogArt::saveNotice(Canvas& canvas) {
@@ -118,7 +123,8 @@ void DialogArt::rewardedVideo(Canvas& canvas) {
 }
 
 void DialogArt::paint(ImageSet& files) const {
-    exitTip(files.add("exitTip.png", 600, 400));
+    exitTip(files.add("exitTip.png", 600, 400), true);
+    exitTip(files.add("exitTipUnsaved.png", 600, 400), false);
     saveNotice(files.add("saveNotice.png", 520, 80));
     crossPromotion(files.add("ad/ad_interstitial.png", 600, 900));
     rewardedVideo(files.add("ad/ad_video.png", 600, 900));

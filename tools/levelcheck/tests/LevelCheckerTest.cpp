@@ -126,6 +126,57 @@ TEST(LevelCheckerPairTest, DifferenceFaintToOneVisionFailsThePair) {
     EXPECT_EQ(again, errors);
 }
 
+TEST(LevelCheckerGeometryTest, TouchAreasLieInsideThePictureAndApart) {
+    using P = levelcheck::Position;
+    const struct {
+        const char* what;
+        std::vector<P> positions;
+        const char* fault; // "" when the level passes
+    } cases[] = {
+        {"default squares 90 apart", {{1, 0, 0}, {2, 90, 0}}, ""},
+        {"default squares 89 apart", {{1, 0, 0}, {2, 89, 0}}, "is closer than 90 px to position 1"},
+        {"wide area 5 px inside", {{1, -190, 0, {200, 60}}}, ""},
+        {"wide area 4 px inside", {{1, -191, 0, {200, 60}}}, "touch area of 200 x 60 comes closer than 5 px"},
+        {"tall area at the bottom", {{1, 0, -221, {60, 100}}}, "comes closer than 5 px"},
+        {"beside a wide area", {{1, 0, 0, {200, 60}}, {2, 150, 0}}, ""},
+        {"overlapping a wide area", {{1, 0, 0, {200, 60}}, {2, 149, 0}}, "touch area overlaps or comes within 10 px"},
+        {"below a wide area", {{1, 0, 0, {200, 60}}, {2, 0, 80}}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> errors;
+        const bool ok = LevelChecker::checkGeometry({1, 1, c.positions}, errors, 1);
+        EXPECT_EQ(ok, *c.fault == '\0');
+        if (!ok) {
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(c.fault), std::string::npos) << errors[0];
+        }
+    }
+}
+
+// A change wider than the default square passes only with a touch area that covers it.
+TEST(LevelCheckerPairTest, AChangeIsProvenInsideItsOwnTouchArea) {
+    auto picture = [](bool bottom) {
+        std::vector<std::uint8_t> rgb;
+        for (int y = 0; y < LevelChecker::kHeight; ++y) {
+            for (int x = 0; x < LevelChecker::kWidth; ++x) {
+                const bool bar = std::abs(x - 295) < 90 && std::abs(y - 275) < 20;
+                const std::uint8_t v = bar ? (bottom ? 240 : 30) : 200;
+                rgb.insert(rgb.end(), {v, v, static_cast<std::uint8_t>(bar ? 100 : 200)});
+            }
+        }
+        return levelcheck::JpegImage::fromRgb(LevelChecker::kWidth, LevelChecker::kHeight, std::move(rgb));
+    };
+    const auto top = picture(false);
+    const auto bottom = picture(true);
+    std::vector<std::string> errors;
+    EXPECT_TRUE(LevelChecker::checkPair({1, 1, {{1, 0, 0, {200, 60}}}}, top, bottom, errors)) << errors.front();
+    errors.clear();
+    EXPECT_FALSE(LevelChecker::checkPair({1, 1, {{1, 0, 0}}}, top, bottom, errors));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("differ outside every listed square"), std::string::npos) << errors.back();
+}
+
 TEST_F(LevelCheckerTest, TableFaultsAreNamed) {
     struct Case {
         const char* name;

@@ -217,4 +217,55 @@ TEST_F(LevelMakerTest, RemakesAnEarlierPackButLeavesOtherFoldersAlone) {
     EXPECT_TRUE(fs::exists(m_pairs() / "one.png"));
 }
 
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A pack is replaced only by one with levels; of the earlier pack only its listed files go, and its
+// id stays. Nothing is left beside the target.
+TEST_F(LevelMakerTest, RemakesKeepTheIdAndTouchOnlyThePacksOwnFiles) {
+    SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
+    ASSERT_EQ(LevelMaker::make(m_pairs().string(), m_pack().string(), "t").levels, 1);
+    const auto first = levelcheck::PackChecker(m_pack().string()).run();
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ(first.id.size(), 16u);
+    std::ofstream(m_pack() / "pic" / "notes.txt") << "mine";
+
+    SamplePainter::writePng({"two", 590, 550, 0, 0, {}, {recolour(0.3, 0.3)}}, m_pairs().string());
+    ASSERT_EQ(LevelMaker::make(m_pairs().string(), m_pack().string(), "t").levels, 2);
+    EXPECT_EQ(levelcheck::PackChecker(m_pack().string()).run().id, first.id);
+    EXPECT_EQ(fileText(m_pack() / "pic" / "notes.txt"), "mine");
+
+    // Every pair refused: the earlier pack stays whole.
+    const std::string before = fileText(m_pack() / "pack.json");
+    for (const char* name : {"one.png", "one-changed.png", "two.png", "two-changed.png"}) {
+        std::ofstream(m_pairs() / name, std::ios::trunc) << "not a picture";
+    }
+    const auto refused = LevelMaker::make(m_pairs().string(), m_pack().string(), "t");
+    EXPECT_EQ(refused.levels, 0);
+    EXPECT_EQ(fileText(m_pack() / "pack.json"), before);
+    EXPECT_TRUE(fs::exists(m_pack() / "pic" / "1-2a.jpg"));
+
+    // A folder whose pack.json the maker did not write is no earlier pack.
+    const fs::path stranger = m_dir / "stranger";
+    fs::create_directories(stranger);
+    std::ofstream(stranger / "pack.json") << "{}";
+    std::ofstream(stranger / "holiday.jpg") << "x";
+    fs::remove_all(m_pairs());
+    fs::create_directories(m_pairs());
+    SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
+    const auto other = LevelMaker::make(m_pairs().string(), stranger.string(), "t");
+    ASSERT_FALSE(other.errors.empty());
+    EXPECT_NE(other.errors[0].find("neither empty nor a level pack"), std::string::npos);
+    EXPECT_TRUE(fs::exists(stranger / "holiday.jpg"));
+
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(m_dir)) {
+        beside.push_back(entry.path().filename().string());
+    }
+    std::sort(beside.begin(), beside.end());
+    EXPECT_EQ(beside, (std::vector<std::string>{"pack", "pairs", "stranger"}));
+}
+
 } // namespace
