@@ -47,12 +47,15 @@ public:
     // The installed instance, or null.
     static WebAssetHost* current();
 
+    // Whether `node` is shown: it and its parents visible, in the running scene, its centre inside
+    // the window.
+    static bool onScreen(const stage::scene::Node& node);
+
 private:
     struct Waiter {
         stage::RefPtr<stage::scene::Node> node;
         std::function<void()> ready;
     };
-    static bool onScreen(const stage::scene::Node& node);
 
     std::map<std::string, std::vector<Waiter>> m_waiting;
     bool m_covering = false;

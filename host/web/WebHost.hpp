@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace stage::backend::sdl {
 class SdlWindow;
@@ -55,6 +56,8 @@ private:
     static void frameThunk(void* self);
     void frame();
     void followCanvas();
+    // Tells the page, when it changed, whether the home screen or a relay's result is up.
+    void tellScreen();
 
     desktop::Options m_options;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
@@ -69,6 +72,8 @@ private:
     bool m_toldFailing = false;
     // Whether the page was told that a level or relay is under way.
     bool m_playing = false;
+    std::string m_screen;
+    std::string m_score;
 };
 
 } // namespace spotdiff::web

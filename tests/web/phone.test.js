@@ -358,3 +358,69 @@ test("a tab left open across a new build only gets its own build's pictures", as
   });
   assert.deepEqual(problems, []);
 });
+
+test("the phone's own features: every level at once, install, a wake lock in play and a buzz on a miss", async (t) => {
+  const { browser, url } = await h.launch(t);
+  const context = await browser.newContext({ ...h.PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = h.watchProblems(page);
+  const game = new h.Game(page);
+  await page.addInitScript(() => {
+    window.phone = { buzz: [], wake: 0, released: 0 };
+    navigator.vibrate = (ms) => phone.buzz.push(ms) > 0;
+    Object.defineProperty(navigator, 'wakeLock', {
+      configurable: true,
+      value: {
+        request: () => {
+          phone.wake++;
+          const lock = new EventTarget();
+          lock.release = () => {
+            phone.released++;
+            return Promise.resolve();
+          };
+          return Promise.resolve(lock);
+        },
+      },
+    });
+  });
+  const phone = () => page.evaluate(() => ({ ...window.phone, buzz: window.phone.buzz.length }));
+  await guarded(page, game, 'phone', async () => {
+    await page.goto(url);
+    await game.shown(HOME);
+    // Every level's pictures at once, from the home screen.
+    await page.locator('#download').waitFor({ state: 'visible' });
+    await page.click('#download-go');
+    await page.waitForFunction(() => Module.spotdiffAssets.done === Module.spotdiffAssets.total, null, { timeout: h.LIMIT_MS });
+
+    // The browser's install offer becomes the page's install strip.
+    await page.evaluate(() => {
+      const offer = new Event('beforeinstallprompt', { cancelable: true });
+      offer.prompt = () => {
+        window.prompted = true;
+      };
+      window.dispatchEvent(offer);
+    });
+    await page.click('#install-go');
+    assert.equal(await page.evaluate(() => window.prompted), true);
+
+    // In play the screen stays on, and a miss buzzes; paused, the lock goes.
+    await h.openLevelOne(game, t);
+    await page.waitForFunction(() => window.phone.wake === 1);
+    const one = await h.levelOne(page);
+    const far = (p) => Math.min(...positions(one).map((q) => Math.hypot(p.x - q.x, p.y - q.y)));
+    const miss = [{ x: -250, y: 230 }, { x: 250, y: 230 }, { x: -250, y: -230 }, { x: 250, y: -230 }, { x: 0, y: 0 }]
+      .sort((a, b) => far(b) - far(a))[0];
+    await h.touchDifference(game, miss, t);
+    await page.waitForFunction(() => window.phone.buzz.length === 1);
+    await game.click('GameLayer/btn_back');
+    await page.waitForFunction(() => window.phone.released === 1);
+    // With the sound switched off, a miss is silent and still.
+    await game.click('PauseLayer/btn_music_off');
+    await game.click('PauseLayer/btn_resume');
+    await page.waitForFunction(() => window.phone.wake === 2);
+    await h.touchDifference(game, miss, t);
+    await page.waitForTimeout(500);
+    assert.deepEqual(await phone(), { buzz: 1, wake: 2, released: 1 });
+  });
+  assert.deepEqual(problems, []);
+});

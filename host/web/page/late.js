@@ -99,6 +99,14 @@
       showWait();
       Module.ccall('spotdiff_web_leave', null, [], []);
     },
+    // Set once the player asked for every file at once.
+    all: false,
+    // Every late file now, twice as many at a time, even before the home screen.
+    fetchAll: function () {
+      late.all = true;
+      started = true;
+      pump();
+    },
     // The game asks for `name` now (a bare file name).
     want: function (name) {
       var entry = byName[name];
@@ -152,7 +160,7 @@
   function pump() {
     // Before the home screen only what the game shows is fetched; while the network fails, only the
     // one try that is due.
-    var most = retryMs ? 1 : PARALLEL;
+    var most = retryMs ? 1 : late.all ? 2 * PARALLEL : PARALLEL;
     while (active < most && !retryTimer && queue.length && (started || (covering && queue[0].wanted))) {
       load(queue.shift());
     }

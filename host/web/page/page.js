@@ -173,6 +173,13 @@
       wake.wanted = on;
       keepAwake();
     },
+    // The screen the game shows ("home", "over" for a relay's result with its `score`, or "").
+    spotdiffScreen: function (screen, score) {
+      var assets = Module.spotdiffAssets;
+      strips.download.hidden = !(screen === 'home' && !assets.all && assets.done < assets.total);
+      strips.share.hidden = !(screen === 'over' && navigator.share);
+      strips.share.score = score;
+    },
     spotdiffMissed: function () {
       if (navigator.vibrate) {
         navigator.vibrate(MISS_VIBRATION_MS);
@@ -313,6 +320,22 @@
   }
   document.addEventListener('visibilitychange', keepAwake);
   Module.spotdiffWake = wake;
+
+  // The strips over the home screen and the relay's result: every level's pictures fetched now, for a
+  // player about to go offline; the relay's score shared through the phone's share sheet.
+  var strips = { download: document.getElementById('download'), share: document.getElementById('share') };
+  document.getElementById('download-go').addEventListener('click', function () {
+    strips.download.hidden = true;
+    Module.spotdiffAssets.fetchAll();
+  });
+  document.getElementById('share-go').addEventListener('click', function () {
+    var score = strips.share.score || '0';
+    navigator.share({
+      title: 'spotdiff',
+      text: 'I scored ' + score + ' in a spotdiff relay. Can you beat it?',
+      url: window.location.origin + window.location.pathname,
+    }).catch(function () {});
+  });
 
   // Installing: where the browser offers it, an install strip once the home screen is up; on iOS,
   // which has no such offer, a one-line hint. Either goes at the player's next touch elsewhere.
