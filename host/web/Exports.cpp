@@ -47,6 +47,13 @@ EMSCRIPTEN_KEEPALIVE void spotdiff_web_store_before_write(const char* otherFile)
     }
 }
 
+// The write-back that followed spotdiff_web_store_before_write reached IndexedDB.
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_store_written() {
+    if (auto* host = spotdiff::web::WebHost::current()) {
+        host->store().written();
+    }
+}
+
 // The page is being hidden or closed: the store's last writes go to IndexedDB now.
 EMSCRIPTEN_KEEPALIVE void spotdiff_web_flush() {
     if (auto* host = spotdiff::web::WebHost::current()) {

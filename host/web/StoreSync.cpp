@@ -78,7 +78,7 @@ StoreSync::Entries StoreSync::read(const std::string& path) {
 void StoreSync::beforeWrite(const std::string& otherFile) {
     UserDefault& store = UserDefault::getInstance();
     if (otherFile.empty()) {
-        m_base = byKey(store.getAllEntries());
+        m_writing = byKey(store.getAllEntries());
         return;
     }
     const Entries mine = byKey(store.getAllEntries());
@@ -113,10 +113,15 @@ void StoreSync::beforeWrite(const std::string& otherFile) {
             }
         }
     }
-    m_base = byKey(store.getAllEntries());
+    m_writing = byKey(store.getAllEntries());
     if (taken > 0) {
         stage::log("store: took %d value(s) another tab saved", taken);
     }
+}
+
+void StoreSync::written() {
+    m_base = std::move(m_writing);
+    m_writing.clear();
 }
 
 StoreSync::Stamp StoreSync::stampNow() const {

@@ -33,9 +33,11 @@ public:
 
     // Called by the page inside the lock, just before the mount is written back: takes into the open
     // store the keys that the copy at `otherFile` (another tab's; "" when IndexedDB holds this tab's
-    // own last write) holds differently and this tab did not change, and makes what will be written
-    // the new base.
+    // own last write) holds differently and this tab did not change.
     void beforeWrite(const std::string& otherFile);
+    // The write-back after the last beforeWrite() reached IndexedDB: what it wrote is the new base.
+    // (After a failed one the base stays, so the next merge still knows this tab's changes.)
+    void written();
 
     // The entries of the store file at `path` by key (none when it is missing or unreadable).
     using Entries = std::map<std::string, stage::io::UserDefault::Entry>;
@@ -51,8 +53,9 @@ private:
 
     std::string m_file;
     Stamp m_synced;
-    // The store as this tab last wrote it back (or as loaded).
+    // The store as this tab last wrote it back (or as loaded), and as it is being written now.
     Entries m_base;
+    Entries m_writing;
 };
 
 } // namespace spotdiff::web

@@ -412,7 +412,7 @@ test("the phone's own features: every level at once, install, a wake lock in pla
       .sort((a, b) => far(b) - far(a))[0];
     await h.touchDifference(game, miss, t);
     await page.waitForFunction(() => window.phone.buzz.length === 1);
-    await game.click('GameLayer/btn_back');
+    await game.click('GameLayer/btn_pause');
     await page.waitForFunction(() => window.phone.released === 1);
     // With the sound switched off, a miss is silent and still.
     await game.click('PauseLayer/btn_music_off');

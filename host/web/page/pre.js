@@ -121,8 +121,15 @@ function writeBack(file, done) {
         FS.unlink(other);
       }
     }
-    store.stamp = localStamp(file);
-    FS.syncfs(false, done);
+    // Only a write that reached IndexedDB moves what this tab counts as its own last copy.
+    var stamp = localStamp(file);
+    FS.syncfs(false, function (err) {
+      if (!err) {
+        store.stamp = stamp;
+        Module.ccall('spotdiff_web_store_written', null, [], []);
+      }
+      done(err);
+    });
   });
 }
 
