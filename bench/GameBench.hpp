@@ -5,6 +5,7 @@
 // audio, software renderer, a host without advertisements, a store in a temporary folder), taps through the
 // event dispatcher, heap and RSS readings, and a plain SDL program drawing the same screens.
 
+#include "PlainScreen.hpp"
 #include "RatioReporter.hpp"
 #include "app/AppDelegate.hpp"
 #include "app/MainScene.hpp"
@@ -201,6 +202,9 @@ public:
     // One frame of 1/60 s through the main loop, as the headless host runs it.
     void frame() {
         m_clock.advance(kFrameSeconds);
+        if (m_drawEveryFrame) {
+            requestRedraw(Director::getInstance());
+        }
         Director::getInstance().mainLoop();
     }
     void frames(int n) {
@@ -236,6 +240,22 @@ public:
         }
     }
 
+    // Moves the running game to a frame of `pixels` (a new software surface of that size, the
+    // director's frame changed as a rotated or resized screen changes it).
+    void setFrame(Size pixels) {
+        std::string error;
+        auto software = stage::backend::sdl::SoftwareRenderer::create(pixels, error);
+        if (!software) {
+            std::fprintf(stderr, "software renderer: %s\n", error.c_str());
+            std::exit(2);
+        }
+        Director::getInstance().setRenderer(software.get());
+        m_software = std::move(software);
+        Director::getInstance().changeFrameSize(pixels);
+    }
+    // Whether every frame is drawn even when it shows what the last one showed (for timing frames).
+    void setDrawEveryFrame(bool on) { m_drawEveryFrame = on; }
+
     stage::backend::sdl::SoftwareRenderer& software() { return *m_software; }
     stage::backend::headless::VirtualClock& clock() { return m_clock; }
 
@@ -245,6 +265,14 @@ private:
     stage::backend::headless::VirtualClock m_clock;
     QuietHost m_host;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
+    bool m_drawEveryFrame = false;
+
+    // A director that skips unchanged frames is told to draw; one that always draws needs nothing.
+    template <class D> static void requestRedraw(D& director) {
+        if constexpr (requires { director.requestRedraw(); }) {
+            director.requestRedraw();
+        }
+    }
 };
 
 // The start of a benchmark process that runs the game: the asset root taken from argv, Google
@@ -292,204 +320,16 @@ inline std::vector<Vec2> tablePositions(int picId) {
     return {};
 }
 
-// The floor of drawing a screen: the same pictures and sprites drawn by a plain SDL program written
-// the way a person would, independent of the engine's renderer. Each picture file is loaded with
-// IMG_Load and made a texture with SDL_CreateTextureFromSurface (so pictures without alpha are copied,
-// as SDL chooses); each sprite is one SDL_RenderCopyF, or SDL_RenderCopyExF when it is rotated or
-// mirrored, with its tint and opacity as colour and alpha mods; solid rectangles are
-// SDL_RenderFillRectF; clips are SDL_RenderSetClipRect. The scene itself (which sprite, where, how
-// big, at what angle) is read from frames the game drew into a null renderer, since the point is the
-// cost of drawing it, not of deciding what to draw. Software renderer, a surface of the frame's size.
-class NaturalSdlScreen {
-public:
-    using Frame = std::vector<stage::backend::headless::NullRenderer::DrawnQuad>;
-    struct Recording {
-        std::vector<Frame> frames;
-        // Every texture the frames draw, held so that none goes while the record is in use.
-        std::vector<RefPtr<stage::render::Texture>> textures;
-    };
-
-    explicit NaturalSdlScreen(const Recording& recording) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        m_surface.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kFrame.width),
-                                                       static_cast<int>(kFrame.height), 32,
-                                                       SDL_PIXELFORMAT_ARGB8888));
-        m_sdl.reset(SDL_CreateSoftwareRenderer(m_surface.get()));
-        for (const Frame& frame : recording.frames) {
-            m_frames.push_back(build(frame));
-        }
-    }
-    NaturalSdlScreen(const NaturalSdlScreen&) = delete;
-    NaturalSdlScreen& operator=(const NaturalSdlScreen&) = delete;
-    ~NaturalSdlScreen() {
-        for (auto& [path, picture] : m_pictures) {
-            if (picture.texture) {
-                SDL_DestroyTexture(picture.texture);
-            }
-        }
-    }
-
-    void draw(std::size_t frameIndex) {
-        SDL_Renderer* r = m_sdl.get();
-        SDL_RenderSetClipRect(r, nullptr);
-        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-        SDL_RenderClear(r);
-        const SDL_Rect* clip = nullptr;
-        for (const Sprite& s : m_frames[frameIndex % m_frames.size()]) {
-            if (s.clip != clip) {
-                clip = s.clip;
-                SDL_RenderSetClipRect(r, clip);
-            }
-            if (!s.picture) {
-                SDL_SetRenderDrawBlendMode(r, s.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(r, s.tint.r, s.tint.g, s.tint.b, s.alpha);
-                SDL_RenderFillRectF(r, &s.dest);
-                continue;
-            }
-            SDL_Texture* t = s.picture->texture;
-            SDL_SetTextureColorMod(t, s.tint.r, s.tint.g, s.tint.b);
-            SDL_SetTextureAlphaMod(t, s.alpha);
-            // A picture without alpha is copied, unless it is being faded.
-            SDL_SetTextureBlendMode(t, s.picture->hasAlpha || s.alpha < 255 ? SDL_BLENDMODE_BLEND
-                                                                            : SDL_BLENDMODE_NONE);
-            if (s.angle == 0.0 && s.flip == SDL_FLIP_NONE) {
-                SDL_RenderCopyF(r, t, &s.source, &s.dest);
-            } else {
-                SDL_RenderCopyExF(r, t, &s.source, &s.dest, s.angle, nullptr, s.flip);
-            }
-        }
-        SDL_RenderFlush(r);
-    }
-
-    std::size_t frameCount() const { return m_frames.size(); }
-    double meanSprites() const {
-        std::size_t n = 0;
-        for (const auto& f : m_frames) {
-            n += f.size();
-        }
-        return m_frames.empty() ? 0 : static_cast<double>(n) / static_cast<double>(m_frames.size());
-    }
-    SDL_Surface* surface() const { return m_surface.get(); }
-
-private:
-    struct Picture {
-        SDL_Texture* texture = nullptr;
-        bool hasAlpha = false;
-    };
-    struct Sprite {
-        const Picture* picture = nullptr;
-        SDL_Rect source{0, 0, 0, 0};
-        SDL_FRect dest{0, 0, 0, 0};
-        double angle = 0;
-        SDL_RendererFlip flip = SDL_FLIP_NONE;
-        stage::Color3B tint;
-        std::uint8_t alpha = 255;
-        const SDL_Rect* clip = nullptr;
-    };
-
-    const Picture* picture(const stage::render::Texture& texture) {
-        auto it = m_pictures.find(texture.path());
-        if (it != m_pictures.end()) {
-            return &it->second;
-        }
-        Picture p;
-        if (SDL_Surface* loaded = IMG_Load(texture.path().c_str())) {
-            p.hasAlpha = SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) != SDL_FALSE;
-            p.texture = SDL_CreateTextureFromSurface(m_sdl.get(), loaded);
-            SDL_FreeSurface(loaded);
-        } else {
-            std::fprintf(stderr, "IMG_Load %s: %s\n", texture.path().c_str(), IMG_GetError());
-        }
-        return &m_pictures.emplace(texture.path(), p).first->second;
-    }
-
-    const SDL_Rect* clipOf(const std::vector<stage::Rect>& clips) {
-        if (clips.empty()) {
-            return nullptr;
-        }
-        SDL_Rect out{0, 0, static_cast<int>(kFrame.width), static_cast<int>(kFrame.height)};
-        for (const stage::Rect& c : clips) {
-            const SDL_Rect r{static_cast<int>(std::lround(c.minX())),
-                             static_cast<int>(std::lround(kFrame.height - c.maxY())),
-                             static_cast<int>(std::lround(c.size.width)),
-                             static_cast<int>(std::lround(c.size.height))};
-            SDL_Rect both{0, 0, 0, 0};
-            if (SDL_IntersectRect(&out, &r, &both) == SDL_FALSE) {
-                both = {0, 0, 0, 0};
-            }
-            out = both;
-        }
-        for (const auto& kept : m_clips) {
-            if (SDL_RectEquals(kept.get(), &out)) {
-                return kept.get();
-            }
-        }
-        m_clips.push_back(std::make_unique<SDL_Rect>(out));
-        return m_clips.back().get();
-    }
-
-    std::vector<Sprite> build(const Frame& frame) {
-        std::vector<Sprite> sprites;
-        for (const auto& drawn : frame) {
-            const auto& q = drawn.quad;
-            if (q.color.a == 0) {
-                continue;
-            }
-            Sprite s;
-            s.clip = clipOf(drawn.clips);
-            if (s.clip && (s.clip->w <= 0 || s.clip->h <= 0)) {
-                continue;
-            }
-            if (q.texture) {
-                s.picture = picture(*q.texture);
-                if (!s.picture->texture) {
-                    continue;
-                }
-                s.source = {static_cast<int>(std::lround(q.source.minX())),
-                            static_cast<int>(std::lround(q.source.minY())),
-                            static_cast<int>(std::lround(q.source.size.width)),
-                            static_cast<int>(std::lround(q.source.size.height))};
-            }
-            // The sprite's corners on screen (y down): top-left, top-right, bottom-left.
-            auto screen = [&](Vec2 local) {
-                const Vec2 p = q.transform.apply(local);
-                return Vec2{p.x, kFrame.height - p.y};
-            };
-            const Vec2 tl = screen({0, q.size.height});
-            const Vec2 tr = screen({q.size.width, q.size.height});
-            const Vec2 bl = screen({0, 0});
-            Vec2 across{tr.x - tl.x, tr.y - tl.y};
-            const Vec2 down{bl.x - tl.x, bl.y - tl.y};
-            if (across.x * down.y - across.y * down.x < 0) {
-                s.flip = SDL_FLIP_HORIZONTAL;
-                across = {-across.x, -across.y};
-            }
-            const float w = std::hypot(across.x, across.y);
-            const float h = std::hypot(down.x, down.y);
-            const Vec2 centre{tl.x + (tr.x - tl.x + down.x) * 0.5f, tl.y + (tr.y - tl.y + down.y) * 0.5f};
-            s.dest = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-            const double angle = std::atan2(across.y, across.x) * 180.0 / 3.14159265358979;
-            s.angle = std::abs(angle) < 1e-3 ? 0.0 : angle;
-            s.tint = {q.color.r, q.color.g, q.color.b};
-            s.alpha = q.color.a;
-            sprites.push_back(s);
-        }
-        return sprites;
-    }
-
-    stage::backend::sdl::SurfacePtr m_surface;
-    stage::backend::sdl::RendererPtr m_sdl;
-    std::map<std::string, Picture> m_pictures;
-    std::vector<std::unique_ptr<SDL_Rect>> m_clips;
-    std::vector<std::vector<Sprite>> m_frames;
-};
-
 // Records the quads of the next `n` frames of `game` (update and the tree walk, no pixels), calling
 // `each(i)` before frame i.
-template <class Each> NaturalSdlScreen::Recording recordFrames(Game& game, int n, Each each) {
+template <class Each> PlainSdlScreen::Recording recordFrames(Game& game, int n, Each each) {
     stage::backend::headless::NullRenderer record;
-    Director::getInstance().setRenderer(&record);
-    NaturalSdlScreen::Recording out;
+    Director& director = Director::getInstance();
+    director.setRenderer(&record);
+    PlainSdlScreen::Recording out;
+    out.frame = director.getFrameSize();
+    out.design = director.getDesignResolutionSize();
+    out.viewport = director.getViewport();
     std::map<const stage::render::Texture*, bool> seen;
     for (int i = 0; i < n; ++i) {
         each(i);
@@ -502,7 +342,7 @@ template <class Each> NaturalSdlScreen::Recording recordFrames(Game& game, int n
             }
         }
     }
-    Director::getInstance().setRenderer(&game.software());
+    director.setRenderer(&game.software());
     return out;
 }
 

@@ -1,13 +1,13 @@
 // The cost of a frame of the game's own level screen and relay screen with their effects running,
-// update plus software draw through the director, against the bare floor of the same quads drawn
-// with SDL alone. The game is started headless for real; a cycle of frames starts with the taps that
-// set the effects off (level: a find, so a star burst and a flying star; relay: a new run's 3-2-1-GO
-// count-down, a find and a wrong touch, so a star burst, a growing star and two floating time
-// images). The taps run outside the timing. The floor is a plain SDL program drawing the same
-// pictures and sprites of one such cycle (recorded from the same game with a null renderer) the way a
-// person would write it: IMG_Load, SDL_CreateTextureFromSurface, one SDL_RenderCopy per sprite, on a
-// software renderer of the same size (see NaturalSdlScreen). Game cycles and bare cycles alternate
-// in the same process; the ratio is the median over cycles.
+// update plus software draw through the director, at five phone and tablet frame sizes, against the
+// floor of a plain SDL program showing the same picture. The game is started headless for real; a
+// cycle of frames starts with the taps that set the effects off (level: a find, so a star burst and a
+// flying star; relay: a new run's 3-2-1-GO count-down, a find and a wrong touch, so a star burst, a
+// growing star and two floating time images). The taps run outside the timing, and every frame is
+// drawn even where it shows what the last one showed. The floor (PlainSdlScreen) draws the same
+// cycle, recorded from the same game with a null renderer, each visible pixel once, from pictures
+// scaled once to the size they are shown at. Game cycles and floor cycles alternate in the same
+// process; the ratio is the median over cycles.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -36,6 +38,8 @@ constexpr int kLevel = 1;
 // Frames per cycle: the level's burst and flight end within 2 s, the relay's count-down takes 2 s.
 constexpr int kLevelCycle = 120;
 constexpr int kRelayCycle = 150;
+// Phones from small to tall, and a tablet.
+constexpr stage::Size kSizes[] = {{640, 1136}, {750, 1334}, {1080, 2400}, {1170, 2532}, {1536, 2048}};
 
 std::unique_ptr<Game> g_game;
 
@@ -112,15 +116,18 @@ std::map<std::string, double> g_ratios;
 std::map<std::string, std::string> g_details;
 
 void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
-               const gamebench::NaturalSdlScreen::Recording& recording) {
+               const gamebench::PlainSdlScreen::Recording& recording) {
     using Clock = std::chrono::steady_clock;
-    gamebench::NaturalSdlScreen replay(recording);
+    gamebench::PlainSdlScreen replay(recording);
     Totals t;
+    double worst = 0;
     for (auto _ : state) {
         trigger();
         const auto e0 = Clock::now();
         for (int i = 0; i < cycle; ++i) {
+            const auto f0 = Clock::now();
             g_game->frame();
+            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - f0).count());
         }
         const auto e1 = Clock::now();
         for (int i = 0; i < cycle; ++i) {
@@ -128,6 +135,11 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
             benchmark::DoNotOptimize(replay.surface()->pixels);
         }
         const auto b1 = Clock::now();
+        // SPOTDIFF_BENCH_SHOTS=DIR writes the last frame of the first cycle, the game's and the floor's.
+        if (const char* dir = std::getenv("SPOTDIFF_BENCH_SHOTS"); dir && t.ratios.empty()) {
+            g_game->software().writePng(stage::format("%s/%s.game.png", dir, name));
+            IMG_SavePNG(replay.surface(), stage::format("%s/%s.floor.png", dir, name).c_str());
+        }
         const double engine = std::chrono::duration<double>(e1 - e0).count();
         const double bare = std::chrono::duration<double>(b1 - e1).count();
         state.SetIterationTime(engine);
@@ -141,41 +153,57 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["game_us_per_frame"] = t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["bare_us_per_frame"] = t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["ratio"] = median;
-    state.counters["sprites"] = replay.meanSprites();
+    state.counters["draws"] = replay.meanDraws();
+    state.counters["worst_ms"] = worst * 1e3;
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
     g_ratios[name] = median;
     g_details[name] = stage::format(
-        "%.0f us a frame against %.0f us for the plain SDL program; %.0f sprites, %zu draw calls",
-        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0,
-        t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0, replay.meanSprites(),
+        "%.0f us a frame (worst %.1f ms) against %.0f us for the plain SDL program; %.0f floor draws, %zu "
+        "draw calls",
+        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, worst * 1e3,
+        t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0, replay.meanDraws(),
         g_game->software().batcher().getDrawCallCount());
 }
 
-void BM_LevelScreen(benchmark::State& state) {
+std::string sized(const char* name, stage::Size frame) {
+    return stage::format("%s_%dx%d", name, static_cast<int>(frame.width), static_cast<int>(frame.height));
+}
+
+void levelScreen(benchmark::State& state, stage::Size frame) {
+    g_game->setFrame(frame);
     levelEnter(GameMode::LEVEL);
     const auto recording = gamebench::recordFrames(*g_game, kLevelCycle, [](int i) {
         if (i == 0) {
             levelFind();
         }
     });
-    runPaired(state, "level_screen_frame", kLevelCycle, levelFind, recording);
+    runPaired(state, sized("level_screen_frame", frame).c_str(), kLevelCycle, levelFind, recording);
 }
-void BM_RelayScreen(benchmark::State& state) {
+void relayScreen(benchmark::State& state, stage::Size frame) {
+    g_game->setFrame(frame);
     const auto recording = gamebench::recordFrames(*g_game, kRelayCycle, [](int i) {
         if (i == 0) {
             relayRun();
         }
     });
-    runPaired(state, "relay_screen_frame", kRelayCycle, relayRun, recording);
+    runPaired(state, sized("relay_screen_frame", frame).c_str(), kRelayCycle, relayRun, recording);
 }
-
-BENCHMARK(BM_LevelScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(30);
-BENCHMARK(BM_RelayScreen)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(24);
 
 } // namespace
 
 int main(int argc, char** argv) {
     g_game = gamebench::launchedGame(argc, argv);
+    g_game->setDrawEveryFrame(true);
+    for (const stage::Size frame : kSizes) {
+        benchmark::RegisterBenchmark(sized("BM_LevelScreen", frame).c_str(), levelScreen, frame)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(8);
+        benchmark::RegisterBenchmark(sized("BM_RelayScreen", frame).c_str(), relayScreen, frame)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime()
+            ->Iterations(6);
+    }
     gamebench::runBenchmarks([] {
         for (const auto& [name, ratio] : g_ratios) {
             std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(),

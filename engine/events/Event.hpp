@@ -9,7 +9,7 @@ namespace stage::events {
 // Base of every dispatched event.
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Custom };
+    enum class Type { Touch, Keyboard, Custom, Mouse };
 
     explicit Event(Type type) : m_type(type) {}
     virtual ~Event() = default;

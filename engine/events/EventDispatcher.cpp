@@ -216,6 +216,14 @@ void EventDispatcher::deliver(Event& event) {
             }
             break;
         }
+        case Event::Type::Mouse: {
+            auto* ml = static_cast<EventListenerMouse*>(l.get());
+            if (ml->onMouseScroll) {
+                auto cb = ml->onMouseScroll;
+                cb(static_cast<EventMouse*>(&event));
+            }
+            break;
+        }
         case Event::Type::Touch:
             // Touches go through the claim logic of dispatchTouch.
             break;
@@ -229,6 +237,11 @@ void EventDispatcher::deliver(Event& event) {
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* userData) {
     EventCustom event(name, userData);
+    dispatchEvent(event);
+}
+
+void EventDispatcher::mouseScrolled(Vec2 location, float amount) {
+    EventMouse event(location, amount);
     dispatchEvent(event);
 }
 
@@ -286,6 +299,9 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id) {
             for (const auto& l : ordered(Event::Type::Touch, nullptr)) {
                 auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
                 if (l->m_removed || !l->m_enabled || !tl->onTouchBegan) {
+                    continue;
+                }
+                if (!tl->isMultiTouch() && m_touches.size() > 1) {
                     continue;
                 }
                 event.m_currentTarget = l->m_node;

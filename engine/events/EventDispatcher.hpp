@@ -5,6 +5,7 @@
 #include "engine/events/EventKeyboard.hpp"
 #include "engine/events/EventListenerCustom.hpp"
 #include "engine/events/EventListenerKeyboard.hpp"
+#include "engine/events/EventListenerMouse.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/events/EventTouch.hpp"
 #include "engine/events/Touch.hpp"
@@ -53,6 +54,8 @@ public:
     void touchMoved(int id, Vec2 location);
     void touchEnded(int id, Vec2 location);
     void touchCancelled(int id);
+    // A mouse-wheel turn at `location` (design points); `amount` in notches, positive up.
+    void mouseScrolled(Vec2 location, float amount);
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 

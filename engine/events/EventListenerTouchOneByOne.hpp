@@ -10,12 +10,18 @@ namespace stage::events {
 // Receives touches one at a time. A listener whose onTouchBegan returns true claims the touch and
 // gets its moved, ended and cancelled phases; a claiming listener that swallows stops the touch from
 // reaching listeners after it. Not swallowing by default.
+//
+// A single-touch listener (the default) sees one touch at a time: a touch that begins while another
+// is down is not offered to it, so a second finger never presses a button. A multi-touch listener is
+// offered every touch, each with its own id.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static RefPtr<EventListenerTouchOneByOne> create();
 
     void setSwallowTouches(bool swallow) { m_swallow = swallow; }
     bool isSwallowTouches() const { return m_swallow; }
+    void setMultiTouch(bool multi) { m_multiTouch = multi; }
+    bool isMultiTouch() const { return m_multiTouch; }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -25,6 +31,7 @@ public:
 private:
     EventListenerTouchOneByOne() : EventListener(Event::Type::Touch) {}
     bool m_swallow = false;
+    bool m_multiTouch = false;
 };
 
 } // namespace stage::events

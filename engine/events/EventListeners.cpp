@@ -1,5 +1,6 @@
 #include "engine/events/EventListenerCustom.hpp"
 #include "engine/events/EventListenerKeyboard.hpp"
+#include "engine/events/EventListenerMouse.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 
 namespace stage::events {
@@ -10,6 +11,10 @@ RefPtr<EventListenerTouchOneByOne> EventListenerTouchOneByOne::create() {
 
 RefPtr<EventListenerKeyboard> EventListenerKeyboard::create() {
     return RefPtr<EventListenerKeyboard>(new EventListenerKeyboard());
+}
+
+RefPtr<EventListenerMouse> EventListenerMouse::create() {
+    return RefPtr<EventListenerMouse>(new EventListenerMouse());
 }
 
 RefPtr<EventListenerCustom> EventListenerCustom::create(std::string eventName,

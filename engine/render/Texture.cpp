@@ -5,6 +5,7 @@
 #include "engine/render/ImageDecoder.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace stage::render {
@@ -29,6 +30,11 @@ bool allOpaque(const std::vector<std::uint8_t>& pixels) {
 }
 
 } // namespace
+
+std::uint64_t Texture::nextSerial() {
+    static std::atomic<std::uint64_t> s_next{1};
+    return s_next.fetch_add(1, std::memory_order_relaxed);
+}
 
 RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t> pixels, std::string name,
                                 std::string path) {

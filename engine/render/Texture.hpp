@@ -75,6 +75,9 @@ public:
 
     const std::string& name() const { return m_name; }
     const std::string& path() const { return m_path; }
+    // Unique among the textures of the process (never 0), so a texture made where a freed one was
+    // can be told apart from it.
+    std::uint64_t serial() const { return m_serial; }
 
     // The data `owner` stored on this texture, or null.
     std::shared_ptr<void> rendererData(const void* owner) const;
@@ -92,6 +95,9 @@ private:
     }
     void settleNow() const;
 
+    static std::uint64_t nextSerial();
+
+    std::uint64_t m_serial = nextSerial();
     int m_width = 0;
     int m_height = 0;
     mutable bool m_opaque = false;

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace stage::scene {
 namespace {
@@ -62,6 +63,7 @@ bool Director::createView(const std::string& title) {
 
 void Director::setFrameSize(Size pixels) {
     m_frameSize = pixels;
+    m_redraw = true;
     ++m_placementGeneration;
 }
 
@@ -69,6 +71,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     if (width > 0 && height > 0) {
         m_designSize = {width, height};
         ++m_placementGeneration;
+        m_redraw = true;
     }
 }
 
@@ -190,13 +193,27 @@ void Director::step(double dt) {
     ++m_frames;
 }
 
+void Director::setRenderer(render::Renderer* renderer) {
+    if (renderer != m_renderer) {
+        m_renderer = renderer;
+        m_redraw = true;
+    }
+}
+
 void Director::drawScene() {
     if (!m_renderer || !m_runningScene) {
         return;
     }
-    m_renderer->beginFrame(m_designSize);
-    m_runningScene->visit(*m_renderer, Affine::identity(), 1.f);
-    m_renderer->endFrame();
+    m_record.beginFrame(m_designSize);
+    m_runningScene->visit(m_record, Affine::identity(), 1.f);
+    m_record.endFrame();
+    if (!m_redraw && m_record == m_shown) {
+        return;
+    }
+    m_record.replay(*m_renderer);
+    std::swap(m_record, m_shown);
+    m_redraw = false;
+    ++m_framesDrawn;
 }
 
 } // namespace stage::scene

@@ -4,6 +4,7 @@
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
 #include "engine/events/EventDispatcher.hpp"
+#include "engine/render/FrameRecord.hpp"
 #include "engine/scene/Scheduler.hpp"
 #include "engine/scene/WindowPlacement.hpp"
 
@@ -111,12 +112,22 @@ public:
     void mainLoop();
     // One main-loop step of dt seconds.
     void step(double dt);
-    // Draws the running scene with the renderer, if one is set.
+    // Draws the running scene with the renderer, if one is set, when it would look different from
+    // the frame the renderer last drew: the scene is walked every time, but a frame that would send
+    // the same quads and clips as the last one is not sent at all, so a screen where nothing moves
+    // costs no drawing and no present. A new renderer, a frame or design size change and
+    // requestRedraw() make the next call draw whatever it finds.
     void drawScene();
+    // The next drawScene draws even an unchanged frame (a window uncovered, a screenshot of a
+    // buffer that was presented, a benchmark timing every frame).
+    void requestRedraw() { m_redraw = true; }
     // Non-owning; null draws nothing.
-    void setRenderer(render::Renderer* renderer) { m_renderer = renderer; }
+    void setRenderer(render::Renderer* renderer);
     render::Renderer* getRenderer() const { return m_renderer; }
+    // Main-loop steps run.
     std::uint64_t getFrameCount() const { return m_frames; }
+    // Frames actually sent to a renderer.
+    std::uint64_t getDrawnFrameCount() const { return m_framesDrawn; }
 
     Scheduler& getScheduler() { return m_scheduler; }
     actions::ActionManager& getActionManager() { return m_actions; }
@@ -141,7 +152,12 @@ private:
     int m_exitStatus = 0;
     double m_lastTime = -1.0;
     std::uint64_t m_frames = 0;
+    std::uint64_t m_framesDrawn = 0;
     render::Renderer* m_renderer = nullptr;
+    // The frame being looked at, and the one the renderer last drew.
+    render::FrameRecord m_record;
+    render::FrameRecord m_shown;
+    bool m_redraw = true;
     ViewFactory m_viewFactory;
     bool m_hasView = false;
 

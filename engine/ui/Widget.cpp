@@ -3,6 +3,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Director.hpp"
 
+#include <algorithm>
+
 namespace stage::ui {
 
 RefPtr<Widget> Widget::create() {
@@ -70,8 +72,20 @@ bool Widget::insideContent(Vec2 worldPoint) const {
     return contentContains(worldPoint);
 }
 
+Rect Widget::getTouchArea() const {
+    Rect area = getWorldBoundingBox();
+    const float w = std::max(area.size.width, m_minTouch.width);
+    const float h = std::max(area.size.height, m_minTouch.height);
+    area.origin.x -= (w - area.size.width) * 0.5f;
+    area.origin.y -= (h - area.size.height) * 0.5f;
+    area.size = {w, h};
+    return area;
+}
+
 bool Widget::hitTest(Vec2 worldPoint) const {
-    if (!insideContent(worldPoint)) {
+    // Without a minimum the exact content rectangle counts, which also holds for a rotated widget.
+    const bool grown = m_minTouch.width > 0.f || m_minTouch.height > 0.f;
+    if (!(grown ? getTouchArea().containsPoint(worldPoint) : insideContent(worldPoint))) {
         return false;
     }
     for (const Node* n = getParent(); n; n = n->getParent()) {

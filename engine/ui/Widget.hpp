@@ -43,9 +43,16 @@ public:
     void addClickEventListener(ClickCallback callback) { m_click = std::move(callback); }
     void addTouchEventListener(TouchCallback callback) { m_touch = std::move(callback); }
 
-    // Whether `worldPoint` (design points) is inside the content rectangle and inside every clipping
+    // Whether `worldPoint` (design points) is inside the touch area and inside every clipping
     // ancestor.
     bool hitTest(Vec2 worldPoint) const;
+    // The smallest touch area, in world design points: a widget drawn smaller takes touches over its
+    // content rectangle grown evenly about its centre to this size. Default 0 x 0 (the content only).
+    void setMinimumTouchSize(Size worldPoints) { m_minTouch = worldPoints; }
+    Size getMinimumTouchSize() const { return m_minTouch; }
+    // The touch area in world design points: the content as drawn (its bounding box), grown to the
+    // minimum touch size.
+    Rect getTouchArea() const;
     // This node and all its ancestors are visible.
     bool isVisibleUpTheTree() const;
 
@@ -81,6 +88,7 @@ private:
     bool m_enabled = true;
     bool m_highlighted = false;
     bool m_clipping = false;
+    Size m_minTouch;
     ClickCallback m_click;
     TouchCallback m_touch;
 };

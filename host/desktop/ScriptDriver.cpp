@@ -20,6 +20,9 @@ using stage::scene::Node;
 
 namespace {
 
+// Frames a scripted pinch or drag moves over.
+constexpr int kGestureFrames = 10;
+
 std::vector<std::string_view> split(std::string_view line) {
     std::vector<std::string_view> words;
     std::size_t i = 0;
@@ -120,6 +123,34 @@ void ScriptDriver::touch(std::string_view phase, float x, float y) {
     frames(1);
 }
 
+void ScriptDriver::pinch(stage::Vec2 centre, float from, float to) {
+    // Touches 1 and 2, the mouse's touch 0 left alone.
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    auto at = [&](int side, float spread) { return centre + stage::Vec2{side * spread * 0.5f, 0.f}; };
+    dispatcher.touchBegan(1, at(-1, from));
+    dispatcher.touchBegan(2, at(1, from));
+    for (int i = 1; i <= kGestureFrames; ++i) {
+        const float spread = from + (to - from) * static_cast<float>(i) / kGestureFrames;
+        dispatcher.touchMoved(1, at(-1, spread));
+        dispatcher.touchMoved(2, at(1, spread));
+        frames(1);
+    }
+    dispatcher.touchEnded(1, at(-1, to));
+    dispatcher.touchEnded(2, at(1, to));
+    frames(1);
+}
+
+void ScriptDriver::drag(stage::Vec2 from, stage::Vec2 to) {
+    auto& dispatcher = Director::getInstance().getEventDispatcher();
+    dispatcher.touchBegan(0, from);
+    for (int i = 1; i <= kGestureFrames; ++i) {
+        dispatcher.touchMoved(0, from + (to - from) * (static_cast<float>(i) / kGestureFrames));
+        frames(1);
+    }
+    dispatcher.touchEnded(0, to);
+    frames(1);
+}
+
 Node* ScriptDriver::findPath(Node* root, std::string_view path) {
     Node* node = root;
     while (node && !path.empty()) {
@@ -164,6 +195,31 @@ bool ScriptDriver::execute(std::string_view line) {
             touch("up", x, y);
         } else {
             touch(cmd, x, y);
+        }
+    } else if (cmd == "pinch" && w.size() == 5) {
+        float x = 0, y = 0, from = 0, to = 0;
+        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], from) ||
+            !parseFloat(w[4], to) || from <= 0 || to <= 0) {
+            fail("bad pinch: " + text);
+        } else {
+            pinch({x, y}, from, to);
+        }
+    } else if (cmd == "drag" && w.size() == 5) {
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (!parseFloat(w[1], x1) || !parseFloat(w[2], y1) || !parseFloat(w[3], x2) ||
+            !parseFloat(w[4], y2)) {
+            fail("bad drag: " + text);
+        } else {
+            drag({x1, y1}, {x2, y2});
+        }
+    } else if (cmd == "wheel" && w.size() == 4) {
+        float x = 0, y = 0, notches = 0;
+        if (!parseFloat(w[1], x) || !parseFloat(w[2], y) || !parseFloat(w[3], notches) ||
+            std::abs(notches) > 100.f) {
+            fail("bad wheel: " + text);
+        } else {
+            director.getEventDispatcher().mouseScrolled({x, y}, notches);
+            frames(1);
         }
     } else if (cmd == "click" && w.size() == 2) {
         Node* node = findPath(director.getRunningScene(), w[1]);

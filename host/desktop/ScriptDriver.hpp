@@ -21,6 +21,11 @@ namespace spotdiff::desktop {
 //   wait S                      advance S seconds in 1/60 s frames
 //   tap X Y                     touch down at design point (X, Y), one frame, touch up, one frame
 //   down X Y | move X Y | up X Y   one touch phase, then one frame
+//   pinch X Y FROM TO           two touches FROM apart horizontally about (X, Y) move to TO apart over
+//                               10 frames, then are lifted, then one frame
+//   drag X1 Y1 X2 Y2            one touch from (X1, Y1) moves to (X2, Y2) over 10 frames, is lifted,
+//                               then one frame
+//   wheel X Y N                 the mouse wheel turns N notches (up is positive) at (X, Y), one frame
 //   click PATH                  tap at the world centre of the node at PATH
 //   key back                    the back key is released, then one frame
 //   video closed                the host reports the rewarded video closed, then one frame
@@ -61,6 +66,8 @@ private:
     void fail(const std::string& message);
     void frames(int count);
     void touch(std::string_view phase, float x, float y);
+    void pinch(stage::Vec2 centre, float from, float to);
+    void drag(stage::Vec2 from, stage::Vec2 to);
 
     JsonLines& m_out;
     AutomationAdHost& m_host;

@@ -4,6 +4,8 @@
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
+#include "engine/ui/Widget.hpp"
+#include "game/LevelSprite.hpp"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -46,6 +48,17 @@ void write(Writer& w, const stage::scene::Node& node) {
     w.Double(box.size.width);
     w.Double(box.size.height);
     w.EndArray();
+    // A widget that takes touches reports the area it takes them over.
+    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node); widget && widget->isTouchEnabled()) {
+        const stage::Rect touch = widget->getTouchArea();
+        w.Key("touch");
+        w.StartArray();
+        w.Double(touch.origin.x);
+        w.Double(touch.origin.y);
+        w.Double(touch.size.width);
+        w.Double(touch.size.height);
+        w.EndArray();
+    }
     pair(w, "anchor", node.getAnchorPoint().x, node.getAnchorPoint().y);
     pair(w, "scale", node.getScaleX(), node.getScaleY());
     if (const auto* label = dynamic_cast<const stage::ui::TextAtlas*>(&node)) {
@@ -57,6 +70,19 @@ void write(Writer& w, const stage::scene::Node& node) {
         const std::string image = sprite->getImageName();
         w.Key("image");
         w.String(image.c_str(), static_cast<rapidjson::SizeType>(image.size()));
+    }
+    if (const auto* picture = dynamic_cast<const spotdiff::game::LevelSprite*>(&node);
+        picture && picture->getClipRect() && picture->getParent()) {
+        // A zoomed picture: the part of it its box shows, in window coordinates.
+        const stage::Rect view =
+            picture->getParent()->getNodeToWorldTransform().applyRect(*picture->getClipRect());
+        w.Key("view");
+        w.StartArray();
+        w.Double(view.origin.x);
+        w.Double(view.origin.y);
+        w.Double(view.size.width);
+        w.Double(view.size.height);
+        w.EndArray();
     }
     w.Key("children");
     w.StartArray();

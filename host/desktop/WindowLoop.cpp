@@ -14,9 +14,13 @@ namespace spotdiff::desktop {
 bool WindowLoop::run(std::optional<int> frames, const std::string& screenshot) {
     bool ok = true;
     while (!m_director.isEnded() && m_window.pumpEvents()) {
+        const bool last = frames && m_frames + 1 >= static_cast<std::uint64_t>(*frames);
+        if (last && !screenshot.empty()) {
+            // The screenshot reads the frame drawn in this step, even if the screen is still.
+            m_director.requestRedraw();
+        }
         m_director.mainLoop();
         ++m_frames;
-        const bool last = frames && m_frames >= static_cast<std::uint64_t>(*frames);
         if (last && !screenshot.empty()) {
             ok = m_window.renderer().writePng(screenshot);
         }

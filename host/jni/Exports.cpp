@@ -94,3 +94,41 @@ extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_setSafeArea
     stage::scene::Director::getInstance().setSafeAreaInsets(
         {static_cast<float>(top), static_cast<float>(bottom)});
 }
+
+// AppActivity.touch(action, pointerId, x, y), from the activity's onTouchEvent on the main thread,
+// once for each pointer an event concerns: `action` is the event's masked action (down and
+// pointer-down begin, move moves, up and pointer-up end, cancel cancels; others are dropped),
+// `pointerId` the pointer's id, (x, y) its place in pixels of the game's surface, origin top-left.
+// Pointer n is touch n + 1, so several fingers are several touches.
+extern "C" JNIEXPORT void JNICALL Java_com_morvanta_diff_AppActivity_touch(JNIEnv*, jobject, jint action,
+                                                                           jint pointerId, jfloat x,
+                                                                           jfloat y) {
+    guarded("touch", [&] {
+        constexpr jint kDown = 0, kUp = 1, kMove = 2, kCancel = 3, kPointerDown = 5, kPointerUp = 6;
+        if (pointerId < 0) {
+            return;
+        }
+        auto& director = stage::scene::Director::getInstance();
+        auto& dispatcher = director.getEventDispatcher();
+        const int id = static_cast<int>(pointerId) + 1;
+        const stage::Vec2 at = director.convertFrameToDesign({x, y});
+        switch (action) {
+        case kDown:
+        case kPointerDown:
+            dispatcher.touchBegan(id, at);
+            break;
+        case kMove:
+            dispatcher.touchMoved(id, at);
+            break;
+        case kUp:
+        case kPointerUp:
+            dispatcher.touchEnded(id, at);
+            break;
+        case kCancel:
+            dispatcher.touchCancelled(id);
+            break;
+        default:
+            break;
+        }
+    });
+}

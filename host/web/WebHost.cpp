@@ -202,6 +202,8 @@ void WebHost::followCanvas() {
     SDL_GetWindowSize(m_window->handle(), &cw, &ch);
     if (w != cw || h != ch) {
         SDL_SetWindowSize(m_window->handle(), w, h);
+        // A resized canvas loses its picture: the still frame is drawn again.
+        Director::getInstance().requestRedraw();
     }
     // The frame is the box in buffer pixels, as the page picked it at start: the game lays itself
     // out for a new shape instead of being scaled into it with bars. SDL may have taken the canvas's

@@ -29,7 +29,7 @@ stage::Size AppDelegate::designSizeForFrame(stage::Size frame) {
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::getInstance();
     if (!director.hasView()) {
-        director.createView("My Game");
+        director.createView(kGameTitle);
     }
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);

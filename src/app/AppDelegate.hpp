@@ -18,6 +18,9 @@ public:
     // Starts the frame loop again; the store reopens at its next use.
     void applicationWillEnterForeground() override;
 
+    // The game's name, the title of a desktop window the view opens.
+    static constexpr const char* kGameTitle = "spotdiff";
+
     // The design size for a frame of w x h pixels: 750 x 1334 widened to the frame's aspect ratio.
     static stage::Size designSizeForFrame(stage::Size frame);
 };

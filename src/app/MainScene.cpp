@@ -13,6 +13,7 @@
 #include "menus/LevelLayerController.hpp"
 #include "menus/PauseLayerController.hpp"
 #include "menus/VideoLayerController.hpp"
+#include "play/TouchGestures.hpp"
 #include "relay/OverLayerController.hpp"
 #include "relay/RelayLayerController.hpp"
 
@@ -45,6 +46,7 @@ bool MainScene::init() {
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(s_all_image_plist);
     initUI();
     initController();
+    core::LayerController::fitTouchTargets(this);
     m_saveNotice = std::make_unique<SaveNotice>(this);
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/EnumGameEvent.hpp"
 #include "engine/events/EventListenerCustom.hpp"
 #include "engine/events/EventListenerKeyboard.hpp"
+#include "engine/events/EventListenerMouse.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
 #include "engine/scene/Layer.hpp"
 
@@ -25,6 +26,10 @@ class LevelLayerController;
 class PauseLayerController;
 class VideoLayerController;
 } // namespace spotdiff::menus
+namespace spotdiff::play {
+class PictureBoard;
+class TouchGestures;
+} // namespace spotdiff::play
 namespace spotdiff::relay {
 class OverLayerController;
 class RelayLayerController;
@@ -86,7 +91,12 @@ public:
 
 private:
     void schedulePlayTick();
+    // Touches go through the gesture reader: taps to both play controllers when they end, pinches,
+    // drags, double taps and wheel turns to the picture board of the play screen shown.
+    void regTouches();
     bool onTouchBegan(stage::events::Touch* touch);
+    // The picture board of the play screen in the window, or null.
+    play::PictureBoard* shownBoard() const;
 
     stage::scene::Node* m_homeNode = nullptr;
     stage::scene::Node* m_gameNode = nullptr;
@@ -107,6 +117,8 @@ private:
     std::unique_ptr<SaveNotice> m_saveNotice;
     std::array<stage::RefPtr<stage::events::EventListenerCustom>, core::kGameEventCount> m_eventListeners;
     stage::RefPtr<stage::events::EventListenerTouchOneByOne> m_touchListener;
+    stage::RefPtr<stage::events::EventListenerMouse> m_wheelListener;
+    std::unique_ptr<play::TouchGestures> m_gestures;
     stage::RefPtr<stage::events::EventListenerKeyboard> m_keyListener;
     stage::RefPtr<stage::events::EventListenerCustom> m_frameListener;
     bool m_isExitShown = false;

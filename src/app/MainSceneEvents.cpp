@@ -44,11 +44,7 @@ void MainScene::onExit() {
 void MainScene::regGameEvent() {
     auto& dispatcher = Director::getInstance().getEventDispatcher();
 
-    m_touchListener = stage::events::EventListenerTouchOneByOne::create();
-    m_touchListener->onTouchBegan = [this](stage::events::Touch* touch, stage::events::Event*) {
-        return onTouchBegan(touch);
-    };
-    dispatcher.addEventListenerWithSceneGraphPriority(m_touchListener, this);
+    regTouches();
     m_frameListener = dispatcher.addCustomEventListener(stage::scene::Director::kFrameChangedEvent,
                                                         [this](EventCustom*) { onFrameChanged(); });
 
@@ -75,6 +71,9 @@ void MainScene::unregGameEvent() {
     if (m_touchListener) {
         dispatcher.removeEventListener(m_touchListener.get());
     }
+    if (m_wheelListener) {
+        dispatcher.removeEventListener(m_wheelListener.get());
+    }
     if (m_frameListener) {
         dispatcher.removeEventListener(m_frameListener.get());
         m_frameListener.reset();
@@ -88,15 +87,6 @@ void MainScene::unregGameEvent() {
     if (m_keyListener) {
         dispatcher.removeEventListener(m_keyListener.get());
     }
-}
-
-bool MainScene::onTouchBegan(stage::events::Touch* touch) {
-    if (m_gameLayer) {
-        const stage::Vec2 location = touch->getLocation();
-        m_gameLayer->onTouch(location);
-        m_relayLayer->onTouch(location);
-    }
-    return true;
 }
 
 void MainScene::schedulePlayTick() {
@@ -195,6 +185,8 @@ void MainScene::onFrameChanged() {
     if (m_saveNotice) {
         m_saveNotice->place();
     }
+    // Design points are smaller on a smaller frame: the touch areas grow to match.
+    core::LayerController::fitTouchTargets(this);
 }
 
 void MainScene::onKeyReleased() {

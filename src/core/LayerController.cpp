@@ -3,6 +3,8 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/ui/Button.hpp"
+
+#include <algorithm>
 #include "platform/SoundManager.hpp"
 
 namespace spotdiff::core {
@@ -16,6 +18,32 @@ float LayerController::centreX() const {
         return m_layer->getContentSize().width * 0.5f;
     }
     return winSize().width * 0.5f;
+}
+
+float LayerController::touchTargetSize() {
+    constexpr float kTarget = 88.f;
+    const stage::scene::Director& director = stage::scene::Director::getInstance();
+    const stage::Size frame = director.getFrameSize();
+    const stage::Size design = director.getWinSize();
+    if (frame.width <= 0.f || design.width <= 0.f) {
+        return kTarget;
+    }
+    // 88 design points, and never fewer than 88 pixels: 44 points on a phone of two pixels a point,
+    // which a small phone (640 pixels wide) still has while it shows fewer pixels a design point.
+    return kTarget * std::max(1.f, design.width / frame.width);
+}
+
+void LayerController::fitTouchTargets(stage::scene::Node* root) {
+    if (!root) {
+        return;
+    }
+    const float size = touchTargetSize();
+    if (auto* button = dynamic_cast<stage::ui::Button*>(root)) {
+        button->setMinimumTouchSize({size, size});
+    }
+    for (const auto& child : root->getChildren()) {
+        fitTouchTargets(child.get());
+    }
 }
 
 void LayerController::enter() {

@@ -52,6 +52,11 @@ public:
 
     // The window size (the design resolution size).
     static stage::Size winSize();
+    // The smallest touch area of a control, in design points: 88 (44 points on a phone 750 pixels
+    // wide), and never fewer than 88 frame pixels (more design points on a smaller frame).
+    static float touchTargetSize();
+    // Gives every button under `root` (null-safe) the touch area touchTargetSize() at least.
+    static void fitTouchTargets(stage::scene::Node* root);
     // The x of the window's centre in the layer's own space while the layer is entered: the middle of
     // its design band (half the window width for a layer without a size). Panels shown there are
     // centred on every device class.

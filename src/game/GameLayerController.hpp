@@ -70,6 +70,9 @@ public:
     // Judges a touch at a window point: a find, a repeat on a found difference, or a miss. Only while
     // the screen is entered, the game is started, the mode is not REVIEW and the point is in a picture.
     void onTouch(stage::Vec2 point) override;
+    // What onTouch at a window point would make of it now, null when it would not judge it;
+    // changes nothing.
+    std::optional<play::PictureBoard::Verdict> verdictAt(stage::Vec2 point) const;
     // Builds the current level in the existing sprites, restoring earlier finds unless replaying.
     void createLevel();
 
@@ -126,6 +129,8 @@ private:
     // Height the layer was laid out for (the design height when there is no layer).
     float layerHeight() const;
     void restoreProgress();
+    // Where a touch at a window point is judged: null unless onTouch would judge it.
+    std::optional<play::PictureBoard::Spot> judgedSpot(stage::Vec2 point) const;
     // The free-tip count on the badge and on the video panel, which would otherwise keep the
     // previous level's count until the next tick.
     void showFreeTipCount();

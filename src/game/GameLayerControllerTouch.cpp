@@ -47,16 +47,28 @@ bool GameLayerController::isTouchInPic(Vec2 point) const {
     return m_board.contains(point);
 }
 
-void GameLayerController::onTouch(Vec2 point) {
+std::optional<play::PictureBoard::Spot> GameLayerController::judgedSpot(Vec2 point) const {
     if (!m_isShown || !isTouchInPic(point) || !core::GameManager::getInstance()->isStarted()) {
-        return;
+        return std::nullopt;
     }
     // Review shows a solved level with every position still listed as remaining: judging there would
     // count old finds again (stars past the bar, duplicate stored positions), so it only shows.
     if (!play::modeRules(m_gameType).judges) {
-        return;
+        return std::nullopt;
     }
-    const std::optional<play::PictureBoard::Spot> spot = m_board.locate(point);
+    return m_board.locate(point);
+}
+
+std::optional<play::PictureBoard::Verdict> GameLayerController::verdictAt(Vec2 point) const {
+    const std::optional<play::PictureBoard::Spot> spot = judgedSpot(point);
+    if (!spot) {
+        return std::nullopt;
+    }
+    return play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record).verdict;
+}
+
+void GameLayerController::onTouch(Vec2 point) {
+    const std::optional<play::PictureBoard::Spot> spot = judgedSpot(point);
     if (!spot) {
         return;
     }
@@ -208,6 +220,7 @@ void GameLayerController::judgeGameOver() {
         return;
     }
     m_found.clear();
+    m_board.resetZoom();
 
     stage::scene::Node* bgOver = m_panelOver ? m_panelOver->getChildByName("bg_over") : nullptr;
     if (bgOver) {

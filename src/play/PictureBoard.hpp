@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Math.hpp"
 #include "data/LevelLis.hpp"
+#include "engine/base/Math.hpp"
 #include "game/LevelSprite.hpp"
 #include "play/ModeRules.hpp"
 
@@ -63,7 +63,7 @@ public:
     // miss (so with nothing remaining every touch is a miss). Each position's area is the one `level`
     // gives it; without a level, or for a position it does not list, the default 80 x 80 square.
     static Judgement judge(stage::Vec2 position, const std::vector<stage::Vec2>& remaining,
-                           const std::vector<stage::Vec2>& found, const data::LevelLis* level = nullptr);
+                           const std::vector<stage::Vec2>& found, const data::LevelLis* level);
 
     // A level-table position as a point of the layer on one picture, as drawn (zoom included).
     stage::Vec2 layerPointOf(stage::Vec2 position, Location location) const;

@@ -61,6 +61,7 @@ void RelayLayerController::initial() {
 
     m_btnPause = childOf<stage::ui::Button>(m_layer, "btn_pause");
     m_scoreLabel = childOf<stage::ui::TextAtlas>(m_modelRelay, "score");
+    m_timeNum = childOf<stage::ui::TextAtlas>(m_modelRelay, "time_num");
     m_timeBar =
         childOf<stage::scene::Sprite>(childOf<stage::scene::Node>(m_modelRelay, "loading_bg"), "loading_bar");
     if (m_timeBar) {
@@ -125,6 +126,23 @@ void RelayLayerController::placeForDevice() {
     const bool other = device == GameUtil::DeviceClass::Other;
     placeFromLayout(m_boxTop, 0.f, other ? 10.f : 0.f, other ? 0.98f : 1.f);
     placeFromLayout(m_boxBottom, 0.f, other ? 18.f : 0.f, other ? 0.98f : 1.f);
+    placeCountDown();
+}
+
+void RelayLayerController::placeCountDown() {
+    if (!m_boxTop || !m_boxBottom) {
+        return;
+    }
+    // At the middle of the two pictures, wherever the class has put them.
+    const stage::Rect top = m_boxTop->getBoundingBox();
+    const stage::Rect bottom = m_boxBottom->getBoundingBox();
+    const stage::Vec2 at{(std::min(top.minX(), bottom.minX()) + std::max(top.maxX(), bottom.maxX())) * 0.5f,
+                         (std::min(top.minY(), bottom.minY()) + std::max(top.maxY(), bottom.maxY())) * 0.5f};
+    for (stage::scene::Sprite* label : {m_label1, m_label2, m_label3, m_labelGo}) {
+        if (label) {
+            label->setPosition(at);
+        }
+    }
 }
 
 void RelayLayerController::initLevel() {
@@ -223,6 +241,8 @@ int RelayLayerController::getRandPid() {
 
 void RelayLayerController::nextPic() {
     m_found.clear();
+    // The pair is over: the next one starts at 1x, and the last marks are seen whole meanwhile.
+    m_board.resetZoom();
     if (m_layer) {
         m_layer->runAction(
             stage::actions::Sequence::create({stage::actions::DelayTime::create(1.0f),
@@ -239,6 +259,7 @@ void RelayLayerController::enter() {
     m_bestBefore = data::UserData::getBestScore();
     onScoreChange();
     m_time = kFullTime;
+    showSeconds();
     stage::render::TextureCache::getInstance().removeUnusedTextures();
     platform::Analytics::onBegin(data::GameData::getInstance()->getLevel());
     if (m_panelOver) {

@@ -82,6 +82,9 @@ public:
 
     // Judges a touch (window coordinates) while the game state is started and the layer is on screen.
     void onTouch(stage::Vec2 point) override;
+    // What onTouch at a window point would make of it now, null when it would not judge it;
+    // changes nothing.
+    std::optional<play::PictureBoard::Verdict> verdictAt(stage::Vec2 point) const;
     // True when the point lies strictly inside the top frame (anchored at its centre) or the bottom
     // frame (anchored at the middle of its top edge), after the device-class offset.
     bool isTouchInPic(stage::Vec2 point) const;
@@ -128,6 +131,8 @@ public:
     int getBestBefore() const { return m_bestBefore; }
 
 private:
+    // Where a touch at a window point is judged: null unless onTouch would judge it.
+    std::optional<play::PictureBoard::Spot> judgedSpot(stage::Vec2 window) const;
     // A window point in the layer's own space (the layer's offset in the window taken off).
     stage::Vec2 layerTouch(stage::Vec2 window) const;
     // Draws picture ids until one has a record (at most kMaxDraws), then sets m_picId and copies its
@@ -138,6 +143,10 @@ private:
     // Shows `share` (0..1) of the time bar from its left end, with its rounded right end, tinted
     // from green (1) through yellow to red (0).
     void showTimeShare(float share);
+    // Puts the count-down's images at the middle of the two pictures.
+    void placeCountDown();
+    // The seconds left beside the bar ("45/" draws as 45s).
+    void showSeconds();
     // The lowest edge of the top bar (pause button, time bar) in the layer's space, as drawn.
     float topBarBottom() const;
     // One step of the count-down: shows `label` (hiding `previous`), animates it and, d seconds later,
@@ -159,6 +168,7 @@ private:
     stage::scene::Sprite* m_timeBar = nullptr;
     // The bar's rounded right end, a child drawn where the bar's shown part ends.
     stage::scene::Sprite* m_barCap = nullptr;
+    stage::ui::TextAtlas* m_timeNum = nullptr;
     int m_time = kFullTime;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::RELAY;

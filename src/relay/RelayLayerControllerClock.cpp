@@ -8,13 +8,16 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/base/Log.hpp"
 #include "engine/ui/Panel.hpp"
+#include "engine/ui/TextAtlas.hpp"
 #include "game/GameUtil.hpp"
 #include "platform/Advertisement.hpp"
 #include "platform/SoundManager.hpp"
 #include "relay/OverLayerController.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace spotdiff::relay {
@@ -58,12 +61,17 @@ void RelayLayerController::showTimeShare(float share) {
     const stage::Color3B colour{channel(std::min(1.f, 2.f * (1.f - share))),
                                 channel(std::min(1.f, 2.f * share)), 0};
     m_timeBar->setColor(colour);
-    // The bar's left part, then its rounded right end drawn after it, so the bar keeps a clean
-    // round end at every length; together they are `share` of the full width.
+    // The bar's left part, then its whole rounded right end drawn after it, so the bar keeps a clean
+    // round end at every length; together they are `share` of the full width, in whole texels. The
+    // body reaches one texel under the end, so no gap opens between them at any scale. A bar shorter
+    // than it is high is the whole bar drawn smaller: a round pill, never a pointed lens.
     const stage::Rect& full = fullBarRect();
-    const float shown = share * full.size.width;
-    const float cap = std::min(full.size.height * 0.5f, shown * 0.5f);
-    m_timeBar->setTextureRect({full.origin.x, full.origin.y, shown - cap, full.size.height});
+    const float shown = std::round(share * full.size.width);
+    const float cap = std::min(full.size.height, full.size.width) * 0.5f;
+    const float body = std::max(shown - cap, cap);
+    m_timeBar->setScale(shown < 2.f * cap ? shown / (2.f * cap) : 1.f);
+    m_timeBar->setTextureRect(
+        {full.origin.x, full.origin.y, std::min(full.size.width, body + 1.f), full.size.height});
     if (!m_barCap && m_timeBar->getTexture()) {
         stage::RefPtr<stage::scene::Sprite> end = stage::scene::Sprite::createWithTexture(
             stage::RefPtr<stage::render::Texture>(m_timeBar->getTexture()));
@@ -75,7 +83,7 @@ void RelayLayerController::showTimeShare(float share) {
     }
     if (m_barCap) {
         m_barCap->setTextureRect({full.maxX() - cap, full.origin.y, cap, full.size.height});
-        m_barCap->setPosition(shown - cap, full.size.height * 0.5f);
+        m_barCap->setPosition(body, full.size.height * 0.5f);
         m_barCap->setColor(colour);
     }
 }
@@ -108,10 +116,17 @@ void RelayLayerController::onUpdateTimeBar() {
     if (r <= 0.f) {
         r = 0.f;
     }
+    showSeconds();
     if (!m_timeBar) {
         return;
     }
     showTimeShare(r);
+}
+
+void RelayLayerController::showSeconds() {
+    if (m_timeNum) {
+        m_timeNum->setString(stage::format("%d/", m_time));
+    }
 }
 
 float RelayLayerController::topBarBottom() const {
@@ -156,6 +171,7 @@ void RelayLayerController::onTimeChange(int delta, stage::Vec2 p) {
 }
 
 void RelayLayerController::timeUp() {
+    m_board.resetZoom();
     platform::SoundManager::getInstance()->playTiemUp();
     core::GameManager::getInstance()->pause();
     if (platform::Advertisement::hasAwardRedeo()) {
@@ -174,6 +190,7 @@ void RelayLayerController::relive() {
 }
 
 void RelayLayerController::gotoOver() {
+    m_board.resetZoom();
     if (m_overLayer) {
         m_overLayer->enter(m_score);
     }

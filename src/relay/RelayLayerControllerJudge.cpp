@@ -41,14 +41,26 @@ bool RelayLayerController::isTouchInPic(stage::Vec2 window) const {
     return m_board.contains(window);
 }
 
-void RelayLayerController::onTouch(stage::Vec2 window) {
+std::optional<play::PictureBoard::Spot> RelayLayerController::judgedSpot(stage::Vec2 window) const {
     if (!isTouchInPic(window) || !core::GameManager::getInstance()->isStarted() || !onEnter()) {
-        return;
+        return std::nullopt;
     }
     if (!m_picTop || !m_picBottom) {
-        return;
+        return std::nullopt;
     }
-    const std::optional<play::PictureBoard::Spot> spot = m_board.locate(window);
+    return m_board.locate(window);
+}
+
+std::optional<play::PictureBoard::Verdict> RelayLayerController::verdictAt(stage::Vec2 window) const {
+    const std::optional<play::PictureBoard::Spot> spot = judgedSpot(window);
+    if (!spot) {
+        return std::nullopt;
+    }
+    return play::PictureBoard::judge(spot->position, m_remaining, m_found, m_record).verdict;
+}
+
+void RelayLayerController::onTouch(stage::Vec2 window) {
+    const std::optional<play::PictureBoard::Spot> spot = judgedSpot(window);
     if (!spot) {
         return;
     }

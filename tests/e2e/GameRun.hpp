@@ -21,6 +21,9 @@
 
 namespace e2e {
 
+// A tap that misses is judged only when no second tap can make it a double tap: this long after it.
+inline const std::string kMissSettles = "wait 0.3\n";
+
 // A fresh store folder per test, removed afterwards.
 class TempDir {
 public:

@@ -413,8 +413,10 @@ TEST(LevelMode, DeviceClassesMoveTheBoxesAndTheTouchesFollow) {
         const Geometry g = probe(c.frame);
         TempDir data;
         const auto r = runGame(
-            kToLevels + startLevel(g, 1) + tap(edge) + "dump\n" + tap(g.at({q.x + 39.f, q.y + 39.f}, false)) +
-                tap(g.at({record(1).positions[1].x + 40.f, record(1).positions[1].y})) + "dump\n" +
+            kToLevels + startLevel(g, 1) + tap(edge) + e2e::kMissSettles + "dump\n" +
+                tap(g.at({q.x + 39.f, q.y + 39.f}, false)) +
+                tap(g.at({record(1).positions[1].x + 40.f, record(1).positions[1].y})) + e2e::kMissSettles +
+                "dump\n" +
                 [&] {
                     std::string s;
                     for (std::size_t i = 1; i < record(1).positions.size(); ++i) {

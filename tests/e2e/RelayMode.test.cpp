@@ -271,13 +271,14 @@ TEST(RelayRun, NetTimeOfAFindAWrongTouchAndAPassAndTheBestScoreRising) {
 
     TempDir data;
     const std::string bar = "dump " + kBar + "\n";
-    const RunResult r = e2e::runGame(
-        kStartRunAndCountDown + pair.tap(diffs[0]) + bar + "userdata\n" + pair.tap(diffs[1]) + bar +
-            "userdata\n" + pair.tap(missPoint(diffs)) + bar + "click GameLayer2/btn_pass\n" + bar +
-            "dump GameLayer2/score\n" + "click GameLayer2/btn_pause\nwait 0.2\n" +
-            "click PauseLayer/btn_home\nwait 0.2\nclick btn_relay\nwait 0.5\n" +
-            "click btn_challenge\nwait 0.1\nuserdata\ndump GameLayer2/score\n",
-        data.str(), args("off"));
+    const RunResult r =
+        e2e::runGame(kStartRunAndCountDown + pair.tap(diffs[0]) + bar + "userdata\n" + pair.tap(diffs[1]) +
+                         bar + "userdata\n" + pair.tap(missPoint(diffs)) + e2e::kMissSettles + bar +
+                         "click GameLayer2/btn_pass\n" + bar + "dump GameLayer2/score\n" +
+                         "click GameLayer2/btn_pause\nwait 0.2\n" +
+                         "click PauseLayer/btn_home\nwait 0.2\nclick btn_relay\nwait 0.5\n" +
+                         "click btn_challenge\nwait 0.1\nuserdata\ndump GameLayer2/score\n",
+                     data.str(), args("off"));
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(secondsLeft(r, 0), 89) << "a find at 90";
     EXPECT_EQ(secondsLeft(r, 1), 89) << "a find at 89";
@@ -304,7 +305,8 @@ std::string downTo(int left) {
 TEST(RelayRun, TheLastSecondsEndTheRunAsTheirChangesAdd) {
     // The pair shown then is the same whatever the last wait: every pass's new pair has come.
     const Shown pair = learnPair(downTo(3));
-    const std::string wrong = pair.tap(missPoint(table().at(pair.picId)));
+    // A wrong touch is judged once no second tap could make it a double tap.
+    const std::string wrong = pair.tap(missPoint(table().at(pair.picId))) + e2e::kMissSettles;
     const struct {
         const char* name;
         int from;
@@ -341,15 +343,18 @@ TEST(RelayRun, ACompletedPairIsReplacedOneSecondLaterAndATouchInThatSecondIsWron
     }
 
     TempDir data;
-    const RunResult r =
-        e2e::runGame(kStartRunAndCountDown + taps + "dump " + kBar + "\n" + pair.tap(diffs[0]) + "dump " +
-                         kBar + "\ndump GameLayer2/box_top\nwait 1\n" + "dump GameLayer2/box_top\n",
-                     data.str(), args("off"));
+    const RunResult r = e2e::runGame(kStartRunAndCountDown + taps + "dump " + kBar + "\n" +
+                                         pair.tap(diffs[0]) + e2e::kMissSettles + "dump " + kBar +
+                                         "\ndump GameLayer2/box_top\nwait 1\n" + "dump GameLayer2/box_top\n",
+                                     data.str(), args("off"));
     ASSERT_EQ(r.exitCode, 0);
     const std::size_t completed = indexOf(r, "dump", 0);
     EXPECT_EQ(countBetween(r, "effect", "find.mp3", 0, completed), diffs.size());
     EXPECT_EQ(countBetween(r, "log", "next", 0, completed), 1u);
-    EXPECT_EQ(secondsLeft(r, 1), secondsLeft(r, 0) - 2) << "the touch on a marked difference is wrong";
+    // The wait for the wrong touch to settle may hold a tick of its own.
+    EXPECT_EQ(countBetween(r, "log", "点错了", completed), 1u) << "the touch on a marked difference is wrong";
+    EXPECT_EQ(countBetween(r, "effect", "snd_wrong.mp3", completed), 1u);
+    EXPECT_LE(secondsLeft(r, 1), secondsLeft(r, 0) - 2);
     EXPECT_EQ(countBetween(r, "log", "已经找出该点了", 0), 0u);
 
     const rapidjson::Value* stillOld = r.nth("dump", 2);

@@ -5,6 +5,7 @@
 #include "LayoutCheck.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -23,6 +24,15 @@ std::optional<std::string> readFile(const char* path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: layoutcheck <requirements.json> <layout.json>...\n"
+                       "Checks every layout source against the node list the game relies on; one line per "
+                       "problem.\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc < 3) {
         std::fprintf(stderr, "usage: layoutcheck <requirements.json> <layout.json>...\n");
         return 2;

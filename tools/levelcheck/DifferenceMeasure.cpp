@@ -90,10 +90,15 @@ Vision Difference::weakest() const {
 }
 
 Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy) {
-    const int x0 = std::max(0, cx - kHalfSquare);
-    const int y0 = std::max(0, cy - kHalfSquare);
-    const int x1 = std::min(top.width(), cx + kHalfSquare);
-    const int y1 = std::min(top.height(), cy + kHalfSquare);
+    return measure(top, bottom, cx, cy, kHalfSquare, kHalfSquare);
+}
+
+Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy,
+                                      int halfW, int halfH) {
+    const int x0 = std::max(0, cx - halfW);
+    const int y0 = std::max(0, cy - halfH);
+    const int x1 = std::min(top.width(), cx + halfW);
+    const int y1 = std::min(top.height(), cy + halfH);
     Difference d;
     d.difficulty = std::log2(kEasySalience);
     if (x0 >= x1 || y0 >= y1) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "rules/TouchArea.hpp"
 #include "ColourVision.hpp"
 #include "JpegImage.hpp"
+#include "rules/TouchArea.hpp"
 
 #include <array>
 
@@ -48,15 +48,22 @@ public:
     static constexpr int kHalfSquare = spotdiff::rules::TouchArea::kDefaultSize / 2;
     // A pixel has changed for a viewer when its colour moved by at least this much; JPEG noise stays below.
     static constexpr double kChangedDeltaE = 12.0;
-    // A difference is clearly visible when at least this many pixels changed ...
-    static constexpr int kMinVisiblePixels = 120;
-    // ... by at least this much on average (a colour change, whose outlines stay in place, needs more:
-    // its colour carries the whole difference) ...
-    static constexpr double kMinMeanDeltaE = 20.0;
-    static constexpr double kMinColourMeanDeltaE = 30.0;
+    // The bar for what players find when they look for it, at the size they see it (the picture is
+    // shown at about one design point per pixel on a phone). Anchored on CIE dE76: about 2.3 is just
+    // noticeable side by side and above 5 two colours read as different; a changed pixel moves by
+    // kChangedDeltaE. A difference is findable when at least this many pixels changed (a blob of about
+    // 9 x 9 px, some 8 minutes of arc at reading distance) ...
+    static constexpr int kMinVisiblePixels = 78;
+    // ... by at least this much on average, over five times the just-noticeable step (a colour change,
+    // whose outlines stay in place, needs more: its colour carries the whole difference) ...
+    static constexpr double kMinMeanDeltaE = 13.0;
+    static constexpr double kMinColourMeanDeltaE = 19.5;
     // ... and with at least this salience, so a faint change cannot pass on size alone, nor a tiny one on
     // contrast alone.
-    static constexpr double kMinSalience = 12000.0;
+    static constexpr double kMinSalience = 7800.0;
+    // The built-in levels are drawn to be seen at a glance by every viewer: a margin this far above the
+    // bar (each of the bar's numbers is 0.65 of what they were drawn to).
+    static constexpr double kAtAGlance = 1.0 / 0.65;
     // Salience of a large, high-contrast whole-object change (about 2600 pixels at dE 50): difficulty 0.
     static constexpr double kEasySalience = 131072.0;
 
@@ -64,6 +71,9 @@ public:
     // pictures (a square wholly outside them measures as no change). Both pictures must have the same
     // size.
     static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy);
+    // The same over a touch area of half-size halfW x halfH.
+    static Difference measure(const JpegImage& top, const JpegImage& bottom, int cx, int cy, int halfW,
+                              int halfH);
     // How busy a picture is: the fraction of its pixels on a lightness edge, in [0, 1].
     static double clutter(const JpegImage& image);
 };

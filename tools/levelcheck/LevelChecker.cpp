@@ -111,7 +111,8 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
 }
 
 bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const JpegImage& bottom,
-                             std::vector<std::string>& errors, std::vector<Difference>& measured) {
+                             std::vector<std::string>& errors, std::vector<Difference>& measured,
+                             std::vector<std::string>* colourBlindWarnings) {
     measured.clear();
     for (const auto* image : {&top, &bottom}) {
         if (image->width() != kWidth || image->height() != kHeight) {
@@ -132,21 +133,18 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
     auto at = [&](int x, int y) { return dist[static_cast<std::size_t>(y) * kWidth + x]; };
     bool ok = true;
     for (const auto& p : e.positions) {
-        int changed = 0;
-        const AreaBox box = boxOf(p);
-        for (int y = std::max(0, box.y0); y < std::min(kHeight, box.y1); ++y) {
-            for (int x = std::max(0, box.x0); x < std::min(kWidth, box.x1); ++x) {
-                changed += at(x, y) >= kChangedDistance ? 1 : 0;
-            }
-        }
+        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p), p.area.width / 2,
+                                                      p.area.height / 2));
+        const auto& d = measured.back();
+        // Changed pixels by CIELAB distance, so a hue swap of equal lightness counts.
+        const int changed = d.under(Vision::Normal).changedPixels;
         if (changed < kMinChangedPixels) {
             errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its " +
                              (p.area.isDefault() ? "square" : "touch area") + " (" + std::to_string(changed) +
-                             " changed pixels, need " + std::to_string(kMinChangedPixels) + ")");
+                             " pixels changed by CIELAB dE76 >= 12, need " +
+                             std::to_string(kMinChangedPixels) + ")");
             ok = false;
         }
-        measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p)));
-        const auto& d = measured.back();
         for (Vision v : kVisions) {
             const auto& m = d.under(v);
             if (!d.visible(v)) {
@@ -156,9 +154,14 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                     " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
                     kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
                     d.margin(v));
-                errors.push_back(levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) +
-                                 numbers);
-                ok = false;
+                const std::string fault =
+                    levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) + numbers;
+                if (v != Vision::Normal && colourBlindWarnings != nullptr) {
+                    colourBlindWarnings->push_back(fault);
+                } else {
+                    errors.push_back(fault);
+                    ok = false;
+                }
             }
         }
     }
@@ -223,7 +226,8 @@ CheckReport LevelChecker::run() const {
 }
 
 bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int minPositions,
-                              CheckReport& report, spotdiff::rules::BoundedFile::Links links) {
+                              CheckReport& report, spotdiff::rules::BoundedFile::Links links,
+                              bool colourBlindWarnings) {
     const std::string base =
         (std::filesystem::path(root) / "pic" / ("1-" + std::to_string(e.picId))).string();
     std::string top;
@@ -235,12 +239,14 @@ bool LevelChecker::checkLevel(const LevelEntry& e, const std::string& root, int 
         report.errors.push_back(levelName(e) + ": " + fault);
         return false;
     }
-    return checkLevelBytes(e, top, bottom, base + ".jpg", base + "a.jpg", minPositions, report);
+    return checkLevelBytes(e, top, bottom, base + ".jpg", base + "a.jpg", minPositions, report,
+                           colourBlindWarnings);
 }
 
 bool LevelChecker::checkLevelBytes(const LevelEntry& e, const std::string& topBytes,
                                    const std::string& bottomBytes, const std::string& topName,
-                                   const std::string& bottomName, int minPositions, CheckReport& report) {
+                                   const std::string& bottomName, int minPositions, CheckReport& report,
+                                   bool colourBlindWarnings) {
     bool ok = checkGeometry(e, report.errors, minPositions);
     // A level's pictures are exactly one picture's size, so the header cap is that size: a header
     // claiming more is refused before anything is decoded.
@@ -254,7 +260,9 @@ bool LevelChecker::checkLevelBytes(const LevelEntry& e, const std::string& topBy
         ok = false;
     } else {
         LevelDifficulty measures{e.level, e.picId, {}, DifferenceMeasure::clutter(top)};
-        ok = checkPair(e, top, bottom, report.errors, measures.differences) && ok;
+        ok = checkPair(e, top, bottom, report.errors, measures.differences,
+                       colourBlindWarnings ? &report.warnings : nullptr) &&
+             ok;
         report.measures.push_back(std::move(measures));
     }
     if (ok) {

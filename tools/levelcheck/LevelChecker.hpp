@@ -11,8 +11,10 @@
 namespace levelcheck {
 
 struct CheckReport {
-    std::vector<std::string> lines;        // one per level that passed: "level 12 pic 37: 6 differences ok"
-    std::vector<std::string> errors;       // one per fault found, naming the level and the place
+    std::vector<std::string> lines;  // one per level that passed: "level 12 pic 37: 6 differences ok"
+    std::vector<std::string> errors; // one per fault found, naming the level and the place
+    // Differences too faint under a simulated colour deficiency, when those are not faults.
+    std::vector<std::string> warnings;
     std::vector<LevelDifficulty> measures; // of every level whose pictures could be read, in table order
 
     bool ok() const { return errors.empty(); }
@@ -38,10 +40,10 @@ public:
     static constexpr int kHalfSquare = spotdiff::rules::TouchArea::kDefaultSize / 2;
     static constexpr int kEdgeMargin = kHalfSquare + kAreaMargin;
     static constexpr int kSpacing = 2 * kHalfSquare + kAreaGap;
-    // A pixel is changed when its channels differ by at least this much in sum.
-    static constexpr int kChangedDistance = 90;
-    // A square holds a difference when at least this many of its pixels changed.
-    static constexpr int kMinChangedPixels = 120;
+    // Outside the touch areas, a pixel's JPEG noise is measured by its channel distance in sum.
+    // A touch area holds a difference when at least this many of its pixels changed (by CIELAB dE76 of
+    // at least DifferenceMeasure::kChangedDeltaE, so a hue swap of equal lightness counts).
+    static constexpr int kMinChangedPixels = DifferenceMeasure::kMinVisiblePixels;
     // Outside the squares, the 3 x 3 mean of the channel distance stays below this (JPEG noise).
     static constexpr int kNoiseLimit = 40;
 
@@ -54,9 +56,11 @@ public:
     static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
                           std::vector<std::string>& errors);
     // As above, and also hands back the measures of every position, in table order (empty when the
-    // pictures have the wrong size).
+    // pictures have the wrong size). With `colourBlindWarnings`, a difference too faint only under a
+    // simulated deficiency is noted there instead of being a fault.
     static bool checkPair(const LevelEntry& entry, const JpegImage& top, const JpegImage& bottom,
-                          std::vector<std::string>& errors, std::vector<Difference>& measured);
+                          std::vector<std::string>& errors, std::vector<Difference>& measured,
+                          std::vector<std::string>* colourBlindWarnings = nullptr);
     // The placement rules of one level: `minPositions` to 8 positions (the built-in levels have at
     // least 4, a level pack's at least 1), each 45 px inside the edges and 90 px from the others.
     static bool checkGeometry(const LevelEntry& entry, std::vector<std::string>& errors,
@@ -64,13 +68,17 @@ public:
     // checkGeometry and checkPair of one level whose pair lies at <root>/pic/1-<id>.jpg and 1-<id>a.jpg,
     // faults appended to report.errors; when none, "level N pic M: K differences ok" to report.lines.
     // As checkLevel, from the two pictures' bytes already read; the names stand for them in faults.
+    // With `colourBlindWarnings` (a player's pack), a difference too faint only under a simulated colour
+    // deficiency goes to report.warnings instead of being a fault.
     static bool checkLevelBytes(const LevelEntry& entry, const std::string& topBytes, const std::string& bottomBytes,
                                 const std::string& topName, const std::string& bottomName, int minPositions,
-                                CheckReport& report);
-    // `links` says whether the pictures may be symbolic links (a pack's may not).
+                                CheckReport& report, bool colourBlindWarnings = false);
+    // `links` says whether the pictures may be symbolic links (a pack's may not); `colourBlindWarnings`
+    // as for checkLevelBytes.
     static bool checkLevel(const LevelEntry& entry, const std::string& root, int minPositions,
                            CheckReport& report,
-                           spotdiff::rules::BoundedFile::Links links = spotdiff::rules::BoundedFile::Links::Follow);
+                           spotdiff::rules::BoundedFile::Links links = spotdiff::rules::BoundedFile::Links::Follow,
+                           bool colourBlindWarnings = false);
 
 private:
     static void checkTable(const std::vector<LevelEntry>& levels, std::vector<std::string>& errors);

@@ -160,7 +160,7 @@ PackReport PackChecker::run(const std::function<bool(const std::string&)>& prove
             LevelChecker::checkGeometry(*e, report.errors, 1);
         } else {
             LevelChecker::checkLevelBytes(*e, report.files[top], report.files[bottom], (root / top).string(),
-                                          (root / bottom).string(), 1, report);
+                                          (root / bottom).string(), 1, report, true);
         }
     }
     return report;

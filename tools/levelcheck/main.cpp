@@ -6,9 +6,24 @@
 #include "PackChecker.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: levelcheck [--differences] <asset root>\n"
+                       "       levelcheck [--differences] --pack <pack folder>\n"
+                       "Proves the built-in level table, or a level pack, true against its picture pairs and "
+                       "prints every\n"
+                       "level's difficulty (--differences: every difference's measures). Places are picture "
+                       "pixels from the\n"
+                       "picture's top-left corner. Exits 0 when all is true, 1 naming every fault, 2 on bad "
+                       "arguments.\n",
+                       stdout);
+            return 0;
+        }
+    }
     int arg = 1;
     const bool each = arg < argc && std::string(argv[arg]) == "--differences";
     arg += each ? 1 : 0;
@@ -45,6 +60,9 @@ int main(int argc, char** argv) {
             levelcheck::DifficultyTable::meanDifficulty(report.measures, 21, 40),
             levelcheck::DifficultyTable::meanDifficulty(report.measures, 41, 60),
             levelcheck::DifficultyTable::rankCorrelation(report.measures));
+    }
+    for (const auto& warning : report.warnings) {
+        std::printf("levelcheck: warning: %s\n", warning.c_str());
     }
     for (const auto& error : report.errors) {
         std::fprintf(stderr, "levelcheck: %s\n", error.c_str());

@@ -1,162 +1,301 @@
 #include "DifferenceFinder.hpp"
 
+#include "JpegImage.hpp"
+#include "JpegWriter.hpp"
+
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
 namespace levelmaker {
 namespace {
 
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
+using levelcheck::JpegImage;
+using levelcheck::Vision;
 
-    Box merged(const Box& o) const {
-        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
-                std::max(bottom, o.bottom)};
-    }
-    int width() const { return right - left + 1; }
-    int height() const { return bottom - top + 1; }
-};
-
-std::string where(int x, int y) {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+JpegImage stored(const assetgen::Image& image) {
+    return JpegImage::decode(assetgen::JpegWriter(DifferenceFinder::kJpegQuality).encode(image), "picture");
 }
 
-int distance(std::uint32_t a, std::uint32_t b) {
-    int sum = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        sum += std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
-    }
-    return sum;
-}
-
-// The channel distance of every pixel, and its 3 x 3 mean (over the neighbours inside the picture).
-struct Distances {
-    std::vector<int> raw;
-    std::vector<int> mean;
+// A difference being planned: its changes, its area and the range its centre may move in.
+struct Candidate {
+    Box box;
+    std::vector<int> changes;
+    TouchArea area;
+    int fromX = 0, toX = 0, fromY = 0, toY = 0;
+    levelcheck::Difference measure;
+    double margin = 0.0;
 };
 
-Distances distances(const assetgen::Image& a, const assetgen::Image& b) {
-    const int w = a.width;
-    const int h = a.height;
-    Distances out;
-    out.raw.resize(static_cast<std::size_t>(w) * h);
-    for (std::size_t i = 0; i < out.raw.size(); ++i) {
-        out.raw[i] = distance(a.pixels[i], b.pixels[i]);
+// The area's size on one axis: the change with its pad, at least the square, even so the centre halves it.
+int areaSize(int lo, int hi) {
+    const int size = std::max(DifferenceFinder::kSquare, hi - lo + 1 + 2 * DifferenceFinder::kPad);
+    return size + size % 2;
+}
+
+std::string percentStronger(double margin) {
+    return std::to_string(
+        static_cast<int>(std::ceil((1.0 / std::max(margin, 0.01) - 1.0) * 100.0 / 5.0) * 5));
+}
+
+class Planner {
+public:
+    Planner(const assetgen::Image& top, const assetgen::Image& bottom, const FindOptions& options)
+        : m_top(stored(top)), m_bottom(stored(bottom)), m_options(options) {}
+
+    // The candidate covering `box`, or the problem that prevents one.
+    std::optional<Candidate> make(const Box& box, std::string& problem) const {
+        Candidate c;
+        c.box = box;
+        c.area.w = areaSize(box.left, box.right);
+        c.area.h = areaSize(box.top, box.bottom);
+        const int maxW = m_options.sizedAreas ? DifferenceFinder::kMaxAreaWidth : DifferenceFinder::kSquare;
+        const int maxH = m_options.sizedAreas ? DifferenceFinder::kMaxAreaHeight : DifferenceFinder::kSquare;
+        if (box.width() >= DifferenceFinder::kWidth * 9 / 10 ||
+            box.height() >= DifferenceFinder::kHeight * 9 / 10) {
+            problem = "the pictures differ right across the picture " + m_options.where(box) +
+                      ": they do not line up (another shot, or another shape cut from it?)";
+            return std::nullopt;
+        }
+        if (c.area.w > maxW || c.area.h > maxH) {
+            problem = "the change " + m_options.where(box) + " spans " + std::to_string(box.width()) + " x " +
+                      std::to_string(box.height()) + " px of the level's picture; shrink it below " +
+                      std::to_string(maxW - 2 * DifferenceFinder::kPad) + " x " +
+                      std::to_string(maxH - 2 * DifferenceFinder::kPad) + " px";
+            return std::nullopt;
+        }
+        const int pad = DifferenceFinder::kPad;
+        const int edge = DifferenceFinder::kAreaMargin;
+        c.fromX = std::max(box.right + pad + 1 - c.area.w / 2, edge + c.area.w / 2);
+        c.toX = std::min(box.left - pad + c.area.w / 2, DifferenceFinder::kWidth - edge - c.area.w / 2);
+        c.fromY = std::max(box.bottom + pad + 1 - c.area.h / 2, edge + c.area.h / 2);
+        c.toY = std::min(box.top - pad + c.area.h / 2, DifferenceFinder::kHeight - edge - c.area.h / 2);
+        if (c.fromX > c.toX || c.fromY > c.toY) {
+            const int short_ = std::max(c.fromX - c.toX, c.fromY - c.toY);
+            problem = "the change " + m_options.where(box) +
+                      " lies too close to the picture's edge for a touch "
+                      "area; move it " +
+                      std::to_string(short_) + " px further in";
+            return std::nullopt;
+        }
+        c.area.cx = std::clamp(box.centreX(), c.fromX, c.toX);
+        c.area.cy = std::clamp(box.centreY(), c.fromY, c.toY);
+        remeasure(c);
+        return c;
     }
-    out.mean.resize(out.raw.size());
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            int sum = 0;
-            int n = 0;
-            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
-                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
-                    sum += out.raw[static_cast<std::size_t>(yy) * w + xx];
-                    ++n;
+
+    void remeasure(Candidate& c) const {
+        c.measure = levelcheck::DifferenceMeasure::measure(m_top, m_bottom, c.area.cx, c.area.cy,
+                                                           c.area.w / 2, c.area.h / 2);
+        c.margin = c.measure.margin(Vision::Normal);
+    }
+
+    const FindOptions& options() const { return m_options; }
+
+private:
+    JpegImage m_top;
+    JpegImage m_bottom;
+    FindOptions m_options;
+};
+
+// Moves one axis's two centres apart by up to their ranges until they are `need` apart; false when the
+// ranges do not allow it (nothing moved then). `moved` is the total movement.
+bool spread(int& a, int fa, int ta, int& b, int fb, int tb, int need, int& moved) {
+    const bool aLow = a <= b;
+    int lo = aLow ? a : b;
+    int hi = aLow ? b : a;
+    const int loFrom = aLow ? fa : fb;
+    const int hiTo = aLow ? tb : ta;
+    int deficit = need - (hi - lo);
+    moved = 0;
+    if (deficit <= 0) {
+        return true;
+    }
+    if (hiTo - loFrom < need) {
+        return false;
+    }
+    const int up = std::min(deficit, hiTo - hi);
+    hi += up;
+    deficit -= up;
+    const int down = std::min(deficit, lo - loFrom);
+    lo -= down;
+    moved = up + down;
+    (aLow ? a : b) = lo;
+    (aLow ? b : a) = hi;
+    return true;
+}
+
+// How many more px apart two areas must be, on their better axis, not to overlap.
+int shortfall(const TouchArea& a, const TouchArea& b) {
+    const int gap = DifferenceFinder::kAreaGap;
+    return std::min((a.w + b.w) / 2 + gap - std::abs(a.cx - b.cx),
+                    (a.h + b.h) / 2 + gap - std::abs(a.cy - b.cy));
+}
+
+bool separate(Candidate& a, Candidate& b) {
+    Candidate ax = a, bx = b, ay = a, by = b;
+    int movedX = 0;
+    int movedY = 0;
+    const bool okX = spread(ax.area.cx, a.fromX, a.toX, bx.area.cx, b.fromX, b.toX,
+                            (a.area.w + b.area.w) / 2 + DifferenceFinder::kAreaGap, movedX);
+    const bool okY = spread(ay.area.cy, a.fromY, a.toY, by.area.cy, b.fromY, b.toY,
+                            (a.area.h + b.area.h) / 2 + DifferenceFinder::kAreaGap, movedY);
+    if (okX && (!okY || movedX <= movedY)) {
+        a = ax;
+        b = bx;
+        return true;
+    }
+    if (okY) {
+        a = ay;
+        b = by;
+        return true;
+    }
+    return false;
+}
+
+FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const std::vector<Box>& boxes,
+                const FindOptions& options, bool byHand) {
+    FindResult result;
+    const Planner planner(top, bottom, options);
+    std::vector<Candidate> live;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        ChangeRecord record;
+        record.box = boxes[i];
+        std::string problem;
+        auto c = planner.make(boxes[i], problem);
+        if (!c) {
+            record.fate = ChangeFate::Refused;
+            record.problem = problem;
+            result.problems.push_back(problem);
+        } else {
+            record.margin = c->margin;
+            c->changes.push_back(static_cast<int>(i));
+            if (c->margin < 1.0) {
+                const std::string advice = "make it about " + percentStronger(c->margin) + " % stronger";
+                record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
+                record.problem = advice;
+                if (byHand) {
+                    result.problems.push_back("the marked change " + options.where(boxes[i]) +
+                                              " is too faint to find; " + advice);
                 }
+            } else {
+                live.push_back(*c);
             }
-            out.mean[static_cast<std::size_t>(y) * w + x] = sum / n;
         }
+        result.changes.push_back(record);
     }
-    return out;
-}
 
-struct Regions {
-    std::vector<Box> clear;
-    int faint = 0;
-};
-
-// The 8-connected regions of traced pixels, as boxes: clear ones, and a count of faint ones (noise
-// or marks too slight to count as a difference).
-Regions regions(const Distances& d, int w, int h) {
-    const std::vector<int>& mean = d.mean;
-    std::vector<std::uint8_t> seen(mean.size(), 0);
-    Regions out;
-    std::vector<int> stack;
-    for (int start = 0; start < w * h; ++start) {
-        if (seen[static_cast<std::size_t>(start)] ||
-            mean[static_cast<std::size_t>(start)] < DifferenceFinder::kTrace) {
-            continue;
-        }
-        Box box{start % w, start / w, start % w, start / w};
-        int peak = 0;
-        int strong = 0;
-        seen[static_cast<std::size_t>(start)] = 1;
-        stack.assign(1, start);
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            const int x = i % w;
-            const int y = i / w;
-            peak = std::max(peak, mean[static_cast<std::size_t>(i)]);
-            strong +=
-                d.raw[static_cast<std::size_t>(i)] >= levelcheck::LevelChecker::kChangedDistance ? 1 : 0;
-            box = box.merged({x, y, x, y});
-            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
-                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
-                    const auto j = static_cast<std::size_t>(yy) * w + xx;
-                    if (!seen[j] && mean[j] >= DifferenceFinder::kTrace) {
-                        seen[j] = 1;
-                        stack.push_back(static_cast<int>(j));
+    // Areas must not overlap: move them apart where the changes leave room, else join the two changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t i = 0; i < live.size() && !changed; ++i) {
+            for (std::size_t j = i + 1; j < live.size() && !changed; ++j) {
+                if (!live[i].area.overlaps(live[j].area)) {
+                    continue;
+                }
+                Candidate a = live[i];
+                Candidate b = live[j];
+                if (separate(a, b) && std::none_of(live.begin(), live.end(), [&](const Candidate& o) {
+                        return (&o != &live[i] && &o != &live[j]) &&
+                               (o.area.overlaps(a.area) || o.area.overlaps(b.area));
+                    })) {
+                    planner.remeasure(a);
+                    planner.remeasure(b);
+                    live[i] = a;
+                    live[j] = b;
+                    changed = true;
+                    continue;
+                }
+                std::string problem;
+                auto joint = planner.make(live[i].box.merged(live[j].box), problem);
+                if (joint) {
+                    joint->changes = live[i].changes;
+                    joint->changes.insert(joint->changes.end(), live[j].changes.begin(),
+                                          live[j].changes.end());
+                    live[i] = *joint;
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(j));
+                    changed = true;
+                    continue;
+                }
+                const int more = shortfall(live[i].area, live[j].area);
+                const std::string line = "the changes " + options.where(live[i].box) + " and " +
+                                         options.where(live[j].box) +
+                                         " are too close for two touch areas and too large together for one; "
+                                         "move one " +
+                                         std::to_string(more) + " px further from the other";
+                result.problems.push_back(line);
+                for (const Candidate* c : {&live[i], &live[j]}) {
+                    for (int k : c->changes) {
+                        result.changes[static_cast<std::size_t>(k)].fate = ChangeFate::Refused;
+                        result.changes[static_cast<std::size_t>(k)].problem = line;
                     }
                 }
-            }
-        }
-        if (peak >= DifferenceFinder::kNoisePeak && strong >= DifferenceFinder::kMinStrongPixels) {
-            out.clear.push_back(box);
-        } else if (peak >= DifferenceFinder::kNoisePeak) {
-            ++out.faint;
-        }
-    }
-    return out;
-}
-
-bool fits(const Box& b) {
-    return b.width() <= DifferenceFinder::kMaxSpan && b.height() <= DifferenceFinder::kMaxSpan;
-}
-
-// Merges any two groups whose joint box still fits a square, until none can be.
-void group(std::vector<Box>& boxes) {
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (std::size_t i = 0; i < boxes.size() && !merged; ++i) {
-            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
-                const Box joint = boxes[i].merged(boxes[j]);
-                if (fits(joint)) {
-                    boxes[i] = joint;
-                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(j));
+                live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+                changed = true;
             }
         }
     }
-}
 
-// The centre on one axis nearest the box's middle whose square covers [lo, hi] with the margin left
-// by kMaxSpan and stays kEdgeMargin inside [0, size); nothing when no centre does both.
-std::optional<int> centreOn(int lo, int hi, int size) {
-    const int reach = DifferenceFinder::kMaxSpan / 2;
-    const int from = std::max(hi - reach, DifferenceFinder::kEdgeMargin);
-    const int to = std::min(lo + reach, size - DifferenceFinder::kEdgeMargin);
-    if (from > to) {
-        return std::nullopt;
+    if (static_cast<int>(live.size()) > DifferenceFinder::kMaxDifferences) {
+        result.problems.push_back(std::to_string(live.size()) +
+                                  " differences, at most 8 fit a level; put back " +
+                                  std::to_string(live.size() - DifferenceFinder::kMaxDifferences) +
+                                  " of them or join neighbours into one");
     }
-    return std::clamp((lo + hi) / 2, from, to);
+    std::sort(live.begin(), live.end(), [](const Candidate& a, const Candidate& b) {
+        return a.area.cy != b.area.cy ? a.area.cy < b.area.cy : a.area.cx < b.area.cx;
+    });
+    for (const Candidate& c : live) {
+        const int index = static_cast<int>(result.differences.size());
+        result.differences.push_back({c.area, c.box, c.changes, c.measure});
+        for (int k : c.changes) {
+            auto& record = result.changes[static_cast<std::size_t>(k)];
+            record.fate = ChangeFate::Difference;
+            record.difference = index;
+        }
+    }
+    if (result.differences.empty() && result.problems.empty()) {
+        result.problems.push_back(boxes.empty() ? "the pictures show no difference"
+                                                : "every change is too faint to find");
+    }
+    return result;
 }
 
 } // namespace
 
+bool TouchArea::overlaps(const TouchArea& o) const {
+    const int gap = DifferenceFinder::kAreaGap;
+    return std::abs(cx - o.cx) < (w + o.w) / 2 + gap && std::abs(cy - o.cy) < (h + o.h) / 2 + gap;
+}
+
+FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom,
+                                  const FindOptions& options) {
+    const Trace trace = ChangeTracer::trace(top, bottom);
+    std::vector<Box> boxes;
+    for (const auto& c : trace.changes) {
+        boxes.push_back(c.box);
+    }
+    FindResult result = plan(top, bottom, boxes, options, false);
+    result.faintSpots = trace.faintSpots;
+    return result;
+}
+
+FindResult DifferenceFinder::fromBoxes(const assetgen::Image& top, const assetgen::Image& bottom,
+                                       const std::vector<Box>& boxes, const FindOptions& options) {
+    return plan(top, bottom, boxes, options, true);
+}
+
 assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const assetgen::Image& changed,
                                           const std::vector<FoundDifference>& differences) {
     assetgen::Image out = original;
-    const int reach = kHalfSquare - 1;
     for (const FoundDifference& d : differences) {
-        for (int y = std::max(0, d.centreY - reach); y <= std::min(out.height - 1, d.centreY + reach); ++y) {
-            for (int x = std::max(0, d.centreX - reach); x <= std::min(out.width - 1, d.centreX + reach);
+        const TouchArea& a = d.area;
+        for (int y = std::max(0, a.cy - a.h / 2 + 1); y <= std::min(out.height - 1, a.cy + a.h / 2 - 1);
+             ++y) {
+            for (int x = std::max(0, a.cx - a.w / 2 + 1); x <= std::min(out.width - 1, a.cx + a.w / 2 - 1);
                  ++x) {
                 const auto i = static_cast<std::size_t>(y) * out.width + x;
                 out.pixels[i] = changed.pixels[i];
@@ -164,62 +303,6 @@ assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const
         }
     }
     return out;
-}
-
-FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom) {
-    FindResult result;
-    if (top.width != bottom.width || top.height != bottom.height) {
-        result.refusal = "the pictures are of different sizes";
-        return result;
-    }
-    const Regions found = regions(distances(top, bottom), top.width, top.height);
-    std::vector<Box> boxes = found.clear;
-    result.faintSpots = found.faint;
-    for (const Box& b : boxes) {
-        if (!fits(b)) {
-            result.refusal = "a change around " + where((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
-                             " spans " + std::to_string(b.width()) + " x " + std::to_string(b.height()) +
-                             " px, more than fits an 80 x 80 touch square";
-            return result;
-        }
-    }
-    group(boxes);
-    if (boxes.empty()) {
-        result.refusal =
-            found.faint > 0 ? "the changes are too faint to see" : "the pictures show no difference";
-        return result;
-    }
-    if (static_cast<int>(boxes.size()) > kMaxDifferences) {
-        result.refusal = std::to_string(boxes.size()) + " differences, at most 8 fit a level";
-        return result;
-    }
-    for (const Box& b : boxes) {
-        const auto cx = centreOn(b.left, b.right, top.width);
-        const auto cy = centreOn(b.top, b.bottom, top.height);
-        if (!cx || !cy) {
-            result.refusal = "a change around " + where((b.left + b.right) / 2, (b.top + b.bottom) / 2) +
-                             " lies too close to the picture's edge for a touch square";
-            return result;
-        }
-        result.differences.push_back({*cx, *cy, b.left, b.top, b.right, b.bottom});
-    }
-    std::sort(result.differences.begin(), result.differences.end(), [](const auto& a, const auto& b) {
-        return a.centreY != b.centreY ? a.centreY < b.centreY : a.centreX < b.centreX;
-    });
-    for (std::size_t i = 0; i < result.differences.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            const auto& p = result.differences[i];
-            const auto& q = result.differences[j];
-            if (std::max(std::abs(p.centreX - q.centreX), std::abs(p.centreY - q.centreY)) < kSpacing) {
-                result.refusal = "the changes around " + where(q.centreX, q.centreY) + " and " +
-                                 where(p.centreX, p.centreY) +
-                                 " are closer than 90 px but too far apart for one touch square";
-                result.differences.clear();
-                return result;
-            }
-        }
-    }
-    return result;
 }
 
 } // namespace levelmaker

@@ -1,55 +1,97 @@
 #pragma once
 
+#include "ChangeTracer.hpp"
+#include "DifferenceMeasure.hpp"
 #include "Image.hpp"
 #include "LevelChecker.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace levelmaker {
 
-// One difference the finder placed: the centre of its 80 x 80 touch square and the box of changed
-// pixels it covers, in picture pixels (origin top-left, y down).
+// A difference's touch area: centre and size in picture pixels (origin top-left, y down); it covers
+// columns cx - w/2 .. cx + w/2 - 1 and the rows likewise.
+struct TouchArea {
+    int cx = 0;
+    int cy = 0;
+    int w = 80;
+    int h = 80;
+
+    // Whether the two areas overlap or come closer than DifferenceFinder::kAreaGap.
+    bool overlaps(const TouchArea& o) const;
+};
+
+// What became of one change the tracer found (or one island of a hand-drawn marks file).
+enum class ChangeFate {
+    Difference, // part of difference `difference`
+    Faint,      // too slight to find: the original's pixels were put back
+    Refused,    // cannot be placed; see `problem`
+};
+
+struct ChangeRecord {
+    Box box;
+    ChangeFate fate = ChangeFate::Difference;
+    int difference = -1; // index into FindResult::differences when fate is Difference
+    double margin = 0.0; // how far above what players find (normal vision), 1 is the bar
+    std::string problem; // for Refused, and the advice for Faint
+};
+
 struct FoundDifference {
-    int centreX = 0;
-    int centreY = 0;
-    int left = 0;
-    int top = 0;
-    int right = 0;  // inclusive
-    int bottom = 0; // inclusive
+    TouchArea area;
+    Box box;                        // the changed pixels it covers
+    std::vector<int> changes;       // indices into FindResult::changes
+    levelcheck::Difference measure; // over its touch area, on the pictures as stored
 };
 
 struct FindResult {
     std::vector<FoundDifference> differences; // top to bottom, then left to right
-    std::string refusal;                      // why the pair cannot make a fair level; empty when it can
-    int faintSpots = 0;                       // faint regions, not differences (see DifferenceFinder)
+    std::vector<ChangeRecord> changes;        // every change found, in the tracer's order
+    std::vector<std::string> problems;        // why the pair cannot make a level, one line each
+    int faintSpots = 0;
 
-    bool ok() const { return refusal.empty(); }
+    bool ok() const { return problems.empty() && !differences.empty(); }
 };
 
-// Finds where two pictures of the same size differ and places one touch square over each difference,
-// by the placement rules the level checker proves: traced pixels are those whose 3 x 3 mean channel
-// distance reaches kTrace; an 8-connected region of them is a difference when its strongest mean
-// reaches kNoisePeak and at least kMinStrongPixels of its pixels changed as much as the checker asks
-// (the rest is JPEG noise or a mark too faint to see, counted in faintSpots); differences are grouped
-// while a group still fits a square; each square's centre keeps 45 px from the edges, covers its group
-// with a margin, and lies 90 px (on some axis) from every other one.
+struct FindOptions {
+    // Whether a difference may have a touch area larger than the 80 x 80 square (up to a third of the
+    // picture on each axis).
+    bool sizedAreas = false;
+    // Words for a place of the fitted picture in the author's terms ("at (812, 340) of harbour.jpg").
+    std::function<std::string(const Box&)> where = [](const Box& b) {
+        return "at (" + std::to_string(b.centreX()) + ", " + std::to_string(b.centreY()) + ")";
+    };
+};
+
+// Turns the changes between two fitted pictures into a level's differences by the rules the level
+// checker proves for a pack: each difference's touch area covers its whole change with kPad px to
+// spare and stays kAreaMargin px inside the picture; areas keep kAreaGap px apart (nearby areas
+// are moved apart where their changes leave room, else the two changes become one difference when
+// that still fits); a change too faint to find (DifferenceMeasure, normal vision, on the pictures as
+// JPEG-coded) is put back; more than 8 differences is a problem.
 class DifferenceFinder {
 public:
-    static constexpr int kTrace = 24;
-    static constexpr int kNoisePeak = 36;
-    static constexpr int kMinStrongPixels = 12;
-    // A group's box may be this wide or tall: the 80 px square less a margin for the spread of JPEG
-    // ringing around a changed edge.
-    static constexpr int kMaxSpan = 74;
-    static constexpr int kHalfSquare = levelcheck::LevelChecker::kHalfSquare;
-    static constexpr int kEdgeMargin = levelcheck::LevelChecker::kEdgeMargin;
-    static constexpr int kSpacing = levelcheck::LevelChecker::kSpacing;
+    static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
+    static constexpr int kHeight = levelcheck::LevelChecker::kHeight;
+    static constexpr int kSquare = 2 * levelcheck::LevelChecker::kHalfSquare;
+    // Room left around a change inside its area, for the spread of JPEG ringing around a changed edge.
+    static constexpr int kPad = 3;
+    static constexpr int kAreaMargin = levelcheck::LevelChecker::kAreaMargin;
+    static constexpr int kAreaGap = levelcheck::LevelChecker::kAreaGap;
     static constexpr int kMaxDifferences = 8;
+    static constexpr int kMaxAreaWidth = kWidth / 3 / 2 * 2;
+    static constexpr int kMaxAreaHeight = kHeight / 3 / 2 * 2;
+    static constexpr int kJpegQuality = 92;
 
-    static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom);
-    // The changed picture as a level shows it: its own pixels inside the differences' squares, the
-    // original's everywhere else, so noise and faint marks outside the squares cannot make it unfair.
+    // Changes found by tracing the pictures.
+    static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,
+                           const FindOptions& options);
+    // Changes given by hand (boxes of picture pixels); none is put back: a faint one is a problem.
+    static FindResult fromBoxes(const assetgen::Image& top, const assetgen::Image& bottom,
+                                const std::vector<Box>& boxes, const FindOptions& options);
+    // The changed picture as a level shows it: its own pixels inside the touch areas, the original's
+    // everywhere else, so noise and put-back changes outside the areas cannot make it unfair.
     static assetgen::Image confine(const assetgen::Image& original, const assetgen::Image& changed,
                                    const std::vector<FoundDifference>& differences);
 };

@@ -1,14 +1,21 @@
 #include "LevelMaker.hpp"
 
+#include "Alignment.hpp"
+#include "ChangeMaker.hpp"
+#include "ChangeTracer.hpp"
 #include "JpegWriter.hpp"
 #include "LevelChecker.hpp"
 #include "PackChecker.hpp"
 #include "PackWriter.hpp"
-#include "rules/LevelTable.hpp"
+#include "PairSheet.hpp"
 #include "PictureFile.hpp"
+#include "rules/LevelTable.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,35 +28,38 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A difference's touch area grows to cover its change; the table records sizes other than 80 x 80.
+constexpr bool kSizedAreas = true;
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::string sizeText(const assetgen::Image& image) {
-    return std::to_string(image.width) + " x " + std::to_string(image.height);
-}
-
-bool beyondTolerance(double a, double b) {
-    return std::abs(a / b - 1.0) > LevelMaker::kSizeTolerance;
-}
-
-// Why two pictures cannot be one pair, or "".
-std::string sizeFault(const assetgen::Image& a, const assetgen::Image& b) {
-    const double shapeA = static_cast<double>(a.width) / a.height;
-    const double shapeB = static_cast<double>(b.width) / b.height;
-    if (beyondTolerance(shapeA, shapeB)) {
-        return "the pictures differ in shape (" + sizeText(a) + " and " + sizeText(b) + ")";
-    }
-    if (beyondTolerance(a.width, b.width) || beyondTolerance(a.height, b.height)) {
-        return "the pictures differ in size (" + sizeText(a) + " and " + sizeText(b) + ")";
-    }
-    return {};
 }
 
 struct Level {
     std::string name;
     std::vector<levelcheck::Position> positions;
+    // Per difference (1-based), the simulated visions under which it is too faint.
+    std::vector<std::pair<int, std::vector<std::string>>> colourVision;
 };
+
+// Review sheets lie beside the pack, which holds only what the game reads.
+fs::path reviewFolder(const fs::path& out) {
+    fs::path clean = out.lexically_normal();
+    if (!clean.has_filename()) {
+        clean = clean.parent_path();
+    }
+    return clean.string() + "-review";
+}
+
+void writeSheet(const fs::path& out, const MakeOptions& options, const PairVerdict& verdict) {
+    if (!options.reviewSheets) {
+        return;
+    }
+    const fs::path folder = reviewFolder(out);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    PairSheet::write((folder / (verdict.name + ".png")).string(), verdict);
+}
 
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
@@ -113,6 +123,24 @@ std::string packJson(const std::string& title, const std::string& id, const std:
         writer.String(levels[i].name.c_str());
         writer.Key("differences");
         writer.Int(static_cast<int>(levels[i].positions.size()));
+        if (!levels[i].colourVision.empty()) {
+            // Differences a viewer with a colour deficiency may not find: the level is made all the same.
+            writer.Key("colour_vision");
+            writer.StartArray();
+            for (const auto& [difference, visions] : levels[i].colourVision) {
+                writer.StartObject();
+                writer.Key("difference");
+                writer.Int(difference);
+                writer.Key("too_faint_under");
+                writer.StartArray();
+                for (const auto& v : visions) {
+                    writer.String(v.c_str());
+                }
+                writer.EndArray();
+                writer.EndObject();
+            }
+            writer.EndArray();
+        }
         writer.EndObject();
     }
     writer.EndArray();
@@ -120,27 +148,71 @@ std::string packJson(const std::string& title, const std::string& id, const std:
     return std::string(buffer.GetString()) + "\n";
 }
 
-// The checker's verdict on one level written into the pack at `root`, as a refusal reason ("" when
-// it passes).
-std::string checkerVerdict(const levelcheck::LevelEntry& entry, const fs::path& root) {
+// The checker's faults on one level written into the pack at `root` (none when it passes); colour
+// deficiency failures go to `warnings`.
+std::vector<std::string> checkerFaults(const levelcheck::LevelEntry& entry, const fs::path& root,
+                                       std::vector<std::string>& warnings) {
     levelcheck::CheckReport report;
-    if (levelcheck::LevelChecker::checkLevel(entry, root.string(), 1, report)) {
-        return {};
+    levelcheck::LevelChecker::checkLevel(entry, root.string(), 1, report,
+                                         spotdiff::rules::BoundedFile::Links::Refuse, true);
+    warnings = report.warnings;
+    return report.errors;
+}
+
+int editDistance(const std::string& a, const std::string& b) {
+    std::vector<int> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = static_cast<int>(j);
     }
-    std::string all;
-    for (const auto& e : report.errors) {
-        all += (all.empty() ? "" : "; ") + e;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        int diagonal = row[0];
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const int up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
     }
-    const bool faint = std::any_of(report.errors.begin(), report.errors.end(), [](const std::string& e) {
-        return e.find("no clear difference") != std::string::npos;
-    });
-    return (faint ? "a change is too faint to see (level checker: " : "the level checker rejects it (") +
-           all + ")";
+    return row[b.size()];
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// Words for a place of the fitted picture, in pixels of the author's original photo from its top-left.
+std::string photoPlace(const Box& b, const PictureFile::Fit& fit, const std::string& file) {
+    auto at = [&](double p, double offset) {
+        return static_cast<int>(std::lround((p + 0.5 - offset) / fit.scale));
+    };
+    const int w = static_cast<int>(std::lround(b.width() / fit.scale));
+    const int h = static_cast<int>(std::lround(b.height() / fit.scale));
+    return "at (" + std::to_string(at(b.centreX(), fit.offsetX)) + ", " +
+           std::to_string(at(b.centreY(), fit.offsetY)) + ") of " + file + " (" + std::to_string(w) + " x " +
+           std::to_string(h) + " px)";
+}
+
+// How a level made from a photo alone was made: its changes, its difficulty and any note.
+std::string madeText(const changes::ChangeResult& result) {
+    std::string kinds;
+    for (const auto& c : result.changes) {
+        kinds += (kinds.empty() ? "" : ", ") + std::string(changes::editName(c.kind));
+    }
+    char difficulty[32];
+    std::snprintf(difficulty, sizeof difficulty, "%.2f", result.difficulty());
+    return " made from the photo (" + kinds + "; difficulty " + difficulty + ")" +
+           (result.note.empty() ? "" : "; " + result.note);
 }
 
 } // namespace
 
 std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
+    std::vector<std::string> skipped;
+    return scan(folder, skipped);
+}
+
+std::vector<PairFiles> LevelMaker::scan(const std::string& folder, std::vector<std::string>& skipped) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec) {
@@ -149,16 +221,31 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
     std::map<std::string, PairFiles> pairs;
     std::vector<fs::path> files;
     for (const auto& entry : it) {
-        if (entry.is_regular_file() && PictureFile::isPicture(entry.path().filename().string())) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.empty() || name[0] == '.') {
+            continue;
+        }
+        if (PictureFile::isPicture(name)) {
             files.push_back(entry.path());
+        } else {
+            skipped.push_back(name);
         }
     }
     std::sort(files.begin(), files.end());
+    std::sort(skipped.begin(), skipped.end());
+    const std::string changedSuffix = kChangedSuffix;
+    const std::string marksSuffix = kMarksSuffix;
     for (const auto& path : files) {
         std::string stem = path.stem().string();
-        const bool changed = endsWith(stem, kChangedSuffix);
+        if (endsWith(stem, marksSuffix)) {
+            stem.resize(stem.size() - marksSuffix.size());
+            pairs[stem].name = stem;
+            pairs[stem].marks = path.string();
+            continue;
+        }
+        const bool changed = endsWith(stem, changedSuffix);
         if (changed) {
-            stem.resize(stem.size() - std::string(kChangedSuffix).size());
+            stem.resize(stem.size() - changedSuffix.size());
         }
         PairFiles& pair = pairs[stem];
         pair.name = stem;
@@ -167,6 +254,26 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
             pair.duplicate = true;
         }
         slot = path.string();
+    }
+    // A lone original and a lone picture whose name is near NAME-changed are one pair misnamed.
+    std::vector<std::string> misnamed;
+    for (auto& [name, pair] : pairs) {
+        if (pair.original.empty() || !pair.changed.empty()) {
+            continue;
+        }
+        const std::string wanted = lower(name + changedSuffix);
+        for (const auto& [other, candidate] : pairs) {
+            if (other != name && candidate.changed.empty() && !candidate.original.empty() &&
+                lower(other).rfind(lower(name), 0) == 0 && editDistance(lower(other), wanted) <= 3) {
+                pair.suggestion = fs::path(candidate.original).filename().string() +
+                                  " is probably meant as " + name + changedSuffix +
+                                  fs::path(candidate.original).extension().string();
+                misnamed.push_back(other);
+            }
+        }
+    }
+    for (const auto& name : misnamed) {
+        pairs.erase(name);
     }
     std::vector<PairFiles> out;
     for (auto& [name, pair] : pairs) {
@@ -177,19 +284,41 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder) {
 
 MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
                             const std::string& title) {
+    MakeOptions options;
+    options.title = title;
+    return make(folder, outFolder, options);
+}
+
+MakeReport LevelMaker::make(const std::string& folder, const std::string& outFolder,
+                            const MakeOptions& options) {
     MakeReport report;
     std::vector<PairFiles> pairs;
+    std::vector<std::string> skipped;
     try {
-        pairs = scan(folder);
+        pairs = scan(folder, skipped);
     } catch (const std::exception& e) {
         report.errors.emplace_back(e.what());
         return report;
+    }
+    for (const auto& name : skipped) {
+        report.notices.push_back("skipped " + name +
+                                 ": not a picture the maker reads (.jpg, .jpeg, .png, .webp, .heic, .heif)");
     }
     PackWriter pack;
     std::string why;
     if (!pack.begin(outFolder, why)) {
         report.errors.push_back(why);
         return report;
+    }
+    if (options.reviewSheets) {
+        // The sheets of an earlier run; nothing else in the folder is touched.
+        std::error_code ec;
+        for (fs::directory_iterator it(reviewFolder(outFolder), ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (it->path().extension() == ".png") {
+                fs::remove(it->path(), ec);
+            }
+        }
     }
     const fs::path out = pack.staging();
     const assetgen::JpegWriter writer(kJpegQuality);
@@ -199,13 +328,22 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             report.refusals.push_back(pair.name + ": " + reason);
         };
         if (pair.duplicate) {
-            refuse("more than one picture has this name; keep one .jpg, .jpeg or .png of each");
+            refuse("more than one picture has this name; keep one .jpg, .jpeg, .png, .webp or .heic of each");
             continue;
         }
-        if (pair.original.empty() || pair.changed.empty()) {
-            refuse(pair.original.empty()
-                       ? "there is a changed picture but no original " + pair.name + ".jpg/.png"
-                       : "there is no changed picture " + pair.name + kChangedSuffix + ".jpg/.png");
+        const bool toMake = options.makeChanges && !pair.original.empty() && pair.changed.empty();
+        if (!toMake && (pair.original.empty() || pair.changed.empty())) {
+            if (!pair.suggestion.empty()) {
+                refuse("there is no changed picture " + pair.name + kChangedSuffix +
+                       ".jpg; did you mean: " + pair.suggestion + "?");
+            } else if (pair.original.empty() && pair.changed.empty()) {
+                refuse("there are marks " + fs::path(pair.marks).filename().string() + " but no pictures " +
+                       pair.name + ".jpg and " + pair.name + kChangedSuffix + ".jpg");
+            } else {
+                refuse(pair.original.empty()
+                           ? "there is a changed picture but no original " + pair.name + ".jpg/.png"
+                           : "there is no changed picture " + pair.name + kChangedSuffix + ".jpg/.png");
+            }
             continue;
         }
         if (static_cast<int>(levels.size()) == kMaxLevels) {
@@ -215,41 +353,177 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         const int n = static_cast<int>(levels.size()) + 1;
         const std::string top = (out / "pic" / ("1-" + std::to_string(n) + ".jpg")).string();
         const std::string bottom = (out / "pic" / ("1-" + std::to_string(n) + "a.jpg")).string();
+        const std::string originalName = fs::path(pair.original).filename().string();
         try {
             const assetgen::Image original = PictureFile::load(pair.original);
-            const assetgen::Image changed = PictureFile::load(pair.changed);
-            if (const std::string fault = sizeFault(original, changed); !fault.empty()) {
-                refuse(fault);
-                continue;
-            }
+            const PictureFile::Fit fit = PictureFile::fitOf(original.width, original.height, kWidth, kHeight);
             const assetgen::Image a = PictureFile::fit(original, kWidth, kHeight);
-            const assetgen::Image b = PictureFile::fit(changed, kWidth, kHeight);
-            const FindResult found = DifferenceFinder::find(a, b);
+            assetgen::Image b;
+            int outsideCount = 0;
+            std::string made;
+            if (toMake) {
+                // The maker's own changed picture, made on the fitted photo; from here on it is
+                // judged like an author's.
+                const auto result = changes::ChangeMaker::make(
+                    a, *options.makeChanges,
+                    changes::ChangeMaker::photoSeed(options.makeChanges->seed, pair.name));
+                if (!result.ok()) {
+                    refuse(result.refusal);
+                    continue;
+                }
+                b = result.changed;
+                made = madeText(result);
+            } else {
+                const assetgen::Image changed = PictureFile::load(pair.changed);
+                const auto aligned = Alignment::estimate(original, changed);
+                if (!aligned) {
+                    refuse("no shift, crop or rescale of up to 8 % makes " +
+                           fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
+                           std::to_string(original.width) + " x " + std::to_string(original.height) +
+                           " and " + std::to_string(changed.width) + " x " + std::to_string(changed.height) +
+                           "); the pictures differ in shape or content");
+                    continue;
+                }
+                std::vector<std::uint8_t> outside;
+                b = PictureFile::fitAligned(changed, aligned->transform, fit, kWidth, kHeight, outside);
+                outsideCount = static_cast<int>(std::count(outside.begin(), outside.end(), 1));
+                for (std::size_t i = 0; i < outside.size(); ++i) {
+                    if (outside[i] != 0) {
+                        b.pixels[i] = a.pixels[i];
+                    }
+                }
+            }
+            FindOptions findOptions;
+            findOptions.sizedAreas = kSizedAreas;
+            findOptions.where = [&](const Box& box) { return photoPlace(box, fit, originalName); };
+            FindResult found;
+            if (!pair.marks.empty()) {
+                const assetgen::Image marks = PictureFile::load(pair.marks);
+                if (marks.width != original.width || marks.height != original.height) {
+                    refuse(fs::path(pair.marks).filename().string() + " is " + std::to_string(marks.width) +
+                           " x " + std::to_string(marks.height) + "; draw the marks on a copy of " +
+                           originalName + " (" + std::to_string(original.width) + " x " +
+                           std::to_string(original.height) + ")");
+                    continue;
+                }
+                std::vector<Box> boxes;
+                for (const Box& island : ChangeTracer::islands(PictureFile::fit(marks, kWidth, kHeight))) {
+                    boxes.push_back(island);
+                }
+                found = DifferenceFinder::fromBoxes(a, b, boxes, findOptions);
+            } else {
+                found = DifferenceFinder::find(a, b, findOptions);
+            }
+            // Every change, accounted for.
+            for (std::size_t i = 0; i < found.changes.size(); ++i) {
+                const ChangeRecord& c = found.changes[i];
+                std::string fate;
+                switch (c.fate) {
+                case ChangeFate::Difference: {
+                    const auto& d = found.differences[static_cast<std::size_t>(c.difference)];
+                    fate = "difference " + std::to_string(c.difference + 1);
+                    if (d.changes.size() > 1) {
+                        std::string with;
+                        for (int k : d.changes) {
+                            if (k != static_cast<int>(i)) {
+                                with += (with.empty() ? "" : ", ") + std::to_string(k + 1);
+                            }
+                        }
+                        fate += ", merged with change " + with;
+                    }
+                    break;
+                }
+                case ChangeFate::Faint:
+                    fate = "too faint to find, put back; " + c.problem;
+                    break;
+                case ChangeFate::Refused:
+                    fate = "refused: " + c.problem;
+                    break;
+                }
+                report.changes.push_back(pair.name + ": change " + std::to_string(i + 1) + " " +
+                                         photoPlace(c.box, fit, originalName) + ": " + fate);
+            }
+            if (outsideCount > 0) {
+                report.changes.push_back(
+                    pair.name + ": " +
+                    std::to_string((outsideCount * 100 + kWidth * kHeight - 1) / (kWidth * kHeight)) +
+                    " % of the level's picture lies outside the changed picture's crop; "
+                    "it shows the original there");
+            }
+            if (found.faintSpots > 0) {
+                report.changes.push_back(pair.name + ": " + std::to_string(found.faintSpots) +
+                                         " faint spot(s) below any change (noise) taken from the original");
+            }
+            PairVerdict verdict{pair.name, originalName, a, b, found, {}, false};
             if (!found.ok()) {
-                refuse(found.refusal);
+                for (const auto& problem : found.problems) {
+                    refuse(problem);
+                }
+                writeSheet(outFolder, options, verdict);
                 continue;
             }
             levelcheck::LevelEntry entry{n, n, {}};
             for (const FoundDifference& d : found.differences) {
                 const int slot = static_cast<int>(entry.positions.size()) + 1;
-                entry.positions.push_back({slot, d.centreX - kWidth / 2, kHeight / 2 - d.centreY});
+                entry.positions.push_back(
+                    {slot, d.area.cx - kWidth / 2, kHeight / 2 - d.area.cy, {d.area.w, d.area.h}});
             }
             writer.write(top, a);
             writer.write(bottom, DifferenceFinder::confine(a, b, found.differences));
-            if (const std::string verdict = checkerVerdict(entry, out); !verdict.empty()) {
+            std::vector<std::string> colourWarnings;
+            const auto faults = checkerFaults(entry, out, colourWarnings);
+            Level level{pair.name, entry.positions, {}};
+            for (std::size_t i = 0; i < found.differences.size(); ++i) {
+                std::vector<std::string> visions;
+                for (levelcheck::Vision v : levelcheck::kVisions) {
+                    if (v != levelcheck::Vision::Normal && !found.differences[i].measure.visible(v)) {
+                        visions.emplace_back(levelcheck::visionName(v));
+                    }
+                }
+                if (!visions.empty()) {
+                    level.colourVision.emplace_back(static_cast<int>(i) + 1, visions);
+                }
+            }
+            std::vector<std::string> colourLines;
+            for (const auto& [difference, visions] : level.colourVision) {
+                std::string list;
+                for (const auto& v : visions) {
+                    list += (list.empty() ? "" : ", ") + v;
+                }
+                colourLines.push_back(
+                    "difference " + std::to_string(difference) + " " +
+                    photoPlace(found.differences[static_cast<std::size_t>(difference - 1)].box, fit,
+                               originalName) +
+                    " is too faint to find under " + list);
+            }
+            if (!faults.empty() || (options.colourBlindSafe && !colourLines.empty())) {
                 std::error_code ec;
                 fs::remove(top, ec);
                 fs::remove(bottom, ec);
-                refuse(verdict);
+                for (const auto& f : faults) {
+                    refuse("the level checker rejects it: " + f);
+                }
+                if (options.colourBlindSafe) {
+                    for (const auto& line : colourLines) {
+                        refuse(line + " (--colour-blind-safe)");
+                    }
+                }
+                writeSheet(outFolder, options, verdict);
                 continue;
             }
-            levels.push_back({pair.name, entry.positions});
+            verdict.made = true;
+            verdict.level = n;
+            for (const auto& line : colourLines) {
+                report.warnings.push_back(pair.name + ": " + line + "; the level is made all the same");
+            }
+            if (static_cast<int>(found.differences.size()) < kFewDifferences) {
+                report.warnings.push_back(pair.name + ": only " + std::to_string(found.differences.size()) +
+                                          " difference(s); a level is more fun with 3 to 8");
+            }
+            writeSheet(outFolder, options, verdict);
+            levels.push_back(level);
             report.lines.push_back("level " + std::to_string(n) + " (" + pair.name +
-                                   "): " + std::to_string(entry.positions.size()) + " differences" +
-                                   (found.faintSpots > 0
-                                        ? "; " + std::to_string(found.faintSpots) +
-                                              " faint spot(s) elsewhere taken from the original"
-                                        : ""));
+                                   "): " + std::to_string(entry.positions.size()) + " differences" + made);
         } catch (const std::exception& e) {
             refuse(e.what());
         }
@@ -260,7 +534,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
     }
     try {
         writeText(out / "level" / spotdiff::rules::LevelTable::kFileName, tableJson(levels));
-        writeText(out / levelcheck::PackChecker::kPackFile, packJson(title, pack.packId(), levels));
+        writeText(out / levelcheck::PackChecker::kPackFile, packJson(options.title, pack.packId(), levels));
     } catch (const std::exception& e) {
         report.errors.emplace_back(e.what());
         return report;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ChangeOptions.hpp"
 #include "DifferenceFinder.hpp"
 #include "rules/PictureSize.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,29 @@ struct PairFiles {
     std::string name;
     std::string original;   // empty when missing
     std::string changed;    // empty when missing
+    std::string marks;      // NAME-marks.png, the author's own marks of the differences; empty when none
     bool duplicate = false; // two files give the same original or changed picture
+    std::string suggestion; // for a lone picture: the file its partner's name was probably meant as
+};
+
+struct MakeOptions {
+    std::string title;
+    // Refuse a pair whose differences a simulated colour deficiency cannot find, instead of warning.
+    bool colourBlindSafe = false;
+    // Write a review sheet of every pair into <pack>/review/NAME.png.
+    bool reviewSheets = true;
+    // When set, a photo without a changed picture gets one from changes::ChangeMaker (its seed derived
+    // from makeChanges->seed and the photo's name) and becomes a level through the same fit, finder,
+    // checker and review sheet as an authored pair; when not, such a photo is refused.
+    std::optional<changes::ChangeOptions> makeChanges;
 };
 
 struct MakeReport {
     std::vector<std::string> lines;    // one per level written: "level 2 (harbour): 5 differences"
-    std::vector<std::string> refusals; // "harbour: <reason>", one per pair left out
+    std::vector<std::string> refusals; // "harbour: <reason>", one per problem of each pair left out
+    std::vector<std::string> changes;  // "harbour: change 2 at (812, 340) ...: difference 3", every change
+    std::vector<std::string> warnings; // levels made with a weakness: few differences, colour vision
+    std::vector<std::string> notices;  // files skipped, naming slips
     std::vector<std::string> errors;   // faults of the run itself (folders, writing, the final check)
     int levels = 0;
 
@@ -41,14 +60,20 @@ public:
     static constexpr double kSizeTolerance = 0.02;
     static constexpr int kJpegQuality = 92;
     static constexpr const char* kChangedSuffix = "-changed";
+    static constexpr const char* kMarksSuffix = "-marks";
+    // A level with fewer differences is made, with a warning.
+    static constexpr int kFewDifferences = 3;
 
     // The pairs of `folder`, by name; throws std::runtime_error when it cannot be listed.
     static std::vector<PairFiles> scan(const std::string& folder);
+    // As above, naming in `skipped` every file that is not a picture the maker reads.
+    static std::vector<PairFiles> scan(const std::string& folder, std::vector<std::string>& skipped);
 
     // Makes the pack in `out`, which must be missing, empty or an earlier pack (whose listed pictures,
     // table and pack.json are replaced, its id kept), through PackWriter: `out` is changed only when at
     // least one level was made and the whole pack passed its check.
     static MakeReport make(const std::string& folder, const std::string& out, const std::string& title);
+    static MakeReport make(const std::string& folder, const std::string& out, const MakeOptions& options);
 };
 
 } // namespace levelmaker

@@ -1,6 +1,6 @@
 #include "PictureFile.hpp"
 
-#include "JpegImage.hpp"
+#include "PhotoReader.hpp"
 
 #include <algorithm>
 #include <cairo.h>
@@ -51,27 +51,11 @@ assetgen::Image loadPng(const std::string& path) {
     return out;
 }
 
-assetgen::Image loadJpeg(const std::string& path) {
-    const auto jpeg = levelcheck::JpegImage::load(path);
-    assetgen::Image out;
-    out.width = jpeg.width();
-    out.height = jpeg.height();
-    out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            const auto* p = jpeg.pixel(x, y);
-            out.pixels[static_cast<std::size_t>(y) * out.width + x] =
-                0xFF000000u | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-        }
-    }
-    return out;
-}
-
 } // namespace
 
 bool PictureFile::isPicture(const std::string& name) {
     const std::string ext = lowerExtension(name);
-    return ext == "jpg" || ext == "jpeg" || ext == "png";
+    return ext == "jpg" || ext == "jpeg" || ext == "png" || ext == "webp" || ext == "heic" || ext == "heif";
 }
 
 assetgen::Image PictureFile::load(const std::string& path) {
@@ -80,13 +64,31 @@ assetgen::Image PictureFile::load(const std::string& path) {
         return loadPng(path);
     }
     if (ext == "jpg" || ext == "jpeg") {
-        return loadJpeg(path);
+        return PhotoReader::jpeg(path);
     }
-    throw std::runtime_error(path + ": not a .jpg, .jpeg or .png file");
+    if (ext == "webp") {
+        return PhotoReader::webp(path);
+    }
+    if (ext == "heic" || ext == "heif") {
+        return PhotoReader::heic(path);
+    }
+    throw std::runtime_error(path + ": not a .jpg, .jpeg, .png, .webp, .heic or .heif file");
+}
+
+PictureFile::Fit PictureFile::fitOf(int w, int h, int width, int height) {
+    const double scale = std::max(static_cast<double>(width) / w, static_cast<double>(height) / h);
+    return {scale, (width - w * scale) / 2.0, (height - h * scale) / 2.0};
 }
 
 assetgen::Image PictureFile::fit(const assetgen::Image& image, int width, int height) {
-    assetgen::Image source = image;
+    std::vector<std::uint8_t> outside;
+    return fitAligned(image, Similarity{}, fitOf(image.width, image.height, width, height), width, height,
+                      outside);
+}
+
+assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Similarity& t, const Fit& fit,
+                                        int width, int height, std::vector<std::uint8_t>& outside) {
+    assetgen::Image source = changed;
     SurfacePtr from = wrap(source);
     assetgen::Image out;
     out.width = width;
@@ -94,10 +96,10 @@ assetgen::Image PictureFile::fit(const assetgen::Image& image, int width, int he
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     SurfacePtr target = wrap(out);
     ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
-    const double scale =
-        std::max(static_cast<double>(width) / image.width, static_cast<double>(height) / image.height);
-    cairo_translate(cr.get(), (width - image.width * scale) / 2.0, (height - image.height * scale) / 2.0);
-    cairo_scale(cr.get(), scale, scale);
+    // picture = (original - 0) * fit.scale + offset and changed = t.scale * original + shift.
+    cairo_translate(cr.get(), fit.offsetX, fit.offsetY);
+    cairo_scale(cr.get(), fit.scale / t.scale, fit.scale / t.scale);
+    cairo_translate(cr.get(), -t.shiftX, -t.shiftY);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);
     // Edge pixels repeat outwards, so the cut's border is not blended with black; a good filter
     // averages the source pixels a downscale drops.
@@ -105,6 +107,19 @@ assetgen::Image PictureFile::fit(const assetgen::Image& image, int width, int he
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
     cairo_paint(cr.get());
     cairo_surface_flush(target.get());
+    outside.assign(out.pixels.size(), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double ox = (x + 0.5 - fit.offsetX) / fit.scale;
+            const double oy = (y + 0.5 - fit.offsetY) / fit.scale;
+            const double cx = t.scale * ox + t.shiftX;
+            const double cy = t.scale * oy + t.shiftY;
+            // Half a pixel of slack: the padded edge is the photo's own border pixel.
+            if (cx < -0.5 || cy < -0.5 || cx > changed.width + 0.5 || cy > changed.height + 0.5) {
+                outside[static_cast<std::size_t>(y) * width + x] = 1;
+            }
+        }
+    }
     return out;
 }
 

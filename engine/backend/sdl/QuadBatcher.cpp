@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/QuadBatcher.hpp"
 
 #include "engine/backend/sdl/FrameFit.hpp"
+#include "engine/backend/sdl/RectPieces.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Director.hpp"
 
@@ -18,7 +19,21 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
+// A coordinate a float rounding error away from a whole pixel, put on it: SDL truncates the edges of
+// the rectangles it copies, so 2399.9999 would leave the last row of a 2400-pixel frame unpainted.
+float onPixel(float v) {
+    const float whole = std::round(v);
+    return std::abs(v - whole) < 1e-3f ? whole : v;
+}
+
 } // namespace
+
+QuadBatcher::QuadBatcher(SDL_Renderer* renderer)
+    : m_renderer(renderer), m_uploader(renderer), m_copies(renderer) {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    m_planned = m_software;
+}
 
 Size QuadBatcher::outputSize() const {
     int w = 0;
@@ -43,6 +58,11 @@ void QuadBatcher::beginFrame(Size designSize) {
     m_batchBlend = SDL_BLENDMODE_BLEND;
     m_drawCalls = 0;
     m_clips.assign(1, toOutputRect({0.f, 0.f, designSize.width, designSize.height}));
+    m_plan.clear();
+    if (m_planned) {
+        // Cleared in drawPlanned, where nothing opaque is drawn.
+        return;
+    }
 
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -76,7 +96,9 @@ void QuadBatcher::applyClip() {
 void QuadBatcher::pushClip(const Rect& designRect) {
     flush();
     m_clips.push_back(intersect(m_clips.back(), toOutputRect(designRect)));
-    applyClip();
+    if (!m_planned) {
+        applyClip();
+    }
 }
 
 void QuadBatcher::popClip() {
@@ -86,7 +108,9 @@ void QuadBatcher::popClip() {
     }
     flush();
     m_clips.pop_back();
-    applyClip();
+    if (!m_planned) {
+        applyClip();
+    }
 }
 
 void QuadBatcher::drawQuad(const render::Quad& quad) {
@@ -101,6 +125,7 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
     for (int i = 0; i < 4; ++i) {
         out[i] = designToOutput(quad.transform.apply(corners[i]));
+        out[i] = {onPixel(out[i].x), onPixel(out[i].y)};
         minX = i == 0 ? out[i].x : std::min(minX, out[i].x);
         maxX = i == 0 ? out[i].x : std::max(maxX, out[i].x);
         minY = i == 0 ? out[i].y : std::min(minY, out[i].y);
@@ -134,14 +159,24 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         m_opaqueCopies && quad.texture && quad.texture->isOpaque() && quad.color.a == 255
             ? SDL_BLENDMODE_NONE
             : SDL_BLENDMODE_BLEND;
+    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    if (m_planned) {
+        Planned& p = m_plan.emplace_back();
+        p.quad = quad;
+        p.texture = texture;
+        p.blend = blend;
+        p.clip = clip;
+        for (int i = 0; i < 4; ++i) {
+            p.vertices[i] = SDL_Vertex{{out[i].x, out[i].y}, color, uv[i]};
+        }
+        return;
+    }
     if (texture != m_batchTexture || blend != m_batchBlend) {
         flush();
         m_batchTexture = texture;
         m_batchBlend = blend;
     }
-
-    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
-    const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     const int base = static_cast<int>(m_vertices.size());
     for (int i = 0; i < 4; ++i) {
         m_vertices.push_back(SDL_Vertex{{out[i].x, out[i].y}, color, uv[i]});
@@ -149,6 +184,190 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     for (int i : {0, 1, 2, 0, 2, 3}) {
         m_indices.push_back(base + i);
     }
+}
+
+void QuadBatcher::plan(Planned& p) {
+    const SDL_Vertex* v = p.vertices;
+    // Upright and unmirrored, as SDL's software renderer recognises a rectangle: then the geometry
+    // path is one SDL_RenderCopy, whose rectangles are worked out here the same way.
+    const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
+                         v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
+                         v[0].position.x < v[1].position.x && v[0].position.y < v[3].position.y;
+    if (!p.texture || !upright) {
+        return;
+    }
+    int texW = 0;
+    int texH = 0;
+    SDL_QueryTexture(p.texture, nullptr, nullptr, &texW, &texH);
+    SDL_Rect source;
+    source.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
+    source.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
+    source.w = static_cast<int>(v[2].tex_coord.x * static_cast<float>(texW) - static_cast<float>(source.x));
+    source.h = static_cast<int>(v[2].tex_coord.y * static_cast<float>(texH) - static_cast<float>(source.y));
+    const SDL_Rect dest{static_cast<int>(v[0].position.x), static_cast<int>(v[0].position.y),
+                        static_cast<int>(v[2].position.x - v[0].position.x),
+                        static_cast<int>(v[2].position.y - v[0].position.y)};
+    if (source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || source.x + source.w > texW ||
+        source.y + source.h > texH || dest.w <= 0 || dest.h <= 0) {
+        return;
+    }
+    const bool opaque = p.quad.texture->isOpaque();
+    // A hole is only worth looking for in a part large enough to have a frame's inside.
+    const bool findHole = !opaque && dest.w >= 64 && dest.h >= 64;
+    const std::uint64_t serial = p.quad.texture->serial();
+    if (source.w == dest.w && source.h == dest.h) {
+        p.direct = true;
+        p.copyTexture = p.texture;
+        p.source = source;
+        if (findHole) {
+            if (const ScaledCopies::Copy* copy =
+                    m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, true)) {
+                p.hole = copy->hole;
+            }
+        }
+    } else {
+        // SDL stretches a part that is wholly inside the clip, or that reaches past the output (which
+        // it scales whole before clipping), exactly as the copy is made; one cut by an inner clip it
+        // scales from the clipped part, so that one keeps SDL's own stretch.
+        SDL_Rect inClip;
+        const Size out = outputSize();
+        const bool wholeInClip = SDL_IntersectRect(&dest, &p.clip, &inClip) == SDL_TRUE &&
+                                 SDL_RectEquals(&inClip, &dest) == SDL_TRUE;
+        const bool pastOutput = dest.x < 0 || dest.y < 0 || dest.x + dest.w > static_cast<int>(out.width) ||
+                                dest.y + dest.h > static_cast<int>(out.height);
+        if (!wholeInClip && !pastOutput) {
+            return;
+        }
+        const ScaledCopies::Copy* copy = m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, findHole);
+        if (!copy || !copy->texture) {
+            return;
+        }
+        p.direct = true;
+        p.copyTexture = copy->texture;
+        p.source = {0, 0, dest.w, dest.h};
+        p.hole = copy->hole;
+    }
+    p.dest = dest;
+    if (p.hole.w > 0) {
+        p.hole.x += dest.x;
+        p.hole.y += dest.y;
+    }
+}
+
+void QuadBatcher::sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices) {
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, blend);
+    }
+    SDL_RenderGeometry(m_renderer, texture, vertices, 4, kIndices, 6);
+    ++m_drawCalls;
+}
+
+void QuadBatcher::drawPlanned() {
+    for (Planned& p : m_plan) {
+        plan(p);
+    }
+    // Back to front: what an opaque copy covers is left out of everything below it.
+    struct Step {
+        const Planned* quad;
+        SDL_Rect piece;
+    };
+    std::vector<Step> steps;
+    std::vector<SDL_Rect> covered;
+    std::vector<SDL_Rect> pieces;
+    for (auto it = m_plan.rbegin(); it != m_plan.rend(); ++it) {
+        const Planned& p = *it;
+        SDL_Rect visible;
+        if (p.direct) {
+            if (SDL_IntersectRect(&p.dest, &p.clip, &visible) == SDL_FALSE) {
+                continue;
+            }
+        } else {
+            // The pixels the quad can touch: its bounds, widened to whole pixels, inside the clip.
+            float minX = p.vertices[0].position.x, maxX = minX;
+            float minY = p.vertices[0].position.y, maxY = minY;
+            for (const SDL_Vertex& v : p.vertices) {
+                minX = std::min(minX, v.position.x);
+                maxX = std::max(maxX, v.position.x);
+                minY = std::min(minY, v.position.y);
+                maxY = std::max(maxY, v.position.y);
+            }
+            const SDL_Rect bounds{static_cast<int>(std::floor(minX)) - 1,
+                                  static_cast<int>(std::floor(minY)) - 1,
+                                  static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2,
+                                  static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2};
+            if (SDL_IntersectRect(&bounds, &p.clip, &visible) == SDL_FALSE) {
+                continue;
+            }
+        }
+        pieces.assign(1, visible);
+        for (const SDL_Rect& c : covered) {
+            cutOut(pieces, c);
+            if (pieces.empty()) {
+                break;
+            }
+        }
+        if (pieces.empty()) {
+            continue;
+        }
+        if (!p.direct) {
+            // Drawn whole, within its clip.
+            steps.push_back({&p, {0, 0, 0, 0}});
+        } else {
+            if (p.hole.w > 0) {
+                cutOut(pieces, p.hole);
+            }
+            for (const SDL_Rect& piece : pieces) {
+                steps.push_back({&p, piece});
+            }
+            if (p.blend == SDL_BLENDMODE_NONE) {
+                covered.push_back(visible);
+            }
+        }
+    }
+
+    // Black where nothing opaque lies, as the clear of an unplanned frame leaves it.
+    const Size out = outputSize();
+    pieces.assign(1, SDL_Rect{0, 0, static_cast<int>(out.width), static_cast<int>(out.height)});
+    for (const SDL_Rect& c : covered) {
+        cutOut(pieces, c);
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    if (!pieces.empty()) {
+        SDL_RenderFillRects(m_renderer, pieces.data(), static_cast<int>(pieces.size()));
+        ++m_drawCalls;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+
+    const SDL_Rect* clip = nullptr;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+        const Planned& p = *it->quad;
+        if (!p.direct) {
+            if (!clip || SDL_RectEquals(clip, &p.clip) == SDL_FALSE) {
+                clip = &p.clip;
+                SDL_RenderSetClipRect(m_renderer, clip);
+            }
+            sendGeometry(p.texture, p.blend, p.vertices);
+            continue;
+        }
+        if (clip) {
+            // A piece lies inside its quad's clip already.
+            clip = nullptr;
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+        }
+        const SDL_Color& c = p.vertices[0].color;
+        SDL_SetTextureColorMod(p.copyTexture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(p.copyTexture, c.a);
+        SDL_SetTextureBlendMode(p.copyTexture, p.blend);
+        const SDL_Rect& piece = it->piece;
+        const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
+                              piece.h};
+        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
+        ++m_drawCalls;
+    }
+    m_plan.clear();
 }
 
 void QuadBatcher::flush() {
@@ -167,6 +386,10 @@ void QuadBatcher::flush() {
 }
 
 void QuadBatcher::endFrame() {
+    if (m_planned) {
+        drawPlanned();
+        m_copies.endFrame();
+    }
     flush();
     m_batchTexture = nullptr;
     m_clips.clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/sdl/ScaledCopies.hpp"
 #include "engine/backend/sdl/TextureUploader.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/render/Renderer.hpp"
@@ -19,11 +20,18 @@ namespace stage::backend::sdl {
 // the same texture, blend and clip go out in one call. Nothing is drawn outside the design area, and
 // quads wholly outside the clip are not sent at all. Opaque textures at full opacity are copied,
 // everything else blended.
+//
+// On SDL's software renderer, where every pixel costs, a frame is planned whole before anything is
+// drawn (see endFrame), and each visible pixel is drawn once: upright textured quads are drawn as
+// 1:1 copies (from ScaledCopies when shown at another size than their texels), what an opaque copy
+// covers is neither drawn nor cleared below it, and the transparent middle of a frame is skipped.
+// The pixels are the same as drawing every quad in order.
 class QuadBatcher {
 public:
-    explicit QuadBatcher(SDL_Renderer* renderer) : m_renderer(renderer), m_uploader(renderer) {}
+    explicit QuadBatcher(SDL_Renderer* renderer);
 
-    // Clears the whole output to black and starts a frame of `designSize` points.
+    // Starts a frame of `designSize` points on an output cleared to black (on the software renderer,
+    // only where nothing opaque is drawn).
     void beginFrame(Size designSize);
     void drawQuad(const render::Quad& quad);
     void pushClip(const Rect& designRect);
@@ -38,10 +46,17 @@ public:
         m_opaqueCopies = on;
         m_uploader.setOpaqueInOutputFormat(on);
     }
+    // On (the default on the software renderer), frames are planned as the class comment says; off
+    // draws every quad in order through SDL_RenderGeometry on a cleared output, the plain path the
+    // plan must match pixel for pixel. No effect on other renderers.
+    void setPlannedFrames(bool on) { m_planned = on && m_software; }
+    bool isPlannedFrames() const { return m_planned; }
+    // Scaled copies held (software renderer).
+    std::size_t getScaledCopyCount() const { return m_copies.size(); }
 
     // Where a design point lands in output pixels (origin top-left) in the current frame.
     Vec2 designToOutput(Vec2 designPoint) const;
-    // SDL_RenderGeometry calls of the last finished frame.
+    // SDL_RenderGeometry calls (and, in a planned frame, copies and fills) of the last finished frame.
     std::size_t getDrawCallCount() const { return m_lastDrawCalls; }
     std::size_t getUploadCount() const { return m_uploader.getUploadCount(); }
     // The uploader's idle-copy window (TextureUploader::setKeepFrames) and its evictions.
@@ -51,6 +66,24 @@ public:
     Size outputSize() const;
 
 private:
+    // A quad of a planned frame, in output pixels.
+    struct Planned {
+        render::Quad quad;
+        SDL_Vertex vertices[4];
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Rect clip{0, 0, 0, 0};
+        // Drawn as a 1:1 copy of `copyTexture`'s `source` at `dest`; else through the geometry path.
+        bool direct = false;
+        SDL_Texture* copyTexture = nullptr;
+        SDL_Rect source{0, 0, 0, 0};
+        SDL_Rect dest{0, 0, 0, 0};
+        // The transparent middle, in output pixels; w == 0 when none.
+        SDL_Rect hole{0, 0, 0, 0};
+    };
+    void plan(Planned& p);
+    void drawPlanned();
+    void sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices);
     void flush();
     SDL_Rect toOutputRect(const Rect& designRect) const;
     void applyClip();
@@ -69,6 +102,10 @@ private:
     SDL_BlendMode m_batchBlend = SDL_BLENDMODE_BLEND;
     bool m_opaqueCopies = true;
     std::vector<SDL_Rect> m_clips;
+    bool m_software = false;
+    bool m_planned = false;
+    ScaledCopies m_copies;
+    std::vector<Planned> m_plan;
     std::size_t m_drawCalls = 0;
     std::size_t m_lastDrawCalls = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "engine/scene/Director.hpp"
 
+#include <algorithm>
+
 namespace stage::backend::sdl {
 namespace {
 
@@ -56,12 +58,79 @@ void SdlInput::cancelTouch() {
         m_touching = false;
         m_director.getEventDispatcher().touchCancelled(0);
     }
+    const auto fingers = std::move(m_fingers);
+    m_fingers.clear();
+    for (const auto& [finger, id] : fingers) {
+        m_director.getEventDispatcher().touchCancelled(id);
+    }
+}
+
+Vec2 SdlInput::fingerPoint(const SDL_TouchFingerEvent& finger) const {
+    return {finger.x * m_windowUnits.width, finger.y * m_windowUnits.height};
+}
+
+void SdlInput::handleFinger(const SDL_TouchFingerEvent& finger, Uint32 type) {
+    auto& dispatcher = m_director.getEventDispatcher();
+    const Vec2 p = fingerPoint(finger);
+    const auto known = m_fingers.find(finger.fingerId);
+    if (type == SDL_FINGERDOWN) {
+        if (known != m_fingers.end() || !isInsideFrame(p)) {
+            return;
+        }
+        int id = 1;
+        while (
+            std::any_of(m_fingers.begin(), m_fingers.end(), [id](const auto& f) { return f.second == id; })) {
+            ++id;
+        }
+        m_fingers[finger.fingerId] = id;
+        dispatcher.touchBegan(id, windowToDesign(p));
+        return;
+    }
+    if (known == m_fingers.end()) {
+        return;
+    }
+    const int id = known->second;
+    if (type == SDL_FINGERMOTION) {
+        dispatcher.touchMoved(id, windowToDesign(p));
+        return;
+    }
+    m_fingers.erase(known);
+    dispatcher.touchEnded(id, windowToDesign(p));
 }
 
 bool SdlInput::handleEvent(const SDL_Event& event) {
     auto& dispatcher = m_director.getEventDispatcher();
     switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(event.tfinger, event.type);
+        return true;
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) {
+            return true;
+        }
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+        float amount = event.wheel.preciseY;
+#else
+        float amount = static_cast<float>(event.wheel.y);
+#endif
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            amount = -amount;
+        }
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (amount != 0.f && isInsideFrame(p)) {
+            dispatcher.mouseScrolled(windowToDesign(p), amount);
+        }
+        return true;
+    }
     case SDL_MOUSEBUTTONDOWN: {
+        if (event.button.which == SDL_TOUCH_MOUSEID) {
+            return true;
+        }
         const Vec2 p{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
         if (event.button.button != SDL_BUTTON_LEFT || m_touching || !isInsideFrame(p)) {
             return true;
@@ -71,13 +140,13 @@ bool SdlInput::handleEvent(const SDL_Event& event) {
         return true;
     }
     case SDL_MOUSEMOTION:
-        if (m_touching) {
+        if (m_touching && event.motion.which != SDL_TOUCH_MOUSEID) {
             dispatcher.touchMoved(
                 0, windowToDesign({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)}));
         }
         return true;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && m_touching) {
+        if (event.button.button == SDL_BUTTON_LEFT && m_touching && event.button.which != SDL_TOUCH_MOUSEID) {
             m_touching = false;
             dispatcher.touchEnded(
                 0, windowToDesign({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}));

@@ -123,6 +123,11 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             followWindowShape();
+            m_director.requestRedraw();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // What the window showed may be gone: the still frame is drawn and presented again.
+            m_director.requestRedraw();
             break;
         default:
             break;

@@ -141,3 +141,39 @@ TEST_F(DispatcherTest, KeysReachKeyboardListeners) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DispatcherTest, ASecondFingerReachesOnlyMultiTouchListeners) {
+    std::string log;
+    auto single = touchListener(log, "s", true, false);
+    auto multi = touchListener(log, "m", true, false);
+    multi->setMultiTouch(true);
+    dispatcher().addEventListenerWithFixedPriority(single, 1);
+    dispatcher().addEventListenerWithFixedPriority(multi, 2);
+
+    dispatcher().touchBegan(1, {10, 10});
+    dispatcher().touchBegan(2, {20, 20});
+    dispatcher().touchEnded(2, {20, 20});
+    dispatcher().touchEnded(1, {10, 10});
+    // Once the others are up, a new touch is the only one again.
+    dispatcher().touchBegan(3, {30, 30});
+    EXPECT_EQ(log, "sb mb mb me se me sb mb ");
+}
+
+TEST_F(DispatcherTest, WheelTurnsReachMouseListenersWithTheirPlace) {
+    Vec2 at;
+    float amount = 0.f;
+    auto l = EventListenerMouse::create();
+    l->onMouseScroll = [&](EventMouse* e) {
+        at = e->getLocation();
+        amount += e->getScrollAmount();
+    };
+    dispatcher().addEventListenerWithFixedPriority(l, 1);
+    dispatcher().mouseScrolled({100, 200}, 1.5f);
+    dispatcher().mouseScrolled({100, 200}, -0.5f);
+    EXPECT_EQ(at, (Vec2{100, 200}));
+    EXPECT_FLOAT_EQ(amount, 1.f);
+}
+
+} // namespace

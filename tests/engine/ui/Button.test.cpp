@@ -132,13 +132,23 @@ TEST_F(ButtonTest, DrawsTheNormalImageAndThePressedLook) {
     scene->addChild(darkened.get());
     EXPECT_EQ(withPressed->getContentSize(), (Size{100, 40}));
 
+    // One button pressed at a time: a second finger presses no button.
     auto& events = director().getEventDispatcher();
     events.touchBegan(1, {100, 100});
     events.touchBegan(2, {400, 100});
+    {
+        const auto& quads = draw();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_EQ(quads[0].textureName, "btn_down.png");
+        EXPECT_EQ(quads[0].quad.color, (Color4B{255, 255, 255, 255}));
+        EXPECT_EQ(quads[1].quad.color, (Color4B{255, 255, 255, 255}));
+    }
+    events.touchCancelled(1);
+    events.touchCancelled(2);
+    events.touchBegan(3, {400, 100});
     const auto& quads = draw();
     ASSERT_EQ(quads.size(), 2u);
-    EXPECT_EQ(quads[0].textureName, "btn_down.png");
-    EXPECT_EQ(quads[0].quad.color, (Color4B{255, 255, 255, 255}));
+    EXPECT_EQ(quads[0].textureName, "btn.png");
     EXPECT_EQ(quads[1].textureName, "btn.png");
     EXPECT_LT(quads[1].quad.color.r, 255) << "no pressed image: the normal one drawn darker";
     EXPECT_EQ(quads[1].quad.color.a, 255);

@@ -8,6 +8,7 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/UiFixture.hpp"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -76,6 +77,40 @@ TEST_F(WidgetTest, ATouchTargetScaledToZeroTakesNoTouch) {
             tap({10.f, 10.f});
             EXPECT_EQ(touches, s.touched ? 1 : 0);
         }
+    }
+}
+
+// A minimum touch size grows a small button's touch area evenly about its centre, in world points
+// whatever the button's scale; a button already larger keeps its own area; clipping still counts.
+TEST_F(WidgetTest, AMinimumTouchSizeGrowsTheTouchAreaAboutTheCentre) {
+    addFrame("small.png", 40, 20);
+    const struct {
+        const char* name;
+        float scale;
+        Vec2 at;
+        bool touched;
+    } cases[] = {
+        {"inside the art", 1.f, {100.f, 100.f}, true},
+        {"beside the art, inside 88", 1.f, {140.f, 135.f}, true},
+        {"just outside 88", 1.f, {145.f, 100.f}, false},
+        {"scaled up past 88", 3.f, {155.f, 100.f}, true},
+        {"scaled down, inside 88", 0.5f, {60.f, 60.f}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene->removeAllChildren();
+        RefPtr<ui::Button> button = ui::Button::create("small.png");
+        button->setPosition(100.f, 100.f);
+        button->setScale(c.scale);
+        button->setMinimumTouchSize({88.f, 88.f});
+        int clicks = 0;
+        button->addClickEventListener([&clicks](Ref*) { ++clicks; });
+        scene->addChild(button.get());
+        const Rect area = button->getTouchArea();
+        EXPECT_FLOAT_EQ(area.size.width, std::max(88.f, 40.f * c.scale));
+        EXPECT_FLOAT_EQ(area.origin.x + area.size.width / 2, 100.f);
+        tap(c.at);
+        EXPECT_EQ(clicks, c.touched ? 1 : 0);
     }
 }
 

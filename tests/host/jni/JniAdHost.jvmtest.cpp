@@ -277,6 +277,45 @@ TEST_F(FullHostClass, TheActivitysSafeAreaReachesTheDirectorInDesignPoints) {
     }
 }
 
+TEST_F(FullHostClass, TheActivitysPointersAreTouchesOfTheirOwnInDesignPoints) {
+    auto& director = stage::scene::Director::getInstance();
+    director.setFrameSize({1500.f, 2668.f});
+    director.setDesignResolutionSize(750.f, 1334.f, stage::scene::ResolutionPolicy::ShowAll);
+    std::vector<std::string> seen;
+    auto listener = stage::events::EventListenerTouchOneByOne::create();
+    listener->setMultiTouch(true);
+    auto note = [&seen](const char* phase, stage::events::Touch* t) {
+        seen.push_back(
+            stage::format("%s %d %.0f,%.0f", phase, t->getId(), t->getLocation().x, t->getLocation().y));
+    };
+    listener->onTouchBegan = [&](stage::events::Touch* t, stage::events::Event*) {
+        note("began", t);
+        return true;
+    };
+    listener->onTouchMoved = [&](stage::events::Touch* t, stage::events::Event*) { note("moved", t); };
+    listener->onTouchEnded = [&](stage::events::Touch* t, stage::events::Event*) { note("ended", t); };
+    listener->onTouchCancelled = [&](stage::events::Touch* t, stage::events::Event*) {
+        note("cancelled", t);
+    };
+    director.getEventDispatcher().addEventListenerWithFixedPriority(listener, 1);
+
+    const jmethodID method = m_env->GetStaticMethodID(m_host.get(), "touch", "(IIFF)V");
+    ASSERT_NE(method, nullptr);
+    const struct {
+        jint action, pointer;
+        float x, y;
+    } calls[] = {{0, 0, 100, 200}, {5, 1, 1500, 2668}, {2, 1, 700, 1334}, {6, 1, 700, 1334},
+                 {7, 0, 0, 0},     {1, 0, 100, 200},   {0, 3, 0, 0},      {3, 3, 0, 0}};
+    for (const auto& c : calls) {
+        m_env->CallStaticVoidMethod(m_host.get(), method, c.action, c.pointer, c.x, c.y);
+        ASSERT_FALSE(m_env->ExceptionCheck());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"began 1 50,1234", "began 2 750,0", "moved 2 350,667",
+                                              "ended 2 350,667", "ended 1 50,1234", "began 4 0,1334",
+                                              "cancelled 4 0,1334"}));
+    director.getEventDispatcher().removeEventListener(listener.get());
+}
+
 // Each step writes first, so the journal holds a value the main file does not have yet; a step that
 // closes the store leaves the journal empty (or gone) and every value in the main file.
 TEST_F(FullHostClass, TheActivitysLifecycleRunsTheDelegateAndClosesTheStore) {

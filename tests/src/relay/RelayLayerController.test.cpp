@@ -103,12 +103,17 @@ TEST_F(RelaySetUp, InitialLaysOutAPairWithItsRecordAndHidesTheTimeUpPanel) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getColor(), (stage::Color3B{0, 255, 0}));
 
+    // The count-down shows at the middle of the pair: between the top picture's top and the bottom
+    // one's bottom.
+    const stage::Rect topBox = relayNode("box_top")->getBoundingBox();
+    const stage::Rect bottomBox = relayNode("box_bottom")->getBoundingBox();
     for (const char* frame : {"pic/1.png", "pic/2.png", "pic/3.png", "pic/GO.png"}) {
         const auto labels = rootSprites(frame);
         ASSERT_EQ(labels.size(), 1u) << frame;
         EXPECT_FALSE(labels[0]->isVisible()) << frame;
         EXPECT_EQ(labels[0]->getLocalZOrder(), 200) << frame;
-        EXPECT_EQ(labels[0]->getPosition(), Vec2(win.width / 2, win.height / 2)) << frame;
+        EXPECT_FLOAT_EQ(labels[0]->getPositionX(), win.width / 2) << frame;
+        EXPECT_FLOAT_EQ(labels[0]->getPositionY(), (topBox.maxY() + bottomBox.minY()) / 2) << frame;
     }
 }
 
@@ -133,8 +138,10 @@ TEST_F(RelaySetUp, EnterStartsAFreshRunWhateverThePreviousOneLeft) {
     const stage::Size full = bar->getTexture()->getContentSize();
     // The whole bar: its body and its round end.
     ASSERT_EQ(bar->getChildrenCount(), 1u);
-    const stage::Rect end = dynamic_cast<Sprite*>(bar->getChildren().front().get())->getTextureRect();
-    EXPECT_FLOAT_EQ(bar->getTextureRect().size.width + end.size.width, full.width);
+    auto* cap = dynamic_cast<Sprite*>(bar->getChildren().front().get());
+    const stage::Rect end = cap->getTextureRect();
+    EXPECT_FLOAT_EQ(cap->getPositionX() + end.size.width, full.width);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), 1.f);
     EXPECT_EQ(end.origin.x + end.size.width, full.width);
     EXPECT_FLOAT_EQ(relayNode("panel_over")->getPositionX(), RelayLayerController::winSize().height * 3.f);
 }

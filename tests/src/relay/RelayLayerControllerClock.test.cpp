@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace relaytest {
 namespace {
 
@@ -19,13 +21,13 @@ protected:
     }
 
     Sprite* bar() const { return dynamic_cast<Sprite*>(relayNode("model_relay/loading_bg/loading_bar")); }
-    // The width the bar shows: its body and the round end drawn after it.
+    // The width the bar shows: up to the right edge of the round end drawn after its body, as drawn.
     float shownBar() const {
         float w = bar()->getTextureRect().size.width;
         for (const auto& end : bar()->getChildren()) {
-            w += dynamic_cast<Sprite*>(end.get())->getTextureRect().size.width;
+            w = std::max(w, end->getPositionX() + dynamic_cast<Sprite*>(end.get())->getTextureRect().size.width);
         }
-        return w;
+        return w * bar()->getScaleX();
     }
     stage::Size fullBar() const { return bar()->getTexture()->getContentSize(); }
 
@@ -128,11 +130,17 @@ TEST_F(RelayClock, TheBarShortensFromTheRightWithARoundEndAndTurnsFromGreenThrou
         auto* end = dynamic_cast<Sprite*>(bar()->getChildren().front().get());
         ASSERT_TRUE(end);
         const stage::Rect cap = end->getTextureRect();
-        EXPECT_NEAR(body.size.width + cap.size.width, static_cast<float>(c.left) / 90.f * full.width, 1e-3f);
+        EXPECT_NEAR(shownBar(), static_cast<float>(c.left) / 90.f * full.width, 0.5f);
+        // The whole round end of the image, the body reaching under it so no seam shows.
         EXPECT_NEAR(cap.origin.x + cap.size.width, full.width, 1e-3f) << "the image's right end";
-        EXPECT_LE(cap.size.width, full.height * 0.5f);
-        EXPECT_FLOAT_EQ(end->getPositionX(), body.size.width);
+        EXPECT_FLOAT_EQ(cap.size.width, full.height * 0.5f);
+        EXPECT_GT(body.size.width, end->getPositionX());
         EXPECT_EQ(end->getColor(), c.colour);
+        // Shorter than high, the bar is drawn smaller as a whole: its ends stay round.
+        EXPECT_FLOAT_EQ(bar()->getScaleX(), bar()->getScaleY());
+        // The seconds left, as a number beside the bar (the slash glyph draws an "s").
+        EXPECT_EQ(dynamic_cast<stage::ui::TextAtlas*>(relayNode("model_relay/time_num"))->getString(),
+                  std::to_string(c.left) + "/");
     }
 }
 
@@ -151,7 +159,7 @@ TEST_F(RelayClock, TimeUpWithAVideoOffersMoreTimeAndARelivePicksUpAtNineteen) {
     m_relay.relive();
     EXPECT_EQ(m_relay.getTime(), 19);
     EXPECT_FALSE(GameManager::getInstance()->isPaused());
-    EXPECT_NEAR(shownBar(), 19.f / 90.f * fullBar().width, 1e-3f);
+    EXPECT_NEAR(shownBar(), 19.f / 90.f * fullBar().width, 0.5f);
     EXPECT_EQ(m_relay.getScore(), 1);
     EXPECT_EQ(m_relay.getFound().size(), 1u);
     EXPECT_EQ(picture(true)->getImageName(), shown);

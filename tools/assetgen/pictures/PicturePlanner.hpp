@@ -49,9 +49,9 @@ public:
     static constexpr int kHalfSquare = levelcheck::LevelChecker::kHalfSquare;
     static constexpr int kEdgeMargin = levelcheck::LevelChecker::kEdgeMargin;
     static constexpr int kSpacing = levelcheck::LevelChecker::kSpacing;
-    // Headroom over the checker's visibility margin, measured on the JPEG-coded pictures, in case another
-    // build of the JPEG library codes them a little differently.
-    static constexpr double kVisibilityHeadroom = 1.1;
+    // Headroom over the at-a-glance margin, measured on the JPEG-coded pictures, in case another build of
+    // the JPEG library codes them a little differently.
+    static constexpr double kVisibilityHeadroom = 1.1 * levelcheck::DifferenceMeasure::kAtAGlance;
 
     PicturePlanner(std::uint64_t seed, int picId, int count, int level)
         : m_seed(seed), m_picId(picId), m_count(count), m_level(level) {}

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -137,6 +138,17 @@ void run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: assetgen-pictures --out <asset root> --seed N [--only A-B] [--threads N] "
+                       "[--review DIR]\n"
+                       "Draws the sixty picture pairs into <root>/pic and the level table into <root>/level; "
+                       "--review also\n"
+                       "writes a review sheet per level into DIR.\n",
+                       stdout);
+            return 0;
+        }
+    }
     try {
         run(parse(argc, argv));
     } catch (const std::exception& e) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <mutex>
@@ -53,6 +54,14 @@ bool parse(int argc, char** argv, Options& options) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: assetgen-sound --out <asset root> [--seed N] [--only <file>]\n"
+                       "Renders the game's music and effects as MP3 files into <asset root>/music.\n",
+                       stdout);
+            return 0;
+        }
+    }
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: assetgen-sound --out <asset root> [--seed N] [--only <file>]\n");

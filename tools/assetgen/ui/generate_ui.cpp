@@ -12,6 +12,8 @@
 #include "PlistWriter.hpp"
 #include "TitleArt.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -41,6 +43,15 @@ void writeAtlas(const ImageSet& frames, const fs::path& uiDir) {
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: spotdiff_ui_images ASSET_ROOT\n"
+                       "Draws every UI image of the game (the sprite atlas, the standalone pictures, the "
+                       "placards).\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc != 2) {
         std::cerr << "usage: " << argv[0] << " ASSET_ROOT\n";
         return 2;

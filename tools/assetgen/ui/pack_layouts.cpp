@@ -4,6 +4,8 @@
 #include "LayoutChecker.hpp"
 #include "LayoutDocument.hpp"
 
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,14 @@ namespace fs = std::filesystem;
 using namespace assetgen;
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: spotdiff_ui_layouts LAYOUT_SOURCE_DIR ASSET_ROOT\n"
+                       "Packs the layout sources into the asset root's binary layout files.\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc != 3) {
         std::cerr << "usage: " << argv[0] << " LAYOUT_SOURCE_DIR ASSET_ROOT\n";
         return 2;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <numbers>
@@ -255,6 +257,15 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(
+                "usage: spotdiff_ui_preview ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n"
+                "Renders layouts over one another into a PNG for a person to look at.\n",
+                stdout);
+            return 0;
+        }
+    }
     if (argc < 4) {
         std::cerr << "usage: " << argv[0] << " ASSET_ROOT OUT.png LAYOUT.json [LAYOUT.json ...] [options]\n";
         return 2;

@@ -5,10 +5,19 @@
 #include "WebIconArt.hpp"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("usage: spotdiff_web_icons ASSET_ROOT\n"
+                       "Draws the web page's icons into the asset root.\n",
+                       stdout);
+            return 0;
+        }
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: spotdiff_web_icons ASSET_ROOT\n");
         return 2;

@@ -52,7 +52,7 @@ TEST(DifferenceMeasureTest, VisibilityAndKindOfEachChange) {
          Colour{220, 80, 60},
          Colour{124, 148, 48},
          50,
-         {true, false, false, true},
+         {true, false, true, true},
          ChangeKind::Hue},
         {"blue for the tritanope's steel blue",
          Colour{80, 120, 230},

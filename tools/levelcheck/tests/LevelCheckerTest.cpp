@@ -111,12 +111,18 @@ TEST(LevelCheckerPairTest, DifferenceFaintToOneVisionFailsThePair) {
     std::vector<std::string> errors;
     std::vector<levelcheck::Difference> measured;
     EXPECT_FALSE(LevelChecker::checkPair(entry, picture(false), picture(true), errors, measured));
-    ASSERT_EQ(errors.size(), 2u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].rfind("level 1 pic 1: position 2 (x 150, y 100) is too faint under deuteranopia", 0),
               0u)
         << errors[0];
-    EXPECT_NE(errors[1].find("position 2 (x 150, y 100) is too faint under protanopia"), std::string::npos)
-        << errors[1];
+    // A player's pack notes it instead, and the pair passes.
+    std::vector<std::string> packErrors;
+    std::vector<std::string> warnings;
+    EXPECT_TRUE(
+        LevelChecker::checkPair(entry, picture(false), picture(true), packErrors, measured, &warnings));
+    EXPECT_TRUE(packErrors.empty());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("too faint under deuteranopia"), std::string::npos);
     ASSERT_EQ(measured.size(), 4u);
     EXPECT_TRUE(measured[1].visible(levelcheck::Vision::Normal));
     EXPECT_EQ(measured[1].weakest(), levelcheck::Vision::Deuteranopia);
@@ -139,7 +145,9 @@ TEST(LevelCheckerGeometryTest, TouchAreasLieInsideThePictureAndApart) {
         {"wide area 4 px inside", {{1, -191, 0, {200, 60}}}, "touch area of 200 x 60 comes closer than 5 px"},
         {"tall area at the bottom", {{1, 0, -221, {60, 100}}}, "comes closer than 5 px"},
         {"beside a wide area", {{1, 0, 0, {200, 60}}, {2, 150, 0}}, ""},
-        {"overlapping a wide area", {{1, 0, 0, {200, 60}}, {2, 149, 0}}, "touch area overlaps or comes within 10 px"},
+        {"overlapping a wide area",
+         {{1, 0, 0, {200, 60}}, {2, 149, 0}},
+         "touch area overlaps or comes within 10 px"},
         {"below a wide area", {{1, 0, 0, {200, 60}}, {2, 0, 80}}, ""},
     };
     for (const auto& c : cases) {
@@ -170,7 +178,8 @@ TEST(LevelCheckerPairTest, AChangeIsProvenInsideItsOwnTouchArea) {
     const auto top = picture(false);
     const auto bottom = picture(true);
     std::vector<std::string> errors;
-    EXPECT_TRUE(LevelChecker::checkPair({1, 1, {{1, 0, 0, {200, 60}}}}, top, bottom, errors)) << errors.front();
+    EXPECT_TRUE(LevelChecker::checkPair({1, 1, {{1, 0, 0, {200, 60}}}}, top, bottom, errors))
+        << errors.front();
     errors.clear();
     EXPECT_FALSE(LevelChecker::checkPair({1, 1, {{1, 0, 0}}}, top, bottom, errors));
     ASSERT_FALSE(errors.empty());

@@ -101,6 +101,10 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
     SamplePair noisy = SamplePainter::examples()[2];
     noisy.name = "7-noisy-jpeg";
     pairs.push_back(noisy);
+    // The changed copy saved at a lower resolution; and two changes too close for two squares at their
+    // middles, whose squares move apart.
+    pairs.push_back({"8-resolution", 800, 600, 600, 450, {}, {recolour(0.5, 0.5)}});
+    pairs.push_back({"9-close", 590, 550, 0, 0, {}, {recolour(0.4, 0.5, 0.03), recolour(0.54, 0.5, 0.03)}});
     for (const auto& pair : pairs) {
         if (pair.name == "6-odd-jpeg") {
             writeJpeg(pair, 85, 85);
@@ -130,8 +134,10 @@ TEST_F(LevelMakerTest, FindsExactlyTheChangesOfPairsOfAnySizeEachInsideItsSquare
                 std::any_of(table[i].positions.begin(), table[i].positions.end(), [&](const auto& p) {
                     const int cx = p.x + 295;
                     const int cy = 275 - p.y;
-                    return box.left >= cx - 40 && box.right <= cx + 40 && box.top >= cy - 40 &&
-                           box.bottom <= cy + 40;
+                    const int hw = p.area.width / 2;
+                    const int hh = p.area.height / 2;
+                    return box.left >= cx - hw && box.right <= cx + hw && box.top >= cy - hh &&
+                           box.bottom <= cy + hh;
                 });
             EXPECT_TRUE(covered) << "change at " << (box.left + box.right) / 2 << ", "
                                  << (box.top + box.bottom) / 2;
@@ -155,22 +161,25 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     }();
     const Rgb nearRed = Rgb::hex(0xC4523F);
     const std::vector<RefusedCase> cases = {
-        {"too big for a square",
-         {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.09)}},
-         "more than fits an 80 x 80"},
+        {"larger than a third of the picture",
+         {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.2)}},
+         "; shrink it below 190 x 176 px"},
         {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
         {"nothing changed",
          {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
          "no difference"},
-        {"too faint", {"faint", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.05, nearRed)}}, "too faint to see"},
-        {"shape differs", {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}}, "differ in shape"},
-        {"size differs", {"size", 800, 600, 600, 450, {}, {recolour(0.5, 0.5)}}, "differ in size"},
+        {"too faint",
+         {"faint", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.05, nearRed)}},
+         "too faint to find"},
+        {"another shape of the scene",
+         {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}},
+         "do not line up"},
         {"at the edge",
          {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}},
          "too close to the picture's edge"},
-        {"two close changes",
-         {"close", 590, 550, 0, 0, {}, {recolour(0.4, 0.5, 0.03), recolour(0.54, 0.5, 0.03)}},
-         "closer than 90 px"},
+        {"two large changes too close for two areas and too wide for one",
+         {"close", 590, 550, 0, 0, {}, {recolour(0.3, 0.5, 0.09), recolour(0.5, 0.5, 0.09)}},
+         "too close for two touch areas and too large together for one; move one"},
     };
     for (const auto& c : cases) {
         SamplePainter::writePng(c.pair, m_pairs().string());
@@ -265,7 +274,8 @@ TEST_F(LevelMakerTest, RemakesKeepTheIdAndTouchOnlyThePacksOwnFiles) {
         beside.push_back(entry.path().filename().string());
     }
     std::sort(beside.begin(), beside.end());
-    EXPECT_EQ(beside, (std::vector<std::string>{"pack", "pairs", "stranger"}));
+    // No staging folder is left; the review sheets lie beside the pack, not in it.
+    EXPECT_EQ(beside, (std::vector<std::string>{"pack", "pack-review", "pairs", "stranger"}));
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 #include "engine/backend/sdl/SoftwareRenderer.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "engine/render/SpriteFrameCache.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -64,20 +66,47 @@ protected:
     }
     void TearDown() override {
         m_textures.clear();
+        stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
         TextureCache::getInstance().removeAllTextures();
         Director::destroyInstance();
     }
 
-    std::unique_ptr<SoftwareRenderer> draw(bool opaqueCopies, const std::vector<Quad>& quads) {
+    // The quads drawn as the frames of a still screen (three, so that scaled copies are made and
+    // used); `planned` off draws each quad in order on a cleared output.
+    std::unique_ptr<SoftwareRenderer> draw(bool opaqueCopies, const std::vector<Quad>& quads,
+                                           bool planned = true, Size frame = kFrame) {
         std::string error;
-        auto renderer = SoftwareRenderer::create(kFrame, error);
+        auto renderer = SoftwareRenderer::create(frame, error);
         EXPECT_TRUE(renderer) << error;
         renderer->batcher().setOpaqueCopies(opaqueCopies);
-        renderer->beginFrame(kFrame);
-        for (const Quad& q : quads) {
-            renderer->drawQuad(q);
+        renderer->batcher().setPlannedFrames(planned);
+        for (int i = 0; i < 3; ++i) {
+            renderer->beginFrame(kFrame);
+            for (const Quad& q : quads) {
+                renderer->drawQuad(q);
+            }
+            renderer->endFrame();
         }
-        renderer->endFrame();
+        return renderer;
+    }
+
+    // As draw, with `frame` laid out as the game lays out (750 points wide, or 1334 high).
+    std::unique_ptr<SoftwareRenderer> drawWith(const std::function<void(stage::render::Renderer&)>& scene,
+                                               bool planned, Size frame) {
+        const float s = std::max(kFrame.width / frame.width, kFrame.height / frame.height);
+        const Size design{frame.width * s, frame.height * s};
+        Director::getInstance().setFrameSize(frame);
+        Director::getInstance().setDesignResolutionSize(design.width, design.height,
+                                                        stage::scene::ResolutionPolicy::ShowAll);
+        std::string error;
+        auto renderer = SoftwareRenderer::create(frame, error);
+        EXPECT_TRUE(renderer) << error;
+        renderer->batcher().setPlannedFrames(planned);
+        for (int i = 0; i < 3; ++i) {
+            renderer->beginFrame(design);
+            scene(*renderer);
+            renderer->endFrame();
+        }
         return renderer;
     }
 
@@ -127,6 +156,75 @@ TEST_F(QuadBatcherPixels, CopyingOpaqueTexturesGivesThePixelsOfBlendingThem) {
     }
 }
 
+TEST_F(QuadBatcherPixels, PlannedFramesGiveThePixelsOfDrawingEveryQuadInOrderAtEverySize) {
+    const Texture* top = m_textures[0].get();
+    const Texture* bottom = m_textures[1].get();
+    const Texture* bg = m_textures[2].get();
+    const Texture* atlas = m_textures[3].get();
+    ASSERT_TRUE(stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui/all_image.plist"));
+    const auto frameRect =
+        stage::render::SpriteFrameCache::getInstance().getSpriteFrameByName("ui/box_frame.png");
+    ASSERT_TRUE(frameRect);
+    // A frame with a transparent inside, over a picture.
+    auto boxFrame = [&](float x, float y) {
+        Quad q = sprite(atlas, x, y);
+        q.source = frameRect->getRect();
+        q.size = q.source.size;
+        return q;
+    };
+    Quad piece = sprite(atlas, 100.f, 900.f);
+    piece.source = {0.f, 0.f, 200.f, 120.f};
+    piece.size = {200.f, 120.f};
+    using Draw = std::function<void(stage::render::Renderer&)>;
+    auto quads = [](std::vector<Quad> list) {
+        return Draw([list](stage::render::Renderer& r) {
+            for (const Quad& q : list) {
+                r.drawQuad(q);
+            }
+        });
+    };
+    struct Case {
+        const char* name;
+        Draw draw;
+    };
+    const std::vector<Case> cases = {
+        {"a level screen: background, pictures, frames and pieces",
+         quads({sprite(bg, 0, 0), sprite(top, 80, 700), sprite(bottom, 80, 60), boxFrame(72, 690),
+                boxFrame(72, 50), piece, sprite(atlas, 400, 1200, 0.5f)})},
+        {"a background scaled past the window, a scaled picture",
+         quads({sprite(bg, -200, -100, 1.3f), sprite(top, 500, 900, 0.8f)})},
+        {"rotated and faded over pictures",
+         quads({sprite(bg, 0, 0), sprite(top, 80, 700), sprite(top, 300, 300, 0.6f, 30.f),
+                sprite(bottom, 80, 60, 1.f, 0.f, {255, 255, 255, 128}), piece})},
+        {"tinted opaque picture and solid quads",
+         quads({sprite(bg, 0, 0), sprite(top, 80, 700, 1.f, 0.f, {200, 120, 90, 255}),
+                [] {
+                    Quad q;
+                    q.transform = Affine::translation(10, 10);
+                    q.size = {300, 40};
+                    q.color = {0, 0, 0, 150};
+                    return q;
+                }()})},
+        {"inner clips cut a scaled picture and a list",
+         [&](stage::render::Renderer& r) {
+             r.drawQuad(sprite(bg, 0, 0));
+             r.pushClip({100, 400, 500, 500});
+             r.drawQuad(sprite(top, 50, 350, 1.1f));
+             r.drawQuad(sprite(atlas, 120, 420, 0.7f));
+             r.popClip();
+             r.drawQuad(boxFrame(72, 50));
+         }},
+    };
+    for (const Size frame : {kFrame, Size{640, 1136}, Size{1080, 2400}, Size{1170, 2532}, Size{1536, 2048}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at " << frame.width << "x" << frame.height);
+            const auto plain = drawWith(c.draw, false, frame);
+            const auto planned = drawWith(c.draw, true, frame);
+            EXPECT_TRUE(samePixels(*plain, *planned));
+        }
+    }
+}
+
 TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
     const Texture* top = m_textures[0].get();
     const Texture* atlas = m_textures[3].get();
@@ -135,11 +233,12 @@ TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
     // Between the two pictures, so sending them would split the batch.
     withHidden.insert(withHidden.begin() + 1, {sprite(atlas, 3000, 0), sprite(atlas, 0, -2100),
                                                sprite(atlas, -2100, 500), sprite(atlas, 100, 1400)});
-    const auto plain = draw(true, shown);
-    const auto hidden = draw(true, withHidden);
+    const auto plain = draw(true, shown, false);
+    const auto hidden = draw(true, withHidden, false);
     EXPECT_EQ(plain->batcher().getDrawCallCount(), 1u);
     EXPECT_EQ(hidden->batcher().getDrawCallCount(), 1u);
     EXPECT_TRUE(samePixels(*plain, *hidden));
+    EXPECT_TRUE(samePixels(*draw(true, withHidden), *plain));
 }
 
 TEST_F(QuadBatcherPixels, ASecondRendererDrawsAPictureTheFirstUploadReleased) {

@@ -30,6 +30,7 @@ public:
         touches->onTouchCancelled = [this](stage::events::Touch* t, stage::events::Event*) {
             lines.push_back("cancelled " + std::to_string(t->getId()));
         };
+        touches->setMultiTouch(true);
         dispatcher.addEventListenerWithFixedPriority(touches, 1);
         auto keys = stage::events::EventListenerKeyboard::create();
         keys->onKeyPressed = [this](KeyCode k, stage::events::Event*) { lines.push_back(name(k) + " down"); };
@@ -172,6 +173,53 @@ TEST(SdlInput, MapsThroughBarsAndHighDensityDrawables) {
         EXPECT_NEAR(rec.points[0].x, c.design.x, 0.01f);
         EXPECT_NEAR(rec.points[0].y, c.design.y, 0.01f);
     }
+    Director::destroyInstance();
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+TEST(SdlInput, FingersAreTouchesOfTheirOwnAndTheirMadeUpMouseIsDropped) {
+    Director& director = Director::getInstance();
+    director.setFrameSize({750, 1334});
+    director.setDesignResolutionSize(750, 1334, stage::scene::ResolutionPolicy::ShowAll);
+    stage::backend::sdl::SdlInput input(director);
+    input.setWindowGeometry({750, 1334}, {750, 1334});
+    Recorder rec;
+
+    input.handleEvent(finger(SDL_FINGERDOWN, 901, 0.5f, 0.5f));
+    SDL_Event madeUp = mouseButton(SDL_MOUSEBUTTONDOWN, 0, 375, 667);
+    madeUp.button.which = SDL_TOUCH_MOUSEID;
+    input.handleEvent(madeUp);
+    input.handleEvent(finger(SDL_FINGERDOWN, 17, 0.25f, 0.75f));
+    input.handleEvent(finger(SDL_FINGERMOTION, 17, 0.f, 1.f));
+    input.handleEvent(finger(SDL_FINGERUP, 901, 0.5f, 0.5f));
+    // The freed id goes to the next finger down; a finger never seen down is ignored.
+    input.handleEvent(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+    input.handleEvent(finger(SDL_FINGERUP, 44, 0.5f, 0.5f));
+    input.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 0, 10, 10));
+
+    EXPECT_EQ(rec.lines,
+              (std::vector<std::string>{"began 1", "began 2", "moved 2", "ended 1", "began 1", "began 0"}));
+    ASSERT_EQ(rec.points.size(), 6u);
+    EXPECT_NEAR(rec.points[1].x, 187.5f, 0.01f);
+    EXPECT_NEAR(rec.points[1].y, 333.5f, 0.01f);
+    EXPECT_NEAR(rec.points[2].x, 0.f, 0.01f);
+    EXPECT_NEAR(rec.points[2].y, 0.f, 0.01f);
+
+    // Losing the window cancels every touch still down.
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    rec.lines.clear();
+    input.handleEvent(lost);
+    EXPECT_EQ(rec.lines, (std::vector<std::string>{"cancelled 0", "cancelled 1", "cancelled 2"}));
     Director::destroyInstance();
 }
 

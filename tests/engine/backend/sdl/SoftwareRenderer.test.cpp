@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -77,8 +79,8 @@ protected:
     void TearDown() override { Director::destroyInstance(); }
 
     // Draws one frame on a renderer the size of `frame`, with the director set to `frame` and `design`.
-    std::unique_ptr<SoftwareRenderer> render(Size frame, Size design,
-                                             const std::function<void(Renderer&)>& draw) {
+    std::unique_ptr<SoftwareRenderer>
+    render(Size frame, Size design, const std::function<void(Renderer&)>& draw, bool planned = true) {
         Director& director = Director::getInstance();
         director.setFrameSize(frame);
         director.setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
@@ -86,6 +88,7 @@ protected:
         auto renderer = SoftwareRenderer::create(frame, error);
         EXPECT_TRUE(renderer) << error;
         if (renderer) {
+            renderer->batcher().setPlannedFrames(planned);
             renderer->beginFrame(design);
             draw(*renderer);
             renderer->endFrame();
@@ -227,6 +230,31 @@ TEST_F(SoftwareRendererTest, ScalesAndLetterboxesTheDesignAreaIntoTheFrame) {
     }
 }
 
+TEST_F(SoftwareRendererTest, APictureCoveringTheDesignAreaReachesEveryEdgeOfTallFrames) {
+    // Phones whose design height is not a whole number of points (750 wide, as the game lays out):
+    // the last row and column belong to the picture, not to the clear.
+    const RefPtr<Texture> tex = quadrants();
+    for (const Size frame : {Size{1080, 2400}, Size{1170, 2532}, Size{640, 1136}, Size{1536, 2048}}) {
+        SCOPED_TRACE(::testing::Message() << frame.width << "x" << frame.height);
+        const float s = std::max(750.f / frame.width, 1334.f / frame.height);
+        const Size design{frame.width * s, frame.height * s};
+        // A 750 x 1334 background scaled about its centre to cover the design area, as a node does.
+        const float k = std::max(design.width / 750.f, design.height / 1334.f);
+        const float centreX = design.width * 0.5f;
+        const float centreY = design.height * 0.5f;
+        Quad background = textured(tex.get(), {0, 0, 8, 8}, {0, 0, 750, 1334});
+        background.transform = Affine::translation(centreX, centreY) * Affine::scaling(k, k) *
+                               Affine::translation(-375.f, -667.f);
+        const auto renderer = render(frame, design, [&](Renderer& r) { r.drawQuad(background); });
+        ASSERT_TRUE(renderer);
+        const int w = renderer->width();
+        const int h = renderer->height();
+        for (const auto& [x, y] : {std::pair{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}, {w / 3, h - 1}}) {
+            EXPECT_FALSE(near(renderer->pixelAt(x, y), kBlack, 20)) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, BatchesRunsOfOneTextureAndClip) {
     const RefPtr<Texture> a = quadrants();
     const RefPtr<Texture> b = quadrants();
@@ -278,7 +306,8 @@ TEST_F(SoftwareRendererTest, BatchesRunsOfOneTextureAndClip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto renderer = render({100, 200}, {100, 200}, c.draw);
+        // The geometry path's batches; a planned frame sends copies instead.
+        const auto renderer = render({100, 200}, {100, 200}, c.draw, false);
         ASSERT_TRUE(renderer);
         EXPECT_EQ(renderer->batcher().getDrawCallCount(), c.calls);
     }

@@ -68,6 +68,9 @@ public final class AppActivity {
 
     public static native void setSafeArea(int top, int bottom);
 
+    // What the activity's onTouchEvent passes on, for each pointer of the event.
+    public static native void touch(int action, int pointerId, float x, float y);
+
     // What the activity calls from its onPause, onResume and onDestroy.
     public static native void pauseGame();
 

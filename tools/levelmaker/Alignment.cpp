@@ -1,0 +1,226 @@
+#include "Alignment.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cairo.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace levelmaker {
+namespace {
+
+// Grey differences beyond this are the author's changes, not misalignment; they weigh no more.
+constexpr double kTruncate = 40.0;
+// At least this share of the original must fall inside the changed photo.
+constexpr double kMinCoverage = 0.8;
+
+// A grey copy of a photo scaled by `k`, pixel centres at ((i + 0.5) / k, (j + 0.5) / k) of the photo.
+struct Grey {
+    int w = 0;
+    int h = 0;
+    double k = 1.0;
+    std::vector<float> v;
+
+    float at(int x, int y) const { return v[static_cast<std::size_t>(y) * w + x]; }
+    // Bilinear sample at photo point (px, py); false outside the picture.
+    bool sample(double px, double py, double& out) const {
+        const double x = px * k - 0.5;
+        const double y = py * k - 0.5;
+        if (x < 0 || y < 0 || x > w - 1 || y > h - 1) {
+            return false;
+        }
+        const int x0 = std::min(static_cast<int>(x), w - 2);
+        const int y0 = std::min(static_cast<int>(y), h - 2);
+        const double fx = x - x0;
+        const double fy = y - y0;
+        out = (at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+              (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy;
+        return true;
+    }
+};
+
+Grey grey(const assetgen::Image& image, double k) {
+    assetgen::Image source = image;
+    Grey g;
+    g.k = k;
+    g.w = std::max(2, static_cast<int>(std::floor(image.width * k)));
+    g.h = std::max(2, static_cast<int>(std::floor(image.height * k)));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(g.w) * g.h, 0xFF000000u);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> from(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(source.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, source.width, source.height,
+                                            source.width * 4),
+        &cairo_surface_destroy);
+    std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> to(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, g.w, g.h, g.w * 4),
+        &cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(to.get()), &cairo_destroy);
+    cairo_scale(cr.get(), k, k);
+    cairo_set_source_surface(cr.get(), from.get(), 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    cairo_paint(cr.get());
+    cairo_surface_flush(to.get());
+    g.v.resize(pixels.size());
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        const std::uint32_t p = pixels[i];
+        g.v[i] =
+            static_cast<float>(0.299 * ((p >> 16) & 0xFF) + 0.587 * ((p >> 8) & 0xFF) + 0.114 * (p & 0xFF));
+    }
+    return g;
+}
+
+// Mean truncated difference of the original's pixels (every `step`-th) against the changed photo under
+// `t`; infinity when too little of the original falls inside the changed photo.
+double cost(const Grey& original, const Grey& changed, const Similarity& t, int step) {
+    double sum = 0.0;
+    int inside = 0;
+    int total = 0;
+    for (int y = 0; y < original.h; y += step) {
+        for (int x = 0; x < original.w; x += step) {
+            ++total;
+            const double ox = (x + 0.5) / original.k;
+            const double oy = (y + 0.5) / original.k;
+            double c = 0.0;
+            if (!changed.sample(t.scale * ox + t.shiftX, t.scale * oy + t.shiftY, c)) {
+                continue;
+            }
+            ++inside;
+            sum += std::min(kTruncate, std::abs(c - original.at(x, y)));
+        }
+    }
+    if (inside < kMinCoverage * total) {
+        return HUGE_VAL;
+    }
+    return sum / inside;
+}
+
+// The mean grey difference over the best-matching kInliers of the original's pixels: what misalignment
+// leaves once the author's changes (the rest) are set aside.
+constexpr double kInliers = 0.8;
+
+double robustResidual(const Grey& original, const Grey& changed, const Similarity& t) {
+    std::array<long, 256> histogram{};
+    long n = 0;
+    for (int y = 0; y < original.h; ++y) {
+        for (int x = 0; x < original.w; ++x) {
+            double c = 0.0;
+            if (changed.sample(t.scale * (x + 0.5) / original.k + t.shiftX,
+                               t.scale * (y + 0.5) / original.k + t.shiftY, c)) {
+                ++histogram[static_cast<std::size_t>(std::min(255.0, std::abs(c - original.at(x, y))))];
+                ++n;
+            }
+        }
+    }
+    const auto keep = static_cast<long>(kInliers * static_cast<double>(n));
+    long taken = 0;
+    double sum = 0.0;
+    for (std::size_t d = 0; d < histogram.size() && taken < keep; ++d) {
+        const long take = std::min(histogram[d], keep - taken);
+        sum += static_cast<double>(take) * (static_cast<double>(d) + 0.5);
+        taken += take;
+    }
+    return taken > 0 ? sum / static_cast<double>(taken) : HUGE_VAL;
+}
+
+struct Search {
+    double scaleFrom, scaleTo, scaleStep;
+    double shiftRange, shiftStep; // in photo pixels, around the centre's shift
+};
+
+Alignment::Result best(const Grey& o, const Grey& c, const assetgen::Image& original,
+                       const Similarity& around, const Search& s, int step) {
+    Alignment::Result out{around, cost(o, c, around, step)};
+    const double cx = original.width / 2.0;
+    const double cy = original.height / 2.0;
+    // The centre's image under `around`; a trial scale turns about it, so scale and shift stay apart.
+    const double mx = around.scale * cx + around.shiftX;
+    const double my = around.scale * cy + around.shiftY;
+    for (double sc = s.scaleFrom; sc <= s.scaleTo + 1e-9; sc += s.scaleStep) {
+        for (double dy = -s.shiftRange; dy <= s.shiftRange + 1e-9; dy += s.shiftStep) {
+            for (double dx = -s.shiftRange; dx <= s.shiftRange + 1e-9; dx += s.shiftStep) {
+                const Similarity t{sc, mx + dx - sc * cx, my + dy - sc * cy};
+                const double e = cost(o, c, t, step);
+                if (e < out.residual) {
+                    out = {t, e};
+                }
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& original,
+                                                     const assetgen::Image& changed) {
+    const double longSide = std::max(original.width, original.height);
+    const double base = static_cast<double>(changed.width) / original.width;
+    const Similarity centred{base, (changed.width - base * original.width) / 2.0,
+                             (changed.height - base * original.height) / 2.0};
+
+    // Coarse: about 128 px across, the whole range of scale and shift.
+    const double kc = 128.0 / longSide;
+    const Grey oc = grey(original, kc);
+    const Grey cc = grey(changed, kc * base);
+    const double coarseShift = kMaxDeviation * longSide * base;
+    Result r = best(
+        oc, cc, original, centred,
+        {base * (1 - kMaxDeviation), base * (1 + kMaxDeviation), base * 0.01, coarseShift, 1.0 / (kc * base)},
+        1);
+    // Fine: about 512 px across, a pattern search from the coarse answer that halves its steps until
+    // they are a tenth of a fine pixel.
+    const double kf = std::min(1.0, 512.0 / longSide);
+    const Grey of = grey(original, kf);
+    const Grey cf = grey(changed, kf * base);
+    r.residual = cost(of, cf, r.transform, 2);
+    double shiftStep = 1.0 / (kc * base);
+    double scaleStep = base * 0.005;
+    const double cx = original.width / 2.0;
+    const double cy = original.height / 2.0;
+    while (shiftStep > 0.1 / (kf * base)) {
+        bool better = false;
+        for (int move = 0; move < 6; ++move) {
+            Similarity t = r.transform;
+            const double sign = move % 2 == 0 ? 1.0 : -1.0;
+            if (move < 2) {
+                // Scale about the centre, so the shift found so far stays put there.
+                const double mx = t.scale * cx + t.shiftX;
+                const double my = t.scale * cy + t.shiftY;
+                t.scale += sign * scaleStep;
+                t.shiftX = mx - t.scale * cx;
+                t.shiftY = my - t.scale * cy;
+            } else if (move < 4) {
+                t.shiftX += sign * shiftStep;
+            } else {
+                t.shiftY += sign * shiftStep;
+            }
+            const double e = cost(of, cf, t, 2);
+            if (e < r.residual) {
+                r = {t, e};
+                better = true;
+            }
+        }
+        if (!better) {
+            shiftStep /= 2;
+            scaleStep /= 2;
+        }
+    }
+
+    // Keep the pictures as they are when they already match as well: resampling blurs.
+    if (original.width == changed.width && original.height == changed.height) {
+        const double asIs = cost(of, cf, Similarity{}, 2);
+        if (asIs <= r.residual + 0.25) {
+            r = {Similarity{}, asIs};
+        }
+    }
+    r.residual = robustResidual(of, cf, r.transform);
+    if (r.residual > kMaxResidual) {
+        return std::nullopt;
+    }
+    return r;
+}
+
+} // namespace levelmaker

@@ -1,0 +1,142 @@
+#include "ChangeTracer.hpp"
+
+#include "ColourVision.hpp"
+#include "DifferenceMeasure.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace levelmaker {
+namespace {
+
+levelcheck::Lab lab(std::uint32_t p) {
+    const std::array<std::uint8_t, 3> rgb{static_cast<std::uint8_t>(p >> 16),
+                                          static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+    return levelcheck::ColourVision::toLab(levelcheck::Vision::Normal, rgb.data());
+}
+
+// The 8-connected regions of the pixels `on` selects, each handed to `take` with its pixel indices.
+template <typename On, typename Take> void regions(int w, int h, On on, Take take) {
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * h, 0);
+    std::vector<int> stack;
+    std::vector<int> members;
+    for (int start = 0; start < w * h; ++start) {
+        if (seen[static_cast<std::size_t>(start)] || !on(start)) {
+            continue;
+        }
+        seen[static_cast<std::size_t>(start)] = 1;
+        stack.assign(1, start);
+        members.clear();
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            members.push_back(i);
+            const int x = i % w;
+            const int y = i / w;
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
+                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+                    const int j = yy * w + xx;
+                    if (!seen[static_cast<std::size_t>(j)] && on(j)) {
+                        seen[static_cast<std::size_t>(j)] = 1;
+                        stack.push_back(j);
+                    }
+                }
+            }
+        }
+        take(members);
+    }
+}
+
+Box boxOf(const std::vector<int>& members, int w) {
+    Box b{members[0] % w, members[0] / w, members[0] % w, members[0] / w};
+    for (int i : members) {
+        b = b.merged({i % w, i / w, i % w, i / w});
+    }
+    return b;
+}
+
+} // namespace
+
+Box Box::merged(const Box& o) const {
+    return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right),
+            std::max(bottom, o.bottom)};
+}
+
+int Box::gap(const Box& o) const {
+    const int gx = std::max(0, std::max(left - o.right, o.left - right) - 1);
+    const int gy = std::max(0, std::max(top - o.bottom, o.top - bottom) - 1);
+    return std::max(gx, gy);
+}
+
+Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
+    const int w = a.width;
+    const int h = a.height;
+    std::vector<float> raw(static_cast<std::size_t>(w) * h, 0.0f);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if ((a.pixels[i] & 0xFFFFFF) != (b.pixels[i] & 0xFFFFFF)) {
+            raw[i] =
+                static_cast<float>(levelcheck::ColourVision::deltaE76(lab(a.pixels[i]), lab(b.pixels[i])));
+        }
+    }
+    std::vector<float> mean(raw.size());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float sum = 0.0f;
+            int n = 0;
+            for (int yy = std::max(0, y - 1); yy <= std::min(h - 1, y + 1); ++yy) {
+                for (int xx = std::max(0, x - 1); xx <= std::min(w - 1, x + 1); ++xx) {
+                    sum += raw[static_cast<std::size_t>(yy) * w + xx];
+                    ++n;
+                }
+            }
+            mean[static_cast<std::size_t>(y) * w + x] = sum / static_cast<float>(n);
+        }
+    }
+    Trace out;
+    regions(
+        w, h, [&](int i) { return mean[static_cast<std::size_t>(i)] >= kTraceDeltaE; },
+        [&](const std::vector<int>& members) {
+            float peak = 0.0f;
+            int strong = 0;
+            for (int i : members) {
+                peak = std::max(peak, mean[static_cast<std::size_t>(i)]);
+                strong +=
+                    raw[static_cast<std::size_t>(i)] >= levelcheck::DifferenceMeasure::kChangedDeltaE ? 1 : 0;
+            }
+            if (peak >= kPeakDeltaE && strong >= kMinStrongPixels) {
+                out.changes.push_back({boxOf(members, w), strong});
+            } else if (peak >= kPeakDeltaE) {
+                ++out.faintSpots;
+            }
+        });
+    // Parts of one edited object lie side by side: join changes that touch or nearly touch.
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < out.changes.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < out.changes.size() && !joined; ++j) {
+                if (out.changes[i].box.gap(out.changes[j].box) <= kJoinGap) {
+                    out.changes[i].box = out.changes[i].box.merged(out.changes[j].box);
+                    out.changes[i].strongPixels += out.changes[j].strongPixels;
+                    out.changes.erase(out.changes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<Box> ChangeTracer::islands(const assetgen::Image& marks) {
+    std::vector<Box> out;
+    regions(
+        marks.width, marks.height,
+        [&](int i) {
+            const std::uint32_t p = marks.pixels[static_cast<std::size_t>(i)];
+            return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) >= 3 * 128;
+        },
+        [&](const std::vector<int>& members) { out.push_back(boxOf(members, marks.width)); });
+    return out;
+}
+
+} // namespace levelmaker

@@ -1,0 +1,162 @@
+#include "EditJudge.hpp"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace levelmaker::changes {
+namespace {
+
+// Lightness steps (Sobel, in 8-bit grey levels per pixel): below kSmooth a pixel is on no outline; a
+// seam raises it by at least kNewEdge.
+constexpr float kSmooth = 5.0f;
+constexpr float kNewEdge = 10.0f;
+constexpr int kTextureRing = 6;
+// A ring pixel at this step lies on an outline.
+constexpr float kOutlineStep = 20.0f;
+// Ring colours a fill is compared with.
+constexpr std::size_t kGroundSamples = 96;
+
+cv::Mat gradient(const cv::Mat& bgr) {
+    cv::Mat grey;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat gx;
+    cv::Mat gy;
+    cv::Sobel(grey, gx, CV_32F, 1, 0);
+    cv::Sobel(grey, gy, CV_32F, 0, 1);
+    return (cv::abs(gx) + cv::abs(gy)) / 8.0;
+}
+
+} // namespace
+
+EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
+    EditVerdict v;
+    if (edit.changed.width > kMaxChangedSide || edit.changed.height > kMaxChangedSide) {
+        v.fault = "changes more than fits a touch square";
+        return v;
+    }
+    if (edit.changed.area() == 0) {
+        v.fault = "changes nothing";
+        return v;
+    }
+    // Measured one pixel beyond the area on every side, so the footprint's outer border is seen.
+    const cv::Rect frame(0, 0, picture.cols, picture.rows);
+    const cv::Rect view =
+        cv::Rect(edit.area.x - 2, edit.area.y - 2, edit.area.width + 4, edit.area.height + 4) & frame;
+    const cv::Rect inner(edit.area.tl() - view.tl(), edit.area.size());
+    cv::Mat edited = picture(view).clone();
+    edit.pixels.copyTo(edited(inner), edit.footprint);
+    cv::Mat footprint = cv::Mat::zeros(view.size(), CV_8U);
+    edit.footprint.copyTo(footprint(inner));
+
+    const cv::Mat before = gradient(picture(view));
+    const cv::Mat after = gradient(edited);
+    const cv::Mat cross = cv::getStructuringElement(cv::MORPH_RECT, {3, 3});
+    cv::Mat grown;
+    cv::Mat shrunk;
+    cv::dilate(footprint, grown, cross);
+    cv::erode(footprint, shrunk, cross);
+    const cv::Mat border = grown & ~shrunk;
+    int smooth = 0;
+    int seams = 0;
+    for (int y = 0; y < border.rows; ++y) {
+        for (int x = 0; x < border.cols; ++x) {
+            if (border.at<std::uint8_t>(y, x) == 0) {
+                continue;
+            }
+            const float b = before.at<float>(y, x);
+            if (b < kSmooth) {
+                ++smooth;
+                seams += after.at<float>(y, x) >= b + kNewEdge ? 1 : 0;
+            }
+        }
+    }
+    const int borderPixels = cv::countNonZero(border);
+    v.seam = borderPixels > 0 ? static_cast<double>(seams) / borderPixels : 0.0;
+    if (v.seam > kMaxSeam) {
+        v.fault = "leaves a seam along its border";
+        return v;
+    }
+    if (!edit.fill.empty() && cv::countNonZero(edit.fill) > 0) {
+        cv::Mat fill = cv::Mat::zeros(view.size(), CV_8U);
+        edit.fill.copyTo(fill(inner));
+        cv::Mat outer;
+        cv::dilate(
+            fill, outer,
+            cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kTextureRing + 1, 2 * kTextureRing + 1}));
+        // The ring is taken from the photo, outside everything the edit changed.
+        const cv::Mat ring = outer & ~fill & ~footprint;
+        const double inside = cv::mean(after, fill)[0];
+        const double around = cv::countNonZero(ring) > 0 ? cv::mean(before, ring)[0] : 0.0;
+        v.texture = around > 0 ? inside / around : 1.0;
+        // A fill across another object's outline cuts that outline off and smudges its ends.
+        const int ringPixels = cv::countNonZero(ring);
+        v.outlineShare =
+            ringPixels > 0
+                ? static_cast<double>(cv::countNonZero(ring & (before >= kOutlineStep))) / ringPixels
+                : 0.0;
+        if (v.outlineShare > kMaxOutlineShare) {
+            v.fault = "would break an outline it crosses";
+            return v;
+        }
+        // A fill should continue the ground around it: each of its pixels close to some colour of the
+        // ring. Blending two grounds (an object's other parts, a fence and the grass) gives in-between
+        // colours that the ring does not hold: a smudge.
+        cv::Mat lab;
+        edited.convertTo(lab, CV_32FC3, 1.0 / 255.0);
+        cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
+        std::vector<cv::Vec3f> ground;
+        std::vector<cv::Point> ringPoints;
+        cv::findNonZero(ring, ringPoints);
+        const std::size_t stride = std::max<std::size_t>(1, ringPoints.size() / kGroundSamples);
+        for (std::size_t i = 0; i < ringPoints.size(); i += stride) {
+            ground.push_back(lab.at<cv::Vec3f>(ringPoints[i]));
+        }
+        // ... and that ground one: a ring of two (a roof and the sky, a body and the grass) is no
+        // ground a fill can continue.
+        const cv::Scalar ringMean = cv::mean(lab, ring);
+        double spread = 0;
+        for (const cv::Vec3f& g : ground) {
+            spread += std::sqrt((g[0] - ringMean[0]) * (g[0] - ringMean[0]) +
+                                (g[1] - ringMean[1]) * (g[1] - ringMean[1]) +
+                                (g[2] - ringMean[2]) * (g[2] - ringMean[2]));
+        }
+        v.ringSpread = ground.empty() ? 0.0 : spread / static_cast<double>(ground.size());
+        if (v.ringSpread > kMaxRingSpread) {
+            v.fault = "borders more than one ground";
+            return v;
+        }
+        double sum = 0;
+        int n = 0;
+        for (int y = 0; y < fill.rows; ++y) {
+            for (int x = 0; x < fill.cols; ++x) {
+                if (fill.at<std::uint8_t>(y, x) == 0 || ground.empty()) {
+                    continue;
+                }
+                const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+                double nearest = 1e9;
+                for (const cv::Vec3f& g : ground) {
+                    const cv::Vec3f d = p - g;
+                    nearest = std::min(nearest, static_cast<double>(d.dot(d)));
+                }
+                sum += std::sqrt(nearest);
+                ++n;
+            }
+        }
+        v.groundSpread = n > 0 ? sum / n : 0.0;
+        if (v.groundSpread > kMaxGroundSpread) {
+            v.fault = "would blend different grounds into what it fills";
+            return v;
+        }
+        if (around >= kPlainRing && v.texture < kMinTexture) {
+            v.fault = "leaves a smear where it filled";
+        } else if (v.texture > kMaxTexture && inside >= kPlainRing) {
+            v.fault = "drags streaks into what it filled";
+        }
+    }
+    return v;
+}
+
+} // namespace levelmaker::changes

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Edit.hpp"
+
+#include <opencv2/core.hpp>
+
+#include <string>
+
+namespace levelmaker::changes {
+
+// An edit's own measures of how well it is made.
+struct EditVerdict {
+    // Share of the footprint's border pixels that were smooth in the photo and are an edge now: a cut
+    // that shows, or an object recoloured only in part.
+    double seam = 0;
+    // Texture (mean lightness gradient) inside the filled part over that of the ring around it: well
+    // below 1 is a smear, well above 1 streaks dragged into the hole; 1 when nothing was filled.
+    double texture = 1;
+    // Mean CIELAB distance of the filled pixels from the nearest colour of the ring around them: a
+    // smudge of blended grounds shows colours found nowhere around; 0 when nothing was filled.
+    double groundSpread = 0;
+    // Share of the fill's ring on a strong outline: a fill across another object's outline.
+    double outlineShare = 0;
+    // Mean CIELAB distance of the fill's ring from its mean colour: how much more than one ground it
+    // borders.
+    double ringSpread = 0;
+    std::string fault; // empty when the edit is good enough to show
+
+    bool ok() const { return fault.empty(); }
+};
+
+// Judges an edit against the photo: edge energy along the border of what it changed, the texture of
+// what it filled against its surroundings and how many grounds those surroundings are, and the size of
+// what it changed against a touch square.
+class EditJudge {
+public:
+    static constexpr double kMaxSeam = 0.12;
+    static constexpr double kMinTexture = 0.45;
+    static constexpr double kMaxTexture = 2.2;
+    static constexpr double kMaxGroundSpread = 6.0;
+    static constexpr double kMaxOutlineShare = 0.3;
+    static constexpr double kMaxRingSpread = 12.0;
+    // Below this ring texture a plain fill matches whatever its texture ratio.
+    static constexpr double kPlainRing = 3.0;
+    // The changed box must leave a margin inside the 80 x 80 touch square.
+    static constexpr int kMaxChangedSide = 62;
+
+    // `picture` is the photo (CV_8UC3) the edit was made on.
+    static EditVerdict judge(const cv::Mat& picture, const Edit& edit);
+};
+
+} // namespace levelmaker::changes

@@ -1,0 +1,310 @@
+#include "EditMaker.hpp"
+
+#include "ColourVision.hpp"
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace levelmaker::changes {
+namespace {
+
+constexpr double kInpaintRadius = 4.0;
+// What is filled reaches this far beyond the segment: its soft edge, or the outline drawn round it.
+constexpr int kHoleGrow = 4;
+// A segment this saturated (HSV, 0..1) shows a change of hue.
+constexpr double kMinSaturation = 0.2;
+constexpr double kEnlarge = 1.3;
+constexpr double kShrink = 0.7;
+// A duplicate's spot: its surroundings within this CIELAB distance of the original's, and no busier
+// than this multiple of them (plus a little for noise).
+constexpr double kSpotColour = 16.0;
+constexpr double kSpotBusy = 1.4;
+constexpr int kSpotTries = 16;
+
+cv::Mat ellipse(int radius) {
+    return cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
+}
+
+// The segment's mask in an area around it, grown by `grow` px for the soft edge a photo gives it.
+cv::Mat maskIn(const Region& region, const cv::Rect& area, int grow) {
+    cv::Mat m = cv::Mat::zeros(area.size(), CV_8U);
+    region.mask.copyTo(m(cv::Rect(region.box.tl() - area.tl(), region.box.size())));
+    if (grow > 0) {
+        cv::dilate(m, m, ellipse(grow));
+    }
+    return m;
+}
+
+// Pixels where two pictures differ at all.
+cv::Mat differing(const cv::Mat& a, const cv::Mat& b) {
+    cv::Mat diff;
+    cv::absdiff(a, b, diff);
+    cv::Mat channels[3];
+    cv::split(diff, channels);
+    return (channels[0] | channels[1] | channels[2]) > 0;
+}
+
+// `top` laid over `base` with the alpha of `mask` (CV_8U) softened by a 3 x 3 blur.
+cv::Mat blend(const cv::Mat& base, const cv::Mat& top, const cv::Mat& mask) {
+    cv::Mat alpha;
+    mask.convertTo(alpha, CV_32F, 1.0 / 255.0);
+    cv::GaussianBlur(alpha, alpha, {3, 3}, 0);
+    cv::Mat b;
+    cv::Mat t;
+    base.convertTo(b, CV_32FC3);
+    top.convertTo(t, CV_32FC3);
+    cv::Mat a3;
+    cv::merge(std::vector<cv::Mat>{alpha, alpha, alpha}, a3);
+    cv::Mat out = b.mul(cv::Scalar::all(1.0) - a3) + t.mul(a3);
+    cv::Mat result;
+    out.convertTo(result, CV_8UC3);
+    return result;
+}
+
+Edit finish(EditKind kind, const cv::Rect& area, const cv::Mat& original, cv::Mat pixels, cv::Mat fill) {
+    Edit e;
+    e.kind = kind;
+    e.area = area;
+    e.footprint = differing(original, pixels);
+    e.pixels = std::move(pixels);
+    e.fill = std::move(fill);
+    const cv::Rect box = cv::boundingRect(e.footprint);
+    e.changed = box + area.tl();
+    return e;
+}
+
+cv::Rect around(const cv::Rect& box, int pad, const cv::Mat& picture) {
+    const cv::Rect grown(box.x - pad, box.y - pad, box.width + 2 * pad, box.height + 2 * pad);
+    return grown & cv::Rect(0, 0, picture.cols, picture.rows);
+}
+
+Edit removed(EditKind kind, const cv::Mat& picture, const Region& region) {
+    const cv::Rect area = around(region.box, EditMaker::kPad, picture);
+    const cv::Mat original = picture(area);
+    const cv::Mat hole = maskIn(region, area, kHoleGrow);
+    cv::Mat out;
+    cv::inpaint(original, hole, out, kInpaintRadius, cv::INPAINT_TELEA);
+    return finish(kind, area, original, out, hole);
+}
+
+// The hue turn, among a few a person would try, whose result stands out most for the viewer who sees
+// it least (the mean colour before and after, under every vision the checker simulates).
+float clearestTurn(const cv::Mat& original, const cv::Mat& mask, assetgen::Rng& rng) {
+    const cv::Scalar mean = cv::mean(original, mask);
+    cv::Mat colour(1, 1, CV_32FC3, cv::Scalar(mean[0] / 255.0, mean[1] / 255.0, mean[2] / 255.0));
+    cv::Mat hsv;
+    cv::cvtColor(colour, hsv, cv::COLOR_BGR2HSV);
+    const int jitter = rng.range(-15, 15);
+    float best = 0;
+    double bestSeen = -1;
+    for (const int turn : {120, -120, 180, 90, -90, 150, -150}) {
+        cv::Mat turned = hsv.clone();
+        auto& p = turned.at<cv::Vec3f>(0, 0);
+        p[0] = std::fmod(p[0] + static_cast<float>(turn + jitter) + 360.0f, 360.0f);
+        cv::cvtColor(turned, turned, cv::COLOR_HSV2BGR);
+        const auto& b = colour.at<cv::Vec3f>(0, 0);
+        const auto& a = turned.at<cv::Vec3f>(0, 0);
+        auto byte = [](float v) {
+            return static_cast<std::uint8_t>(std::clamp(v * 255.0f + 0.5f, 0.0f, 255.0f));
+        };
+        const std::uint8_t before[3] = {byte(b[2]), byte(b[1]), byte(b[0])};
+        const std::uint8_t after[3] = {byte(a[2]), byte(a[1]), byte(a[0])};
+        double seen = 1e9;
+        for (levelcheck::Vision v : levelcheck::kVisions) {
+            seen =
+                std::min(seen, levelcheck::ColourVision::deltaE76(levelcheck::ColourVision::toLab(v, before),
+                                                                  levelcheck::ColourVision::toLab(v, after)));
+        }
+        if (seen > bestSeen) {
+            bestSeen = seen;
+            best = static_cast<float>(turn + jitter);
+        }
+    }
+    return best;
+}
+
+std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, assetgen::Rng& rng) {
+    if (region.saturation < kMinSaturation) {
+        return std::nullopt;
+    }
+    const cv::Rect area = around(region.box, EditMaker::kPad, picture);
+    const cv::Mat original = picture(area);
+    cv::Mat hsv;
+    original.convertTo(hsv, CV_32FC3, 1.0 / 255.0);
+    cv::cvtColor(hsv, hsv, cv::COLOR_BGR2HSV);
+    const float turn = clearestTurn(original, maskIn(region, area, 0), rng);
+    for (int y = 0; y < hsv.rows; ++y) {
+        for (int x = 0; x < hsv.cols; ++x) {
+            auto& p = hsv.at<cv::Vec3f>(y, x);
+            p[0] = std::fmod(p[0] + turn + 360.0f, 360.0f);
+        }
+    }
+    cv::Mat turned;
+    cv::cvtColor(hsv, turned, cv::COLOR_HSV2BGR);
+    turned.convertTo(turned, CV_8UC3, 255.0);
+    const cv::Mat out = blend(original, turned, maskIn(region, area, 1));
+    return finish(EditKind::Recolour, area, original, out, {});
+}
+
+struct Surroundings {
+    cv::Scalar colour;
+    double busy = 0;
+};
+
+Surroundings surroundings(const cv::Mat& lab, const cv::Mat& gradient, const cv::Rect& box,
+                          const cv::Mat& mask) {
+    cv::Mat outer;
+    cv::dilate(mask, outer, ellipse(6));
+    const cv::Mat ring = outer & ~mask;
+    return {cv::mean(lab(box), ring), cv::mean(gradient(box), outer)[0]};
+}
+
+double labDistance(const cv::Scalar& a, const cv::Scalar& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+std::optional<Edit> duplicated(const cv::Mat& picture, const Region& region, const cv::Mat& taken,
+                               assetgen::Rng& rng) {
+    const cv::Rect area = around(region.box, EditMaker::kPad, picture);
+    const cv::Mat mask = maskIn(region, area, 2);
+    cv::Mat lab;
+    cv::Mat asFloat;
+    picture.convertTo(asFloat, CV_32FC3, 1.0 / 255.0);
+    cv::cvtColor(asFloat, lab, cv::COLOR_BGR2Lab);
+    cv::Mat grey;
+    cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat gx;
+    cv::Mat gy;
+    cv::Sobel(grey, gx, CV_32F, 1, 0);
+    cv::Sobel(grey, gy, CV_32F, 0, 1);
+    cv::Mat gradient = (cv::abs(gx) + cv::abs(gy)) / 8.0;
+    // The original's own surroundings, without the segment itself.
+    cv::Mat outer;
+    cv::dilate(mask, outer, ellipse(6));
+    const cv::Mat ring = outer & ~mask;
+    const Surroundings home{cv::mean(lab(area), ring), cv::mean(gradient(area), ring)[0]};
+
+    const cv::Rect frame(Segmenter::kBorder - 4, Segmenter::kBorder - 4,
+                         picture.cols - 2 * (Segmenter::kBorder - 4),
+                         picture.rows - 2 * (Segmenter::kBorder - 4));
+    std::optional<cv::Rect> best;
+    double bestScore = 0;
+    for (int i = 0; i < kSpotTries; ++i) {
+        const int side = rng.chance(0.5) ? 1 : -1;
+        const cv::Point shift(side * (region.box.width + rng.range(14, 80)), rng.range(-20, 20));
+        const cv::Rect spot = area + shift;
+        if ((spot & frame) != spot || cv::countNonZero(taken(spot)) > 0) {
+            continue;
+        }
+        const Surroundings there = surroundings(lab, gradient, spot, mask);
+        const double colour = labDistance(there.colour, home.colour);
+        if (colour > kSpotColour || there.busy > kSpotBusy * home.busy + 2.0) {
+            continue;
+        }
+        const double score = colour + 4.0 * there.busy;
+        if (!best || score < bestScore) {
+            best = spot;
+            bestScore = score;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    // The destination with room around it, for the blending's border condition.
+    const cv::Rect dest = around(*best, 4, picture);
+    cv::Mat out = picture(dest).clone();
+    const cv::Rect maskBox = cv::boundingRect(mask);
+    const cv::Point centre(best->x - dest.x + maskBox.x + maskBox.width / 2,
+                           best->y - dest.y + maskBox.y + maskBox.height / 2);
+    cv::Mat blended;
+    cv::seamlessClone(picture(area), out, mask, centre, blended, cv::NORMAL_CLONE);
+    return finish(EditKind::Duplicate, dest, picture(dest), blended, {});
+}
+
+// The segment laid back into its inpainted place through `warp` (a 2 x 3 affine map of the area).
+std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& region, const cv::Mat& warp,
+                           int pad) {
+    const cv::Rect area = around(region.box, pad, picture);
+    const cv::Mat original = picture(area);
+    const cv::Mat hole = maskIn(region, area, kHoleGrow);
+    cv::Mat background;
+    cv::inpaint(original, hole, background, kInpaintRadius, cv::INPAINT_TELEA);
+    cv::Mat moved;
+    cv::warpAffine(original, moved, warp, area.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::Mat movedMask;
+    cv::warpAffine(maskIn(region, area, 0), movedMask, warp, area.size(), cv::INTER_LINEAR,
+                   cv::BORDER_CONSTANT, 0);
+    const cv::Mat out = blend(background, moved, movedMask);
+    return finish(kind, area, original, out, hole & ~(movedMask > 0));
+}
+
+std::optional<Edit> mirrored(const cv::Mat& picture, const Region& region) {
+    const cv::Rect area = around(region.box, EditMaker::kPad, picture);
+    // x' = (left + right) - x about the box's middle, in area pixels.
+    const double axis = (region.box.x - area.x) * 2.0 + region.box.width - 1;
+    const cv::Mat warp = (cv::Mat_<double>(2, 3) << -1, 0, axis, 0, 1, 0);
+    return relaid(EditKind::Mirror, picture, region, warp, EditMaker::kPad);
+}
+
+std::optional<Edit> scaled(EditKind kind, const cv::Mat& picture, const Region& region, double factor) {
+    const int pad =
+        EditMaker::kPad +
+        static_cast<int>(std::ceil((factor - 1.0) * std::max(region.box.width, region.box.height)));
+    const cv::Rect area = around(region.box, std::max(pad, EditMaker::kPad), picture);
+    // The base's middle stays where it is, so the object still stands where it stood.
+    const double baseX = region.box.x - area.x + region.box.width / 2.0;
+    const double baseY = region.box.y - area.y + region.box.height - 1.0;
+    // warpAffine maps output pixels back to the source: source = base + (out - base) / factor.
+    const double inv = 1.0 / factor;
+    const cv::Mat warp = (cv::Mat_<double>(2, 3) << inv, 0, baseX * (1 - inv), 0, inv, baseY * (1 - inv));
+    return relaid(kind, picture, region, warp, std::max(pad, EditMaker::kPad));
+}
+
+} // namespace
+
+std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& rng) {
+    if (region.thin) {
+        // A stripe, a letter or a handle: it goes, or changes colour.
+        std::vector<EditKind> kinds{EditKind::DeletePart};
+        if (region.saturation >= kMinSaturation) {
+            kinds.push_back(EditKind::Recolour);
+        }
+        rng.shuffle(kinds);
+        return kinds;
+    }
+    std::vector<EditKind> kinds{EditKind::Remove, EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink};
+    if (region.saturation >= kMinSaturation) {
+        kinds.push_back(EditKind::Recolour);
+    }
+    if (std::max(region.box.width, region.box.height) * kEnlarge <= Segmenter::kMaxSide + 6) {
+        kinds.push_back(EditKind::Enlarge);
+    }
+    rng.shuffle(kinds);
+    return kinds;
+}
+
+std::optional<Edit> EditMaker::make(EditKind kind, const cv::Mat& picture, const Region& region,
+                                    const cv::Mat& taken, assetgen::Rng& rng) {
+    switch (kind) {
+    case EditKind::Remove:
+    case EditKind::DeletePart:
+        return removed(kind, picture, region);
+    case EditKind::Recolour:
+        return recoloured(picture, region, rng);
+    case EditKind::Duplicate:
+        return duplicated(picture, region, taken, rng);
+    case EditKind::Mirror:
+        return mirrored(picture, region);
+    case EditKind::Enlarge:
+        return scaled(kind, picture, region, kEnlarge);
+    case EditKind::Shrink:
+        return scaled(kind, picture, region, kShrink);
+    }
+    return std::nullopt;
+}
+
+} // namespace levelmaker::changes

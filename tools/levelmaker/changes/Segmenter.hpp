@@ -1,0 +1,43 @@
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+namespace levelmaker::changes {
+
+// One segment of a picture that could be an object a person would edit.
+struct Region {
+    cv::Rect box;          // picture pixels
+    cv::Mat mask;          // CV_8U, box-sized, 255 on the segment
+    int area = 0;          // pixels of the segment
+    double contrast = 0;   // CIELAB dE76 between the segment's mean colour and its surroundings'
+    double saturation = 0; // mean HSV saturation of the segment, 0..1
+    double outline = 0;    // share of the segment's border pixels on a clear step
+    bool thin = false;     // a stripe, a letter, a handle: long and narrow, a part of something larger
+};
+
+// Splits a picture into segments by mean-shift filtering (a joint spatial and colour mode search)
+// followed by flood fills of near-equal colour at a fine and a coarse step, and keeps the segments that look
+// like separate objects small enough for a touch square: kMinArea..kMaxArea pixels, a box at most kMaxSide on
+// each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and a mean colour
+// that stands kMinContrast from the ring around it, with an outline along at least kMinOutline of its border,
+// and a colour that is not the ground's around it (kMaxGroundShare).
+class Segmenter {
+public:
+    static constexpr int kMinArea = 120;
+    static constexpr int kMaxArea = 2600;
+    static constexpr int kMaxSide = 52;
+    static constexpr int kBorder = 50;
+    static constexpr double kMinFill = 0.2;
+    static constexpr double kMinContrast = 9.0;
+    static constexpr double kMinOutline = 0.6;
+    // A segment whose colour covers more than this share of its wider surroundings is ground seen
+    // through a gap, not an object.
+    static constexpr double kMaxGroundShare = 0.2;
+
+    // `bgr` is CV_8UC3. Segments come in raster order of their first pixel.
+    static std::vector<Region> segment(const cv::Mat& bgr);
+};
+
+} // namespace levelmaker::changes

@@ -1,0 +1,257 @@
+#include "ChangeMaker.hpp"
+#include "EditJudge.hpp"
+#include "LevelMaker.hpp"
+#include "LevelTable.hpp"
+#include "PackChecker.hpp"
+#include "PictureFile.hpp"
+#include "SamplePainter.hpp"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/photo.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using levelmaker::LevelMaker;
+using levelmaker::PictureFile;
+using levelmaker::changes::ChangeMaker;
+using levelmaker::changes::ChangeOptions;
+using levelmaker::changes::Difficulty;
+using levelmaker::changes::Edit;
+using levelmaker::changes::EditJudge;
+using levelmaker::changes::EditKind;
+
+namespace {
+
+// Photos from Debian's mate-backgrounds and scenes of the asset generator.
+const std::vector<std::string> kPhotos = {
+    std::string(MATE_PHOTOS) + "/Garden.jpg",
+    std::string(SPOTDIFF_ASSET_ROOT) + "/pic/1-17.jpg",
+    std::string(SPOTDIFF_ASSET_ROOT) + "/pic/1-44.jpg",
+};
+
+assetgen::Image fittedPhoto(const std::string& path) {
+    return PictureFile::fit(PictureFile::load(path), LevelMaker::kWidth, LevelMaker::kHeight);
+}
+
+std::string bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ChangeMakerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir =
+            fs::temp_directory_path() /
+            ("changemaker-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "photos");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    // The test photos in the photo folder as a.jpg, b.jpg, ...
+    void copyPhotos() const {
+        char name = 'a';
+        for (const std::string& p : kPhotos) {
+            fs::copy_file(p, m_dir / "photos" / (std::string(1, name++) + ".jpg"));
+        }
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthoredPairs) {
+    copyPhotos();
+    // An authored pair among the photos stays an authored pair.
+    const auto authored = levelmaker::SamplePainter::examples().front();
+    levelmaker::SamplePainter::writePng(authored, (m_dir / "photos").string());
+    levelmaker::MakeOptions options;
+    options.title = "Photos";
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->differences = 6;
+    options.makeChanges->seed = 11;
+    const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / "pack").string(), options);
+    ASSERT_TRUE(report.ok()) << (report.refusals.empty() ? "" : report.refusals.front());
+    ASSERT_EQ(report.levels, static_cast<int>(kPhotos.size()) + 1);
+
+    const auto check = levelcheck::PackChecker((m_dir / "pack").string()).run();
+    EXPECT_TRUE(check.ok()) << (check.errors.empty() ? "" : check.errors.front());
+    const auto table = levelcheck::LevelTable::load((m_dir / "pack" / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table.size(), kPhotos.size() + 1);
+    ASSERT_EQ(report.lines.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const std::string& line = report.lines[i];
+        if (line.find("(" + authored.name + ")") != std::string::npos) {
+            EXPECT_EQ(table[i].positions.size(), authored.changes.size());
+            EXPECT_EQ(line.find("made from the photo"), std::string::npos) << line;
+        } else {
+            EXPECT_EQ(table[i].positions.size(), 6u) << line;
+            EXPECT_NE(line.find("made from the photo"), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(ChangeMakerTest, ChangesTheAskedCountOnlyInsideTheirTouchSquares) {
+    for (const std::string& path : kPhotos) {
+        const assetgen::Image photo = fittedPhoto(path);
+        for (int count : {3, 5, 8}) {
+            ChangeOptions options;
+            options.differences = count;
+            options.seed = 3;
+            const auto result = ChangeMaker::make(photo, options, 3);
+            ASSERT_TRUE(result.ok()) << path << ": " << result.refusal;
+            if (count < 8) {
+                EXPECT_EQ(result.changes.size(), static_cast<std::size_t>(count))
+                    << path << ": " << result.note;
+            } else {
+                // A busy request may come short, but never silently.
+                EXPECT_TRUE(result.changes.size() == 8u || !result.note.empty()) << path;
+            }
+            std::vector<int> changedInside(result.changes.size(), 0);
+            for (int y = 0; y < photo.height; ++y) {
+                for (int x = 0; x < photo.width; ++x) {
+                    const bool differs = photo.at(x, y) != result.changed.at(x, y);
+                    bool inside = false;
+                    for (std::size_t i = 0; i < result.changes.size(); ++i) {
+                        const auto& c = result.changes[i];
+                        if (x >= c.centreX - c.width / 2 && x < c.centreX + c.width / 2 &&
+                            y >= c.centreY - c.height / 2 && y < c.centreY + c.height / 2) {
+                            inside = true;
+                            changedInside[i] += differs ? 1 : 0;
+                        }
+                    }
+                    ASSERT_TRUE(inside || !differs) << path << ": changed at " << x << ", " << y;
+                }
+            }
+            for (std::size_t i = 0; i < changedInside.size(); ++i) {
+                EXPECT_GE(changedInside[i], levelcheck::DifferenceMeasure::kMinVisiblePixels)
+                    << path << " change " << i;
+            }
+        }
+    }
+}
+
+TEST_F(ChangeMakerTest, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherChanges) {
+    copyPhotos();
+    levelmaker::MakeOptions options;
+    options.title = "Photos";
+    options.reviewSheets = false;
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->seed = 42;
+    auto make = [&](const std::string& out) {
+        const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / out).string(), options);
+        EXPECT_TRUE(report.ok());
+    };
+    make("first");
+    make("second");
+    options.makeChanges->seed = 43;
+    make("third");
+    int otherChanges = 0;
+    for (std::size_t n = 1; n <= kPhotos.size(); ++n) {
+        for (const std::string& file :
+             {"1-" + std::to_string(n) + ".jpg", "1-" + std::to_string(n) + "a.jpg"}) {
+            EXPECT_EQ(bytes(m_dir / "first" / "pic" / file), bytes(m_dir / "second" / "pic" / file)) << file;
+        }
+        const std::string changed = "1-" + std::to_string(n) + "a.jpg";
+        otherChanges +=
+            bytes(m_dir / "first" / "pic" / changed) != bytes(m_dir / "third" / "pic" / changed) ? 1 : 0;
+    }
+    EXPECT_EQ(bytes(m_dir / "first" / "level" / "LevelPos.json"),
+              bytes(m_dir / "second" / "level" / "LevelPos.json"));
+    EXPECT_EQ(otherChanges, static_cast<int>(kPhotos.size()));
+}
+
+TEST_F(ChangeMakerTest, HardLevelsTakeHarderChangesThanEasyOnes) {
+    for (const std::string& path : kPhotos) {
+        const assetgen::Image photo = fittedPhoto(path);
+        ChangeOptions easy;
+        easy.difficulty = Difficulty::Easy;
+        ChangeOptions hard = easy;
+        hard.difficulty = Difficulty::Hard;
+        const auto e = ChangeMaker::make(photo, easy, 5);
+        const auto h = ChangeMaker::make(photo, hard, 5);
+        ASSERT_TRUE(e.ok() && h.ok()) << path;
+        EXPECT_LT(e.difficulty() + 0.5, h.difficulty()) << path;
+    }
+}
+
+TEST_F(ChangeMakerTest, RefusesAPhotoWithoutObjectsWithTheReason) {
+    // A smooth sky: nothing a person could remove, recolour or copy.
+    assetgen::Image sky;
+    sky.width = LevelMaker::kWidth;
+    sky.height = LevelMaker::kHeight;
+    for (int y = 0; y < sky.height; ++y) {
+        for (int x = 0; x < sky.width; ++x) {
+            sky.pixels.push_back(0xFF000000u | (static_cast<std::uint32_t>(90 + y / 5) << 16) |
+                                 (static_cast<std::uint32_t>(140 + y / 6) << 8) | 230u);
+        }
+    }
+    const auto result = ChangeMaker::make(sky, ChangeOptions{}, 1);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.refusal.find("only 0 fair difference(s), at least 3"), std::string::npos)
+        << result.refusal;
+}
+
+// A plain-ground and a textured-ground picture with a dark disc on each, and edits of that disc.
+struct JudgeCase {
+    const char* what;
+    bool textured;
+    int how; // 0 inpaint, 1 flat fill, 2 a lighter square pasted over it
+    bool good;
+    const char* fault;
+};
+
+TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
+    const JudgeCase cases[] = {
+        {"inpainted on plain ground", false, 0, true, ""},
+        {"flat fill on textured ground", true, 1, false, "smear"},
+        {"pasted square with a hard edge", false, 2, false, "seam"},
+    };
+    for (const JudgeCase& c : cases) {
+        cv::Mat picture(200, 200, CV_8UC3, cv::Scalar(90, 160, 120));
+        if (c.textured) {
+            for (int y = 0; y < picture.rows; ++y) {
+                for (int x = 0; x < picture.cols; ++x) {
+                    const int v = ((x / 3 + y / 2) % 2) * 28;
+                    picture.at<cv::Vec3b>(y, x) =
+                        cv::Vec3b(static_cast<std::uint8_t>(76 + v), static_cast<std::uint8_t>(146 + v),
+                                  static_cast<std::uint8_t>(106 + v));
+                }
+            }
+        }
+        cv::circle(picture, {100, 100}, 14, cv::Scalar(30, 30, 160), cv::FILLED);
+        Edit e;
+        e.kind = EditKind::Remove;
+        e.area = cv::Rect(76, 76, 48, 48);
+        cv::Mat hole = cv::Mat::zeros(e.area.size(), CV_8U);
+        cv::circle(hole, {24, 24}, 17, cv::Scalar(255), cv::FILLED);
+        if (c.how == 0) {
+            cv::inpaint(picture(e.area), hole, e.pixels, 4, cv::INPAINT_TELEA);
+            e.fill = hole;
+        } else if (c.how == 1) {
+            e.pixels = picture(e.area).clone();
+            e.pixels.setTo(cv::Scalar(76, 146, 106), hole);
+            e.fill = hole;
+        } else {
+            e.pixels = picture(e.area).clone();
+            e.pixels.setTo(cv::Scalar(200, 220, 210));
+            hole = cv::Mat(e.area.size(), CV_8U, cv::Scalar(255));
+        }
+        cv::Mat diff;
+        cv::absdiff(picture(e.area), e.pixels, diff);
+        cv::cvtColor(diff, diff, cv::COLOR_BGR2GRAY);
+        e.footprint = (diff > 0) & hole;
+        e.changed = cv::boundingRect(e.footprint) + e.area.tl();
+        const auto verdict = EditJudge::judge(picture, e);
+        EXPECT_EQ(verdict.ok(), c.good) << c.what << ": " << verdict.fault;
+        EXPECT_NE(verdict.fault.find(c.fault), std::string::npos) << c.what << ": " << verdict.fault;
+    }
+}
+
+} // namespace
