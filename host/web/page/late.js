@@ -263,6 +263,9 @@
         retryMs = 0;
         late.done++;
         arrived(entry.name);
+        if (late.done === late.total && Module.spotdiffAllArrived) {
+          Module.spotdiffAllArrived();
+        }
       })
       .catch(function () {
         // Offline or a failed server: the file goes back in line, and the queue waits.

@@ -180,6 +180,9 @@
       strips.share.hidden = !(screen === 'over' && navigator.share);
       strips.share.score = score;
     },
+    spotdiffAllArrived: function () {
+      strips.download.hidden = true;
+    },
     spotdiffMissed: function () {
       if (navigator.vibrate) {
         navigator.vibrate(MISS_VIBRATION_MS);
@@ -413,7 +416,8 @@
   // whether or not the worker controlled this page.
   function keepFirstDownload() {
     buildReady.then(function (build) {
-      if (!build || !window.caches || !window.isSecureContext) {
+      // A page a worker controls got its files from the worker's cache already.
+      if (!build || !window.caches || !window.isSecureContext || navigator.serviceWorker.controller) {
         return null;
       }
       return caches.open('spotdiff-' + build.version).then(function (cache) {
