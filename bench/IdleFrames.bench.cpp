@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     const std::uint64_t listIdle = drawnOver(*game, counter, 10.0);
 
     // Level 1 from its detail panel; the real half second a player reads the panel.
-    scene->getLevelLayer()->levelDetail(1);
+    scene->getLevelLayer()->levelDetail(2);
     for (int i = 0; i < 30; ++i) {
         game->frame();
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     }
     const auto t0 = std::chrono::steady_clock::now();
     Game::tapNode(start);
+    const double tapMs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
     int frames = 0;
     double ms = 0;
     auto* level = scene->getGameLayer();
@@ -116,7 +117,9 @@ int main(int argc, char** argv) {
 
     std::printf("frames_drawn_idle_10s: %llu (level list), %llu (paused level)\n",
                 static_cast<unsigned long long>(listIdle), static_cast<unsigned long long>(pausedIdle));
-    std::printf("tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame)\n", frames, ms);
+    std::printf("tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms of it the "
+                "tap's own handling, the level's entry)\n",
+                frames, ms, tapMs);
     Director::getInstance().setRenderer(&game->software());
     game.reset();
     return 0;

@@ -145,6 +145,7 @@ bool DesktopHost::setUpHeadless() {
     }
     m_clock = std::make_unique<stage::backend::headless::VirtualClock>();
     stage::setClock(m_clock.get());
+    m_software->batcher().setPlannedFrames(!m_options.plainFrames);
     Director::getInstance().setRenderer(m_software.get());
     return true;
 }
@@ -264,6 +265,7 @@ int DesktopHost::runScript() {
             return false;
         }
         // Screenshots show the new frame; the director draws with no renderer between them.
+        software->batcher().setPlannedFrames(!m_options.plainFrames);
         m_software = std::move(software);
         Director::getInstance().changeFrameSize(pixels);
         return true;

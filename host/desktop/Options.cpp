@@ -61,6 +61,8 @@ std::optional<Options> Options::parse(std::span<const char* const> args, std::st
         };
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--plain-frames") {
+            o.plainFrames = true;
         } else if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--frame") {
@@ -160,6 +162,8 @@ const char* Options::usage() {
            "  --video on|off     whether the host has a rewarded video (default on)\n"
            "  --selfad on|off    whether the host allows self-promotion (default on)\n"
            "  --seed N           fix the seeds of the game's random draws\n"
+           "  --plain-frames     headless: draw every quad in order (reference pictures for the planned "
+           "drawing)\n"
            "  --help             this text\n";
 }
 

@@ -39,6 +39,9 @@ struct Options {
     std::string pack;
     // Fixes the seeds of the game's random draws, for reproducible scripted runs.
     std::optional<std::uint32_t> seed;
+    // Headless frames drawn quad by quad on a cleared surface instead of planned whole: the reference
+    // screenshots of the planned drawing are compared against.
+    bool plainFrames = false;
 
     static constexpr int kDefaultHeadlessFrames = 60;
 

@@ -22,7 +22,8 @@ public:
                                       const std::string& tableText);
     // <data dir>/packs/<title, letters and digits only>-id-<pack id>: the folder of a pack with an id,
     // the same through every remake, apart from every other pack with the same title.
-    static std::string storeFolderForId(const std::string& dataDir, const std::string& title, const std::string& id);
+    static std::string storeFolderForId(const std::string& dataDir, const std::string& title,
+                                        const std::string& id);
 };
 
 } // namespace spotdiff::desktop

@@ -49,7 +49,8 @@ void write(Writer& w, const stage::scene::Node& node) {
     w.Double(box.size.height);
     w.EndArray();
     // A widget that takes touches reports the area it takes them over.
-    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node); widget && widget->isTouchEnabled()) {
+    if (const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node);
+        widget && widget->isTouchEnabled()) {
         const stage::Rect touch = widget->getTouchArea();
         w.Key("touch");
         w.StartArray();

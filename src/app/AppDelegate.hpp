@@ -19,7 +19,7 @@ public:
     void applicationWillEnterForeground() override;
 
     // The game's name, the title of a desktop window the view opens.
-    static constexpr const char* kGameTitle = "spotdiff";
+    static constexpr const char* kGameTitle = "Spot the Difference";
 
     // The design size for a frame of w x h pixels: 750 x 1334 widened to the frame's aspect ratio.
     static stage::Size designSizeForFrame(stage::Size frame);

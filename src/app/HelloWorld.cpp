@@ -16,6 +16,8 @@
 #include "platform/Analytics.hpp"
 #include "platform/SoundManager.hpp"
 
+#include <algorithm>
+
 namespace spotdiff::app {
 
 using stage::scene::Director;
@@ -86,7 +88,18 @@ void HelloWorld::onExit() {
 void HelloWorld::place() {
     const stage::Size visible = Director::getInstance().getVisibleSize();
     setContentSize(visible);
-    const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f};
+    // Covering a window wider than the picture (a pad, a foldable) crops its top and bottom; the
+    // title is near the top, so the picture and the bar on it move down and the crop falls mostly
+    // on the hills at the bottom, a quarter of it on the top.
+    float lowered = 0.f;
+    if (m_background) {
+        const stage::Size art = m_background->getContentSize();
+        if (art.width > 0.f && art.height > 0.f) {
+            const float cover = std::max(visible.width / art.width, visible.height / art.height);
+            lowered = std::max(0.f, (art.height * cover - visible.height) * 0.5f) * 0.75f;
+        }
+    }
+    const stage::Vec2 centre{visible.width * 0.5f, visible.height * 0.5f - lowered};
     for (stage::scene::Node* node :
          {m_background, m_barFrame, static_cast<stage::scene::Node*>(m_loadingBar)}) {
         if (node) {

@@ -33,8 +33,9 @@ void SaveNotice::place() {
     }
     const stage::scene::Director& director = stage::scene::Director::getInstance();
     const stage::Size win = director.getWinSize();
-    // Below the strip a notch or status bar takes, where the player can read it.
-    m_card->setPosition(win.width * 0.5f, win.height - director.getSafeAreaInsets().top - kTopGap);
+    // Above the strip a home indicator takes, away from the top bars where found stars land.
+    m_card->setPosition(win.width * 0.5f, director.getSafeAreaInsets().bottom + kBottomGap +
+                                              m_card->getContentSize().height * 0.5f);
 }
 
 void SaveNotice::onSaving(bool saving) {

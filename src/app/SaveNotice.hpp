@@ -4,8 +4,8 @@
 
 namespace spotdiff::app {
 
-// The small card "saveNotice.png" near the top of the screen (its centre kTopGap points below the
-// top of the safe area) telling the player that progress cannot be saved right now. It appears once when the
+// The small card "saveNotice.png" near the bottom of the screen (its lower edge kBottomGap points above
+// the bottom of the safe area, clear of the top bars and of the star bar a found star flies to) telling the player that progress cannot be saved right now. It appears once when the
 // store starts keeping writes in memory (full disk, I/O error, a long lock), and at its creation when the
 // store already keeps them in memory only (also a store that never writes), fades out after kShownSeconds,
 // and goes at once when saving resumes. Installs itself as the store's saving listener for its lifetime;
@@ -14,7 +14,7 @@ class SaveNotice {
 public:
     static constexpr float kShownSeconds = 4.f;
     static constexpr int kZOrder = 50;
-    static constexpr float kTopGap = 70.f;
+    static constexpr float kBottomGap = 24.f;
 
     explicit SaveNotice(stage::scene::Node* parent);
     SaveNotice(const SaveNotice&) = delete;
@@ -22,7 +22,7 @@ public:
     ~SaveNotice();
 
     void onSaving(bool saving);
-    // Puts the card, while shown, below the window's reserved top strip (again after a change of
+    // Puts the card, while shown, above the window's reserved bottom strip (again after a change of
     // window shape).
     void place();
     // The card while it is on screen, else null.

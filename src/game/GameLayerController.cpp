@@ -49,7 +49,7 @@ std::string GameLayerController::foundKeyY(int level) {
 }
 
 float GameLayerController::starBarX(float winWidth, int diffCount, float classShift) {
-    return winWidth * 0.5f - GameStars::centringOffset(diffCount) - 30.f - classShift;
+    return winWidth * 0.5f - GameStars::centringOffset(diffCount) - classShift;
 }
 
 float GameLayerController::layerHeight() const {
@@ -90,6 +90,8 @@ void GameLayerController::initial() {
     m_btnShow = bindButton(m_modelLevel, "btn_show", [this] { onShowTip(); });
     m_imageTip = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("image_tip") : nullptr;
     m_tipNum = m_imageTip ? m_imageTip->getChildByName<TextAtlas>("num") : nullptr;
+    m_tipReady = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("tip_ready") : nullptr;
+    m_noVideo = m_modelLevel ? m_modelLevel->getChildByName<Sprite>("note_no_video") : nullptr;
 
     m_btnBack = btnBack;
     placeForDevice();
@@ -105,6 +107,8 @@ void GameLayerController::placeForDevice() {
     // The layout is authored for phones; a pad spreads the top bar, the class between lifts and
     // squeezes the pictures a little.
     placeFromLayout(m_imageTip, pad ? 80.f : 0.f);
+    placeFromLayout(m_tipReady, pad ? 80.f : 0.f);
+    placeFromLayout(m_noVideo, pad ? 80.f : 0.f);
     placeFromLayout(m_btnBack, pad ? -110.f : 0.f);
     placeFromLayout(m_btnShow, pad ? 80.f : 0.f);
     placeFromLayout(m_btnPause, pad ? 80.f : 0.f);

@@ -98,6 +98,10 @@ public:
     void onUpdateFreeTip(float dt);
     // The "tip ready" flash with its sound.
     void playTipOpenEffecf();
+    // The "Free" mark beside the tip button, shown while a free tip is ready (not in review).
+    void showTipReady();
+    // "No video right now" beside the tip button for a moment.
+    void showNoVideo();
 
     // Opens the result panel when the stored star number equals the number of differences.
     void judgeGameOver();
@@ -155,6 +159,8 @@ private:
     stage::ui::Panel* m_panelOver = nullptr;
     stage::ui::TextAtlas* m_levelNum = nullptr;
     stage::ui::Button* m_btnBack = nullptr;
+    stage::scene::Sprite* m_tipReady = nullptr;
+    stage::scene::Sprite* m_noVideo = nullptr;
     stage::ui::Button* m_btnPause = nullptr;
     core::GameMode m_gameType = core::GameMode::LEVEL;
     stage::scene::Sprite* m_boxTop = nullptr;

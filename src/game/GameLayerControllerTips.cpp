@@ -1,6 +1,7 @@
 #include "game/GameLayerController.hpp"
 
 #include "core/RandomSource.hpp"
+#include "engine/actions/CallFunc.hpp"
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/FadeTo.hpp"
 #include "engine/actions/RemoveSelf.hpp"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kFreeTipSeconds = 90;
 constexpr int kTipOpenZ = 100;
 constexpr std::uint8_t kTipOpenStartOpacity = 60;
+constexpr float kNoVideoSeconds = 1.5f;
 
 } // namespace
 
@@ -31,6 +33,7 @@ void GameLayerController::resetFreeTip() {
     if (m_imageTip) {
         m_imageTip->setVisible(true);
     }
+    setShown(m_tipReady, false);
     // The badge shows the new count at once, not the old one until the next tick.
     showFreeTipCount();
 }
@@ -49,6 +52,24 @@ void GameLayerController::setFreeTip() {
     if (m_imageTip) {
         m_imageTip->setVisible(false);
     }
+    showTipReady();
+}
+
+void GameLayerController::showTipReady() {
+    // Where the count-down was, until the tip is used: the flash alone is gone after three seconds.
+    setShown(m_tipReady, m_freeTipTime <= 0 && m_gameType != core::GameMode::REVIEW);
+}
+
+void GameLayerController::showNoVideo() {
+    if (!m_noVideo) {
+        return;
+    }
+    m_noVideo->stopAllActions();
+    m_noVideo->setVisible(true);
+    m_noVideo->setOpacity(255);
+    m_noVideo->runAction(stage::actions::Sequence::create(
+        {stage::actions::DelayTime::create(kNoVideoSeconds), stage::actions::FadeTo::create(0.3f, 0),
+         stage::actions::CallFunc::create([this] { m_noVideo->setVisible(false); })}));
 }
 
 void GameLayerController::onShowTip() {
@@ -61,6 +82,7 @@ void GameLayerController::onShowTip() {
         }
     } else {
         stage::log("#################### no video");
+        showNoVideo();
     }
 }
 
@@ -102,6 +124,7 @@ void GameLayerController::onUpdateFreeTip(float /*dt*/) {
         if (m_imageTip) {
             m_imageTip->setVisible(false);
         }
+        showTipReady();
     }
     showFreeTipCount();
 }

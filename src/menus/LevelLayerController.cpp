@@ -11,6 +11,7 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/LayoutReader.hpp"
@@ -20,11 +21,15 @@
 #include "game/GameLayerController.hpp"
 #include "game/GameStars.hpp"
 #include "game/GameUtil.hpp"
+#include "game/LevelSprite.hpp"
 #include "menus/HomeLayerController.hpp"
 #include "platform/Advertisement.hpp"
+#include "platform/AssetHost.hpp"
 #include "platform/SoundManager.hpp"
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 namespace spotdiff::menus {
 namespace {
@@ -51,6 +56,33 @@ int LevelLayerController::diffCountOf(int level) const {
         }
     }
     return -1;
+}
+
+void LevelLayerController::decodeAhead(int level) {
+    m_ahead.clear();
+    const auto record = std::find_if(m_levels.begin(), m_levels.end(),
+                                     [level](const auto& r) { return r && r->m_level == level; });
+    if (record == m_levels.end()) {
+        return;
+    }
+    const std::vector<std::string> names = {
+        game::LevelSprite::fileName((*record)->m_picId, game::LevelSprite::Location::TOP),
+        game::LevelSprite::fileName((*record)->m_picId, game::LevelSprite::Location::BOTTOM)};
+    platform::AssetHost& host = platform::AssetHost::installed();
+    for (const std::string& name : names) {
+        // A picture still on its way is asked for by the level's sprites as before.
+        if (!host.isReady(name)) {
+            return;
+        }
+    }
+    auto& cache = stage::render::TextureCache::getInstance();
+    cache.prefetch(names);
+    // Held, so that the clean-up of the level's entry does not drop them before its sprites take them.
+    for (const std::string& name : names) {
+        if (stage::RefPtr<stage::render::Texture> texture = cache.addImage(name)) {
+            m_ahead.push_back(std::move(texture));
+        }
+    }
 }
 
 void LevelLayerController::initial() {
@@ -232,6 +264,7 @@ void LevelLayerController::clickLevel(stage::Ref* sender, stage::ui::TouchEventT
 void LevelLayerController::levelDetail(int level) {
     data::GameData::getInstance()->setLevel(level);
     m_selectedLevel = level;
+    decodeAhead(level);
 
     if (m_finishPanel) {
         m_finishPanel->setPositionX(centreX());
@@ -263,6 +296,7 @@ void LevelLayerController::levelDetail(int level) {
 }
 
 void LevelLayerController::enter() {
+    m_ahead.clear();
     if (m_finishPanel) {
         m_finishPanel->setPositionX(winSize().height * 2.f);
     }
@@ -300,6 +334,7 @@ void LevelLayerController::onRight() {
 
 void LevelLayerController::onClose() {
     platform::SoundManager::getInstance()->playBtn();
+    m_ahead.clear();
     if (!m_detailBg) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/LayerController.hpp"
 #include "data/LevelLis.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Widget.hpp"
 
@@ -70,8 +71,13 @@ public:
     stage::ui::PageView* getPageView() const { return m_pageView; }
     const std::vector<stage::RefPtr<stage::ui::Button>>& getLevelItems() const { return m_levelItems; }
     int getSelectedLevel() const { return m_selectedLevel; }
+    // The pictures of the level whose detail panel is open, decoding on worker threads from the
+    // moment it opened, so that the level's first frame finds them decoded; empty when none.
+    const std::vector<stage::RefPtr<stage::render::Texture>>& getPicturesAhead() const { return m_ahead; }
 
 private:
+    // Starts decoding `level`'s two pictures (when the asset host has them) and holds them.
+    void decodeAhead(int level);
     static constexpr float kPadPageWidth = 865.f;
     // x of an item on a page `pageWidth` wide.
     static float itemX(float pageWidth);
@@ -105,6 +111,7 @@ private:
     int m_moveCount = 0;
     int m_selectedLevel = 1;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
+    std::vector<stage::RefPtr<stage::render::Texture>> m_ahead;
 };
 
 } // namespace spotdiff::menus

@@ -27,6 +27,7 @@ struct Candidate {
     int fromX = 0, toX = 0, fromY = 0, toY = 0;
     levelcheck::Difference measure;
     double margin = 0.0;
+    std::string note; // what was left out of the change, if anything
 };
 
 // The area's size on one axis: the change with its pad, at least the square, even so the centre halves it.
@@ -60,10 +61,10 @@ public:
             return std::nullopt;
         }
         if (c.area.w > maxW || c.area.h > maxH) {
-            problem = "the change " + m_options.where(box) + " spans " + std::to_string(box.width()) + " x " +
-                      std::to_string(box.height()) + " px of the level's picture; shrink it below " +
-                      std::to_string(maxW - 2 * DifferenceFinder::kPad) + " x " +
-                      std::to_string(maxH - 2 * DifferenceFinder::kPad) + " px";
+            problem = "the change " + m_options.where(box) +
+                      " is larger than a touch area may be; shrink it below " +
+                      std::to_string(m_options.photoLength(maxW - 2 * DifferenceFinder::kPad)) + " x " +
+                      std::to_string(m_options.photoLength(maxH - 2 * DifferenceFinder::kPad)) + " px";
             return std::nullopt;
         }
         const int pad = DifferenceFinder::kPad;
@@ -72,13 +73,29 @@ public:
         c.toX = std::min(box.left - pad + c.area.w / 2, DifferenceFinder::kWidth - edge - c.area.w / 2);
         c.fromY = std::max(box.bottom + pad + 1 - c.area.h / 2, edge + c.area.h / 2);
         c.toY = std::min(box.top - pad + c.area.h / 2, DifferenceFinder::kHeight - edge - c.area.h / 2);
-        if (c.fromX > c.toX || c.fromY > c.toY) {
-            const int short_ = std::max(c.fromX - c.toX, c.fromY - c.toY);
+        // A change reaching into the picture's rim keeps the part its area can hold; the rest is put back.
+        const int shortX = std::max(0, c.fromX - c.toX);
+        const int shortY = std::max(0, c.fromY - c.toY);
+        if (shortX > box.width() / 2 || shortY > box.height() / 2) {
             problem = "the change " + m_options.where(box) +
-                      " lies too close to the picture's edge for a touch "
-                      "area; move it " +
-                      std::to_string(short_) + " px further in";
+                      " lies too close to the picture's edge for a touch area; "
+                      "move it " +
+                      std::to_string(m_options.photoLength(std::max(shortX, shortY))) + " px further in";
             return std::nullopt;
+        }
+        if (shortX > 0) {
+            c.fromX = c.toX = box.centreX() < DifferenceFinder::kWidth / 2
+                                  ? edge + c.area.w / 2
+                                  : DifferenceFinder::kWidth - edge - c.area.w / 2;
+        }
+        if (shortY > 0) {
+            c.fromY = c.toY = box.centreY() < DifferenceFinder::kHeight / 2
+                                  ? edge + c.area.h / 2
+                                  : DifferenceFinder::kHeight - edge - c.area.h / 2;
+        }
+        if (shortX > 0 || shortY > 0) {
+            c.note = "its outer " + std::to_string(m_options.photoLength(std::max(shortX, shortY))) +
+                     " px at the picture's edge lie outside the touch area and were put back";
         }
         c.area.cx = std::clamp(box.centreX(), c.fromX, c.toX);
         c.area.cy = std::clamp(box.centreY(), c.fromY, c.toY);
@@ -171,9 +188,11 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
             result.problems.push_back(problem);
         } else {
             record.margin = c->margin;
+            record.note = c->note;
             c->changes.push_back(static_cast<int>(i));
             if (c->margin < 1.0) {
-                const std::string advice = "make it about " + percentStronger(c->margin) + " % stronger";
+                const std::string advice = c->margin < 0.05 ? std::string("the pictures hardly differ there")
+                                                           : "make it about " + percentStronger(c->margin) + " % stronger";
                 record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
                 record.problem = advice;
                 if (byHand) {
@@ -291,11 +310,13 @@ FindResult DifferenceFinder::fromBoxes(const assetgen::Image& top, const assetge
 assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const assetgen::Image& changed,
                                           const std::vector<FoundDifference>& differences) {
     assetgen::Image out = original;
+    // Two px inside the area's rim: its rim pixels, which the checker's noise test still sees, keep
+    // original neighbours even where a change was cut at the picture's edge.
     for (const FoundDifference& d : differences) {
         const TouchArea& a = d.area;
-        for (int y = std::max(0, a.cy - a.h / 2 + 1); y <= std::min(out.height - 1, a.cy + a.h / 2 - 1);
+        for (int y = std::max(0, a.cy - a.h / 2 + 2); y <= std::min(out.height - 1, a.cy + a.h / 2 - 2);
              ++y) {
-            for (int x = std::max(0, a.cx - a.w / 2 + 1); x <= std::min(out.width - 1, a.cx + a.w / 2 - 1);
+            for (int x = std::max(0, a.cx - a.w / 2 + 2); x <= std::min(out.width - 1, a.cx + a.w / 2 - 2);
                  ++x) {
                 const auto i = static_cast<std::size_t>(y) * out.width + x;
                 out.pixels[i] = changed.pixels[i];

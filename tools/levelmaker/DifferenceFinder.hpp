@@ -36,6 +36,7 @@ struct ChangeRecord {
     int difference = -1; // index into FindResult::differences when fate is Difference
     double margin = 0.0; // how far above what players find (normal vision), 1 is the bar
     std::string problem; // for Refused, and the advice for Faint
+    std::string note;    // for Difference: a part left out (at the picture's edge)
 };
 
 struct FoundDifference {
@@ -62,6 +63,8 @@ struct FindOptions {
     std::function<std::string(const Box&)> where = [](const Box& b) {
         return "at (" + std::to_string(b.centreX()) + ", " + std::to_string(b.centreY()) + ")";
     };
+    // A length of the fitted picture in the author's pixels.
+    std::function<int(int)> photoLength = [](int px) { return px; };
 };
 
 // Turns the changes between two fitted pictures into a level's differences by the rules the level

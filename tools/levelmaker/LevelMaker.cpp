@@ -377,11 +377,17 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 const assetgen::Image changed = PictureFile::load(pair.changed);
                 const auto aligned = Alignment::estimate(original, changed);
                 if (!aligned) {
-                    refuse("no shift, crop or rescale of up to 8 % makes " +
-                           fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
-                           std::to_string(original.width) + " x " + std::to_string(original.height) +
-                           " and " + std::to_string(changed.width) + " x " + std::to_string(changed.height) +
-                           "); the pictures differ in shape or content");
+                    const std::string unexplained =
+                        "no shift, crop or rescale of up to 8 % makes " +
+                        fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
+                        std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
+                        std::to_string(changed.width) + " x " + std::to_string(changed.height) +
+                        "); the pictures differ in shape or content";
+                    refuse(unexplained);
+                    PairVerdict verdict{
+                        pair.name, originalName, a, PictureFile::fit(changed, kWidth, kHeight), {}, 0, false};
+                    verdict.found.problems.push_back(unexplained);
+                    writeSheet(outFolder, options, verdict);
                     continue;
                 }
                 std::vector<std::uint8_t> outside;
@@ -396,6 +402,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             FindOptions findOptions;
             findOptions.sizedAreas = kSizedAreas;
             findOptions.where = [&](const Box& box) { return photoPlace(box, fit, originalName); };
+            findOptions.photoLength = [&](int px) { return static_cast<int>(std::ceil(px / fit.scale)); };
             FindResult found;
             if (!pair.marks.empty()) {
                 const assetgen::Image marks = PictureFile::load(pair.marks);
@@ -430,6 +437,9 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                             }
                         }
                         fate += ", merged with change " + with;
+                    }
+                    if (!c.note.empty()) {
+                        fate += "; " + c.note;
                     }
                     break;
                 }

@@ -79,7 +79,10 @@ stage::Color4B loadingColour(float fx, float fy, float aspect) {
     const float own = static_cast<float>(picture.w) / static_cast<float>(picture.h);
     const float keepX = aspect < own ? aspect / own : 1.f;
     const float keepY = aspect > own ? own / aspect : 1.f;
-    return picture.at(0.5f + (fx - 0.5f) * keepX, 0.5f + (fy - 0.5f) * keepY);
+    // A window wider than the picture crops it mostly at the bottom: it is lowered by three quarters
+    // of what it reaches past each edge, to keep its title in view.
+    const float lowered = 0.75f * (1.f - keepY) * 0.5f;
+    return picture.at(0.5f + (fx - 0.5f) * keepX, 0.5f - lowered + (fy - 0.5f) * keepY);
 }
 
 ::testing::AssertionResult near(stage::Color4B a, stage::Color4B b) {
@@ -145,8 +148,9 @@ TEST_F(DesktopHostRun, OpensARealWindowUnderXvfb) {
     // The window was fitted to the virtual screen, keeping the frame's shape.
     EXPECT_GT(s.h, s.w);
     EXPECT_NEAR(static_cast<float>(s.w) / static_cast<float>(s.h), 750.f / 1334.f, 0.01f);
+    const float aspect = static_cast<float>(s.w) / static_cast<float>(s.h);
     for (const auto& [fx, fy] : {std::pair{0.5f, 0.01f}, std::pair{0.02f, 0.5f}, std::pair{0.9f, 0.98f}}) {
-        EXPECT_TRUE(near(s.at(fx, fy), loadingColour(fx, fy, 768.f / 1024.f))) << fx << ", " << fy;
+        EXPECT_TRUE(near(s.at(fx, fy), loadingColour(fx, fy, aspect))) << fx << ", " << fy;
     }
 }
 

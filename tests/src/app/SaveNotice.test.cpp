@@ -53,10 +53,10 @@ TEST_F(SaveNoticeTest, ShownOnceWhileSavingIsPausedAndGoneWhenItResumes) {
     UserDefault::getInstance().setIntegerForKey("k", 2);
     ASSERT_NE(notice.card(), nullptr);
     EXPECT_EQ(notice.card()->getParent(), m_scene.get());
-    // A one-line card at the top of the window.
+    // A one-line card at the bottom of the window, away from the top bars.
     const stage::Size card = notice.card()->getContentSize();
     EXPECT_GT(card.width, 3.f * card.height);
-    EXPECT_GT(notice.card()->getPositionY(), 1334.f - 2.f * card.height);
+    EXPECT_LT(notice.card()->getPositionY(), 2.f * card.height);
     m_vfs.clear();
     UserDefault::getInstance().setIntegerForKey("k", 3);
     EXPECT_EQ(notice.card(), nullptr);
@@ -107,22 +107,18 @@ TEST_F(SaveNoticeTest, AStoreInMemoryFromLaunchShowsTheCardAndTheExitDialogSaysS
     EXPECT_THAT(imageOf(dialog.get()), ::testing::Contains("exitTipUnsaved.png"));
 }
 
-// The card keeps clear of what a notch or status bar reserves at the top.
-TEST_F(SaveNoticeTest, SitsBelowTheReservedTopStrip) {
-    struct Case {
-        float safeTopPixels;
-        float centreY;
-    };
-    const Case cases[] = {{0.f, 1334.f - SaveNotice::kTopGap}, {88.f, 1334.f - 88.f - SaveNotice::kTopGap}};
-    for (const Case& c : cases) {
-        stage::scene::Director::getInstance().setSafeAreaInsets({c.safeTopPixels, 0.f});
+// The card keeps clear of what a home indicator reserves at the bottom, and far below the top bars.
+TEST_F(SaveNoticeTest, SitsAboveTheReservedBottomStrip) {
+    const float cases[] = {0.f, 68.f};
+    for (const float safeBottom : cases) {
+        stage::scene::Director::getInstance().setSafeAreaInsets({88.f, safeBottom});
         SaveNotice notice(m_scene.get());
         m_vfs.failWritesFrom(1);
-        UserDefault::getInstance().setIntegerForKey("k", static_cast<int>(c.safeTopPixels) + 1);
-        ASSERT_NE(notice.card(), nullptr) << c.safeTopPixels;
-        EXPECT_FLOAT_EQ(notice.card()->getPositionY(), c.centreY) << c.safeTopPixels;
-        const float top = notice.card()->getPositionY() + notice.card()->getContentSize().height * 0.5f;
-        EXPECT_LE(top, 1334.f - c.safeTopPixels) << c.safeTopPixels;
+        UserDefault::getInstance().setIntegerForKey("k", static_cast<int>(safeBottom) + 1);
+        ASSERT_NE(notice.card(), nullptr) << safeBottom;
+        const float half = notice.card()->getContentSize().height * 0.5f;
+        EXPECT_FLOAT_EQ(notice.card()->getPositionY() - half, safeBottom + SaveNotice::kBottomGap) << safeBottom;
+        EXPECT_LT(notice.card()->getPositionY() + half, 1334.f / 4) << safeBottom;
         m_vfs.clear();
         UserDefault::getInstance().setIntegerForKey("k", 0);
     }

@@ -348,15 +348,17 @@ TEST_F(GameLayerTest, TouchesOutsideThePlayAreWhileNotPlayingAreIgnored) {
 }
 
 TEST_F(GameLayerTest, StarBarIsCentredAboveThePictures) {
-    EXPECT_FLOAT_EQ(GameLayerController::starBarX(750.f, 8, 0.f), 375.f - 3.5f * 38.f - 30.f);
-    EXPECT_FLOAT_EQ(GameLayerController::starBarX(750.f, 7, 0.f), 375.f - 3.f * 38.f - 30.f);
-    EXPECT_FLOAT_EQ(GameLayerController::starBarX(1000.f, 4, 135.f), 500.f - 57.f - 30.f - 135.f);
+    EXPECT_FLOAT_EQ(GameLayerController::starBarX(750.f, 8, 0.f), 375.f - 3.5f * 38.f);
+    EXPECT_FLOAT_EQ(GameLayerController::starBarX(750.f, 7, 0.f), 375.f - 3.f * 38.f);
+    EXPECT_FLOAT_EQ(GameLayerController::starBarX(1000.f, 4, 135.f), 500.f - 57.f - 135.f);
 
     build();
     play(1);
     ASSERT_NE(game().getStars(), nullptr);
     EXPECT_FLOAT_EQ(game().getStars()->getPositionX(), GameLayerController::starBarX(750.f, 4, 0.f));
     EXPECT_FLOAT_EQ(game().getStars()->getPositionY(), kWinHeight - 40.f);
+    // On its plate, which is centred too.
+    EXPECT_FLOAT_EQ(gameNode("star_plate")->getPositionX(), 375.f);
     // One bar per build, not one per visit.
     play(2);
     play(3);
@@ -530,11 +532,14 @@ TEST_F(GameLayerTest, TipButtonDependsOnTheCountDownAndTheVideo) {
         bool videoPanel;
         int noVideoLogs;
         int timeAfter;
+        // The free mark before and after the press.
+        bool readyBefore;
+        bool readyAfter;
     };
     const Case cases[] = {
-        {"free tip ready", 90, false, 1, false, 0, 90},
-        {"count-down running, video ready", 60, true, 0, true, 0, 30},
-        {"count-down running, no video", 60, false, 0, false, 1, 30},
+        {"free tip ready", 90, false, 1, false, 0, 90, true, false},
+        {"count-down running, video ready", 60, true, 0, true, 0, 30, false, false},
+        {"count-down running, no video", 60, false, 0, false, 1, 30, false, false},
     };
     for (const Case& c : cases) {
         build();
@@ -544,7 +549,18 @@ TEST_F(GameLayerTest, TipButtonDependsOnTheCountDownAndTheVideo) {
         }
         m_host.videoReady = c.videoReady;
         m_log.clear();
+        auto* ready = gameNode("model_level/tip_ready");
+        auto* note = gameNode("model_level/note_no_video");
+        ASSERT_TRUE(ready && note);
+        // The mark stays after the three seconds of the flash, until the tip is used.
+        run(5.0);
+        EXPECT_EQ(ready->isVisible(), c.readyBefore) << c.name;
         click(gameNode("model_level/btn_show"));
+        EXPECT_EQ(ready->isVisible(), c.readyAfter) << c.name;
+        // With no video to offer, the press is answered beside the bulb, for a moment.
+        EXPECT_EQ(note->isVisible(), c.noVideoLogs > 0) << c.name;
+        run(2.0);
+        EXPECT_FALSE(note->isVisible()) << c.name;
         EXPECT_EQ(game().getFound().size(), c.found) << c.name;
         EXPECT_EQ(video().isShown(), c.videoPanel) << c.name;
         EXPECT_EQ(m_log.count("#################### no video"), c.noVideoLogs) << c.name;

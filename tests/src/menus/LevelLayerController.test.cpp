@@ -209,6 +209,33 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
     }
 }
 
+TEST_F(LevelSelectTest, TheDetailPanelStartsDecodingThePicturesTheLevelThenShows) {
+    build();
+    level().enter();
+    level().levelDetail(4);
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = level().getPicturesAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    // Another level's panel takes over; the first level's pictures are let go.
+    level().levelDetail(5);
+    ASSERT_EQ(level().getPicturesAhead().size(), 2u);
+    EXPECT_NE(level().getPicturesAhead()[0]->name(), "");
+    EXPECT_NE(level().getPicturesAhead()[0], ahead[0]);
+    const std::vector<stage::RefPtr<stage::render::Texture>> held = level().getPicturesAhead();
+    run(0.35);
+    click(levelNode("finish_panel/bg_go/btn_start"));
+    ASSERT_TRUE(game().isShown());
+    // The level shows the very textures decoded ahead (its entry's clean-up kept them).
+    ASSERT_TRUE(game().getPicTop() && game().getPicBottom());
+    EXPECT_EQ(game().getPicTop()->getTexture(), held[0].get());
+    EXPECT_EQ(game().getPicBottom()->getTexture(), held[1].get());
+    // Closing a panel lets its pictures go.
+    level().enter();
+    level().levelDetail(6);
+    run(0.35);
+    click(levelNode("finish_panel/bg_go/btn_close"));
+    EXPECT_TRUE(level().getPicturesAhead().empty());
+}
+
 // Each arrow shows only where there is a page on its side, so none leads nowhere.
 TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
     build();

@@ -57,7 +57,8 @@ void ButtonArt::paint(ImageSet& frames, ImageSet& files) const {
         {"ui/btn_level.png", 380, 124, green, Icon::Grid, "Levels"},
         {"ui/btn_relay.png", 380, 124, amber, Icon::Clock, "Relay"},
         {"ui/btn_challenge.png", 320, 110, green, Icon::Play, "Start"},
-        {"ui/btn_pass.png", 150, 80, amber, Icon::Skip, "Skip"},
+        // Wide enough for a label as tall as the others' on a small phone.
+        {"ui/btn_pass.png", 190, 84, amber, Icon::Skip, "Skip"},
         {"ui/btn_replay.png", 230, 90, blue, Icon::Replay, "Replay"},
         {"ui/btn_next.png", 230, 90, green, Icon::Play, "Next"},
         {"ui/btn_resume.png", 320, 104, green, Icon::Play, "Resume"},

@@ -79,8 +79,31 @@ void PanelArt::paint(ImageSet& frames) const {
         Canvas& canvas = frames.add("ui/tip_badge.png", 92, 46);
         UiPainter(canvas.cr()).capsule(1, 1, 90, 44, 20, pal::rose, 4);
     }
+    {
+        // Where the count-down badge was: the tip is free now.
+        Canvas& canvas = frames.add("ui/tip_ready.png", 92, 46);
+        const UiPainter p(canvas.cr());
+        p.capsule(1, 1, 90, 44, 20, pal::green, 4);
+        TextStyle style;
+        style.size = 28;
+        style.outlineWidth = 4;
+        p.fittedText("Free", 46, 22, 76, style);
+    }
+    {
+        // Said beside the tip button when it is pressed with no video to offer.
+        Canvas& canvas = frames.add("ui/note_no_video.png", 330, 64);
+        const UiPainter p(canvas.cr());
+        p.card(0, 0, 330, 64, 22, 4);
+        TextStyle style;
+        style.size = 30;
+        style.fill = pal::ink;
+        style.outlineWidth = 0;
+        style.shadow = false;
+        p.fittedText("No video right now", 165, 32, 300, style);
+    }
     timeFrame(frames.add("ui/time_frame.png", 444, 50));
-    plate(frames.add("ui/star_plate.png", 340, 54), 0.35);
+    // Eight stars fit; centred, it stays clear of the tip button beside it.
+    plate(frames.add("ui/star_plate.png", 320, 54), 0.35);
     plate(frames.add("ui/score_plate.png", 250, 70), 0.35);
 }
 

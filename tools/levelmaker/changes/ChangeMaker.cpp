@@ -36,7 +36,7 @@ constexpr std::array<Band, 3> kBands = {Band{0.0, 1.3}, Band{0.9, 2.4}, Band{2.0
 // with how close it comes to the changes already chosen (within kSpreadReach px).
 constexpr double kBandCost = 3.0;
 constexpr double kKindCost = 0.35;
-constexpr double kSpreadCost = 0.5;
+constexpr double kSpreadCost = 1.5;
 constexpr double kSpreadReach = 240.0;
 
 constexpr int kWidth = LevelMaker::kWidth;

@@ -16,6 +16,10 @@ constexpr double kInpaintRadius = 4.0;
 constexpr int kHoleGrow = 4;
 // A segment this saturated (HSV, 0..1) shows a change of hue.
 constexpr double kMinSaturation = 0.2;
+// The share of its border on an outline that a segment needs to be taken for a whole object.
+constexpr double kRecolourOutline = 0.8;
+// Degrees of hue between a segment and its surroundings for it to be an object of its own colour.
+constexpr double kRecolourHueApart = 25.0;
 constexpr double kEnlarge = 1.3;
 constexpr double kShrink = 0.7;
 // A duplicate's spot: its surroundings within this CIELAB distance of the original's, and no busier
@@ -127,7 +131,11 @@ float clearestTurn(const cv::Mat& original, const cv::Mat& mask, assetgen::Rng& 
 }
 
 std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, assetgen::Rng& rng) {
-    if (region.saturation < kMinSaturation) {
+    // Only a whole object takes a new colour: a patch of a longer shape (the lit side of a leaf)
+    // turned another hue is a blot no photo shows.
+    // So does a patch of the ground's own hue (a blade in a meadow, a leaf in a tree).
+    if (region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
+        region.hueApart < kRecolourHueApart) {
         return std::nullopt;
     }
     const cv::Rect area = around(region.box, EditMaker::kPad, picture);

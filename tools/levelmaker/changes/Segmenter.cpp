@@ -22,6 +22,8 @@ constexpr double kOutlineStep = 5.0;
 // that counts as the same ground.
 constexpr int kFar = 16;
 constexpr double kSameColour = 10.0;
+// Surroundings less saturated than this (HSV, 0..1, as a mean vector) have no hue of their own.
+constexpr double kGreyGround = 0.12;
 // The ring around a segment that its contrast is measured against.
 constexpr int kRing = 5;
 
@@ -54,6 +56,43 @@ double groundShare(const cv::Mat& lab, const cv::Mat& regionMask, const cv::Rect
         }
     }
     return all > 0 ? static_cast<double>(same) / all : 0.0;
+}
+
+// How far, in degrees, the segment's hue lies from the hue of its wider surroundings (saturation-
+// weighted circular means over the same band as groundShare); 180 when the surroundings are grey.
+double hueApart(const cv::Mat& hsv, const cv::Mat& regionMask, const cv::Rect& box) {
+    const cv::Rect frame(0, 0, hsv.cols, hsv.rows);
+    const cv::Rect wide =
+        cv::Rect(box.x - kFar, box.y - kFar, box.width + 2 * kFar, box.height + 2 * kFar) & frame;
+    cv::Mat m = cv::Mat::zeros(wide.size(), CV_8U);
+    regionMask.copyTo(m(cv::Rect(box.tl() - wide.tl(), box.size())));
+    cv::Mat far;
+    cv::Mat near;
+    cv::dilate(m, far, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kFar + 1, 2 * kFar + 1}));
+    cv::dilate(m, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {7, 7}));
+    const cv::Mat band = far & ~near;
+    double in[2] = {0, 0};
+    double out[2] = {0, 0};
+    int outCount = 0;
+    for (int y = 0; y < m.rows; ++y) {
+        for (int x = 0; x < m.cols; ++x) {
+            const cv::Vec3f p = hsv.at<cv::Vec3f>(y + wide.y, x + wide.x);
+            const double a = p[0] * CV_PI / 180.0;
+            if (m.at<std::uint8_t>(y, x) != 0) {
+                in[0] += p[1] * std::cos(a);
+                in[1] += p[1] * std::sin(a);
+            } else if (band.at<std::uint8_t>(y, x) != 0) {
+                out[0] += p[1] * std::cos(a);
+                out[1] += p[1] * std::sin(a);
+                ++outCount;
+            }
+        }
+    }
+    if (outCount == 0 || std::hypot(out[0], out[1]) / outCount < kGreyGround) {
+        return 180.0;
+    }
+    const double d = std::abs(std::atan2(in[1], in[0]) - std::atan2(out[1], out[0])) * 180.0 / CV_PI;
+    return d > 180.0 ? 360.0 - d : d;
 }
 
 double labDistance(const cv::Vec3f& a, const cv::Vec3f& b) {
@@ -156,6 +195,7 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
                     continue;
                 }
                 r.saturation = cv::mean(hsv(around), inner)[1];
+                r.hueApart = hueApart(hsv, regionMask, box);
                 // Long and narrow: the segment's thickness (twice its largest inner distance) is small
                 // against its length.
                 cv::Mat padded;

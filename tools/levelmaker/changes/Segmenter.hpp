@@ -13,6 +13,7 @@ struct Region {
     int area = 0;          // pixels of the segment
     double contrast = 0;   // CIELAB dE76 between the segment's mean colour and its surroundings'
     double saturation = 0; // mean HSV saturation of the segment, 0..1
+    double hueApart = 0;   // degrees between its hue and its surroundings' (180 on grey ground)
     double outline = 0;    // share of the segment's border pixels on a clear step
     bool thin = false;     // a stripe, a letter, a handle: long and narrow, a part of something larger
 };

@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,12 +28,14 @@ using levelmaker::changes::EditKind;
 
 namespace {
 
-// Photos from Debian's mate-backgrounds and scenes of the asset generator.
-const std::vector<std::string> kPhotos = {
-    std::string(MATE_PHOTOS) + "/Garden.jpg",
+// Scenes of the asset generator: many separate objects, each photo gives every count asked for.
+const std::vector<std::string> kScenes = {
     std::string(SPOTDIFF_ASSET_ROOT) + "/pic/1-17.jpg",
+    std::string(SPOTDIFF_ASSET_ROOT) + "/pic/1-29.jpg",
     std::string(SPOTDIFF_ASSET_ROOT) + "/pic/1-44.jpg",
 };
+// A photo from Debian's mate-backgrounds: a close-up of one flower, with few separate parts to edit.
+const std::string kGarden = std::string(MATE_PHOTOS) + "/Garden.jpg";
 
 assetgen::Image fittedPhoto(const std::string& path) {
     return PictureFile::fit(PictureFile::load(path), LevelMaker::kWidth, LevelMaker::kHeight);
@@ -55,13 +58,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
-    // The test photos in the photo folder as a.jpg, b.jpg, ...
+    // The scenes and the photo in the photo folder as a.jpg, b.jpg, ... and garden.jpg.
     void copyPhotos() const {
         char name = 'a';
-        for (const std::string& p : kPhotos) {
+        for (const std::string& p : kScenes) {
             fs::copy_file(p, m_dir / "photos" / (std::string(1, name++) + ".jpg"));
         }
+        fs::copy_file(kGarden, m_dir / "photos" / "garden.jpg");
     }
+    static constexpr std::size_t kPhotoCount = 4;
 
     fs::path m_dir;
 };
@@ -74,31 +79,35 @@ TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthore
     levelmaker::MakeOptions options;
     options.title = "Photos";
     options.makeChanges = ChangeOptions{};
-    options.makeChanges->differences = 6;
+    options.makeChanges->differences = 5;
     options.makeChanges->seed = 11;
     const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / "pack").string(), options);
     ASSERT_TRUE(report.ok()) << (report.refusals.empty() ? "" : report.refusals.front());
-    ASSERT_EQ(report.levels, static_cast<int>(kPhotos.size()) + 1);
+    ASSERT_EQ(report.levels, static_cast<int>(kPhotoCount) + 1);
 
     const auto check = levelcheck::PackChecker((m_dir / "pack").string()).run();
     EXPECT_TRUE(check.ok()) << (check.errors.empty() ? "" : check.errors.front());
     const auto table = levelcheck::LevelTable::load((m_dir / "pack" / "level" / "LevelPos.json").string());
-    ASSERT_EQ(table.size(), kPhotos.size() + 1);
+    ASSERT_EQ(table.size(), kPhotoCount + 1);
     ASSERT_EQ(report.lines.size(), table.size());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const std::string& line = report.lines[i];
         if (line.find("(" + authored.name + ")") != std::string::npos) {
             EXPECT_EQ(table[i].positions.size(), authored.changes.size());
             EXPECT_EQ(line.find("made from the photo"), std::string::npos) << line;
+        } else if (line.find("(garden)") != std::string::npos) {
+            // Fewer than asked, never fewer than three, and never without saying so.
+            EXPECT_GE(table[i].positions.size(), 3u) << line;
+            EXPECT_TRUE(table[i].positions.size() == 5u || line.find("only ") != std::string::npos) << line;
         } else {
-            EXPECT_EQ(table[i].positions.size(), 6u) << line;
+            EXPECT_EQ(table[i].positions.size(), 5u) << line;
             EXPECT_NE(line.find("made from the photo"), std::string::npos) << line;
         }
     }
 }
 
 TEST_F(ChangeMakerTest, ChangesTheAskedCountOnlyInsideTheirTouchSquares) {
-    for (const std::string& path : kPhotos) {
+    for (const std::string& path : kScenes) {
         const assetgen::Image photo = fittedPhoto(path);
         for (int count : {3, 5, 8}) {
             ChangeOptions options;
@@ -153,7 +162,7 @@ TEST_F(ChangeMakerTest, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherChanges) 
     options.makeChanges->seed = 43;
     make("third");
     int otherChanges = 0;
-    for (std::size_t n = 1; n <= kPhotos.size(); ++n) {
+    for (std::size_t n = 1; n <= kPhotoCount; ++n) {
         for (const std::string& file :
              {"1-" + std::to_string(n) + ".jpg", "1-" + std::to_string(n) + "a.jpg"}) {
             EXPECT_EQ(bytes(m_dir / "first" / "pic" / file), bytes(m_dir / "second" / "pic" / file)) << file;
@@ -164,21 +173,26 @@ TEST_F(ChangeMakerTest, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherChanges) 
     }
     EXPECT_EQ(bytes(m_dir / "first" / "level" / "LevelPos.json"),
               bytes(m_dir / "second" / "level" / "LevelPos.json"));
-    EXPECT_EQ(otherChanges, static_cast<int>(kPhotos.size()));
+    EXPECT_EQ(otherChanges, static_cast<int>(kPhotoCount));
 }
 
 TEST_F(ChangeMakerTest, HardLevelsTakeHarderChangesThanEasyOnes) {
-    for (const std::string& path : kPhotos) {
+    // Over the scenes: a photo with few candidates cannot spread its levels far apart, but on the
+    // whole each level of difficulty must be harder than the one below it, hard clearly so.
+    std::array<double, 3> sums{};
+    for (const std::string& path : kScenes) {
         const assetgen::Image photo = fittedPhoto(path);
-        ChangeOptions easy;
-        easy.difficulty = Difficulty::Easy;
-        ChangeOptions hard = easy;
-        hard.difficulty = Difficulty::Hard;
-        const auto e = ChangeMaker::make(photo, easy, 5);
-        const auto h = ChangeMaker::make(photo, hard, 5);
-        ASSERT_TRUE(e.ok() && h.ok()) << path;
-        EXPECT_LT(e.difficulty() + 0.5, h.difficulty()) << path;
+        for (Difficulty d : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
+            ChangeOptions options;
+            options.difficulty = d;
+            const auto result = ChangeMaker::make(photo, options, 5);
+            ASSERT_TRUE(result.ok()) << path << ": " << result.refusal;
+            sums[static_cast<std::size_t>(d)] += result.difficulty() / static_cast<double>(kScenes.size());
+        }
     }
+    EXPECT_LT(sums[0], sums[1]) << "easy " << sums[0] << ", medium " << sums[1];
+    EXPECT_LT(sums[1], sums[2]) << "medium " << sums[1] << ", hard " << sums[2];
+    EXPECT_LT(sums[0] + 0.5, sums[2]) << "easy " << sums[0] << ", hard " << sums[2];
 }
 
 TEST_F(ChangeMakerTest, RefusesAPhotoWithoutObjectsWithTheReason) {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cairo.h>
+#include <memory>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -163,7 +165,7 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     const std::vector<RefusedCase> cases = {
         {"larger than a third of the picture",
          {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.2)}},
-         "; shrink it below 190 x 176 px"},
+         "is larger than a touch area may be; shrink it below 190 x 176 px"},
         {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
         {"nothing changed",
          {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
@@ -175,7 +177,7 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
          {"shape", 800, 600, 800, 700, {}, {recolour(0.5, 0.5)}},
          "do not line up"},
         {"at the edge",
-         {"edge", 590, 550, 0, 0, {}, {recolour(0.015, 0.5, 0.02)}},
+         {"edge", 590, 550, 0, 0, {}, {recolour(0.0, 0.5, 0.02)}},
          "too close to the picture's edge"},
         {"two large changes too close for two areas and too wide for one",
          {"close", 590, 550, 0, 0, {}, {recolour(0.3, 0.5, 0.09), recolour(0.5, 0.5, 0.09)}},
@@ -276,6 +278,77 @@ TEST_F(LevelMakerTest, RemakesKeepTheIdAndTouchOnlyThePacksOwnFiles) {
     std::sort(beside.begin(), beside.end());
     // No staging folder is left; the review sheets lie beside the pack, not in it.
     EXPECT_EQ(beside, (std::vector<std::string>{"pack", "pack-review", "pairs", "stranger"}));
+}
+
+// Marks drawn by hand, white discs on black over the original: one difference per island, whatever
+// the tracer would have found; a marked place that shows no findable change is a problem.
+TEST_F(LevelMakerTest, HandMarksChooseTheDifferences) {
+    const SamplePair pair{"marked", 800, 600, 0, 0, {},
+                          {recolour(0.25, 0.3), recolour(0.7, 0.3), recolour(0.5, 0.7)}};
+    SamplePainter::writePng(pair, m_pairs().string());
+    auto writeMarks = [&](const std::vector<std::pair<double, double>>& spots) {
+        std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 600), &cairo_surface_destroy);
+        std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), &cairo_destroy);
+        cairo_set_source_rgb(cr.get(), 0, 0, 0);
+        cairo_paint(cr.get());
+        cairo_set_source_rgb(cr.get(), 1, 1, 1);
+        for (const auto& [x, y] : spots) {
+            cairo_arc(cr.get(), x * 800, y * 600, 30, 0, 6.3);
+            cairo_fill(cr.get());
+        }
+        cairo_surface_write_to_png(surface.get(), (m_pairs() / "marked-marks.png").c_str());
+    };
+
+    writeMarks({{0.25, 0.3}, {0.5, 0.7}});
+    auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Marks");
+    ASSERT_EQ(report.levels, 1) << ::testing::PrintToString(report.refusals);
+    const auto table = levelcheck::LevelTable::load((m_pack() / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table[0].positions.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto box = fitted(pair, pair.changes[i == 0 ? 0 : 2]);
+        const auto& p = table[0].positions[i];
+        EXPECT_NEAR(p.pixelX(), (box.left + box.right) / 2, 6);
+        EXPECT_NEAR(p.pixelY(), (box.top + box.bottom) / 2, 6);
+    }
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+
+    writeMarks({{0.25, 0.3}, {0.15, 0.85}});
+    report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Marks");
+    EXPECT_EQ(report.levels, 0);
+    ASSERT_EQ(report.refusals.size(), 1u);
+    EXPECT_EQ(report.refusals[0].rfind("marked: the marked change at (120, 510) of marked.png (60 x 60 px) is too "
+                                       "faint to find; the pictures hardly differ there",
+                                       0),
+              0u)
+        << report.refusals[0];
+}
+
+// A difference a simulated colour deficiency cannot find: the level is made, the warning names it and
+// pack.json records it; with colourBlindSafe the pair is refused instead.
+TEST_F(LevelMakerTest, ColourBlindFailuresWarnOrRefuse) {
+    const Rgb olive = Rgb::hex(0x7C9430); // red's twin for a deuteranope
+    SamplePainter::writePng({"olive", 590, 550, 0, 0, {},
+                             {recolour(0.3, 0.3, 0.05, olive), recolour(0.7, 0.7, 0.05)}},
+                            m_pairs().string());
+    const auto made = LevelMaker::make(m_pairs().string(), m_pack().string(), "Colours");
+    ASSERT_EQ(made.levels, 1) << ::testing::PrintToString(made.refusals);
+    ASSERT_EQ(made.warnings.size(), 2u) << ::testing::PrintToString(made.warnings);
+    EXPECT_NE(made.warnings[0].find("olive: difference 1 at (177, 165) of olive.png"), std::string::npos)
+        << made.warnings[0];
+    EXPECT_NE(made.warnings[0].find("too faint to find under deuteranopia"), std::string::npos);
+    std::ifstream packFile(m_pack() / "pack.json");
+    const std::string json((std::istreambuf_iterator<char>(packFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(json.find("\"colour_vision\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"deuteranopia\""), std::string::npos) << json;
+
+    levelmaker::MakeOptions strict;
+    strict.title = "Colours";
+    strict.colourBlindSafe = true;
+    const auto refused = LevelMaker::make(m_pairs().string(), m_pack().string(), strict);
+    EXPECT_EQ(refused.levels, 0);
+    ASSERT_FALSE(refused.refusals.empty());
+    EXPECT_NE(refused.refusals[0].find("under deuteranopia"), std::string::npos) << refused.refusals[0];
 }
 
 } // namespace

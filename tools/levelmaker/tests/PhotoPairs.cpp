@@ -345,6 +345,17 @@ std::vector<Box> PhotoPairs::truth(const PhotoPair& pair) {
     return out;
 }
 
+std::vector<Box> PhotoPairs::truthInPicture(const PhotoPair& pair) {
+    const PictureFile::Fit fit = PictureFile::fitOf(pair.width, pair.height, 590, 550);
+    std::vector<Box> out;
+    for (const Box& b : truth(pair)) {
+        auto x = [&](int v) { return static_cast<int>(std::lround(v * fit.scale + fit.offsetX)); };
+        auto y = [&](int v) { return static_cast<int>(std::lround(v * fit.scale + fit.offsetY)); };
+        out.push_back({x(b.left), y(b.top), x(b.right), y(b.bottom)});
+    }
+    return out;
+}
+
 void PhotoPairs::write(const PhotoPair& pair, const std::string& folder) {
     const PhotoSaving& s = pair.saving;
     const assetgen::Image a = original(pair);
@@ -411,6 +422,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
     PhotoSaving cropped;
     cropped.crop = 0.02;
     cropped.changedQuality = 68;
+    // A false last flag marks an edit that hardly shows (on a flat or blurred part of the photo).
     return {
         {"aqua",
          "Aqua.jpg",
@@ -420,7 +432,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          1200,
          900,
          {{K::Darken, 0.2, 0.3, 0.1, 0.12},
-          {K::Mirror, 0.55, 0.5, 0.12, 0.15},
+          {K::Mirror, 0.55, 0.5, 0.12, 0.15, 0, 0, false},
           {K::Recolour, 0.7, 0.2, 0.1, 0.12}},
          plain},
         {"blinds",
@@ -453,8 +465,8 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          1200,
          900,
          {{K::Recolour, 0.4, 0.35, 0.15, 0.18},
-          {K::Remove, 0.15, 0.7, 0.08, 0.1},
-          {K::Enlarge, 0.75, 0.2, 0.08, 0.1}},
+          {K::Remove, 0.15, 0.7, 0.08, 0.1, 0, 0, false},
+          {K::Enlarge, 0.75, 0.2, 0.08, 0.1, 0, 0, false}},
          plain},
         {"garden",
          "Garden.jpg",
@@ -463,9 +475,9 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          0.5,
          1200,
          900,
-         {{K::Remove, 0.3, 0.3, 0.08, 0.1},
+         {{K::Remove, 0.3, 0.3, 0.08, 0.1, 0, 0, false},
           {K::Recolour, 0.6, 0.6, 0.1, 0.12},
-          {K::Mirror, 0.15, 0.65, 0.1, 0.12},
+          {K::Mirror, 0.15, 0.65, 0.1, 0.12, 0, 0, false},
           {K::Darken, 0.75, 0.15, 0.08, 0.1}},
          phone},
         {"greenmeadow",
@@ -497,7 +509,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          0.7,
          1200,
          900,
-         {{K::Remove, 0.3, 0.4, 0.06, 0.08},
+         {{K::Remove, 0.3, 0.4, 0.06, 0.08, 0, 0, false},
           {K::Enlarge, 0.6, 0.3, 0.08, 0.1},
           {K::Darken, 0.7, 0.75, 0.1, 0.1}},
          shifted},
@@ -509,8 +521,8 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          1200,
          900,
          {{K::Darken, 0.2, 0.5, 0.1, 0.12},
-          {K::Mirror, 0.5, 0.4, 0.12, 0.15},
-          {K::Recolour, 0.8, 0.6, 0.08, 0.1}},
+          {K::Mirror, 0.5, 0.4, 0.12, 0.15, 0, 0, false},
+          {K::Recolour, 0.8, 0.6, 0.08, 0.1, 0, 0, false}},
          cropped},
         {"twowings",
          "TwoWings.jpg",
@@ -530,7 +542,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          0.7,
          900,
          1200,
-         {{K::Stripe, 0.3, 0.3, 0.15, 0.08},
+         {{K::Stripe, 0.3, 0.3, 0.15, 0.08, 0, 0, false},
           {K::Darken, 0.6, 0.6, 0.12, 0.08},
           {K::Recolour, 0.2, 0.8, 0.12, 0.08}},
          phoneCopy},
@@ -542,7 +554,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          1200,
          900,
          {{K::Recolour, 0.45, 0.4, 0.12, 0.15},
-          {K::Remove, 0.15, 0.2, 0.06, 0.08},
+          {K::Remove, 0.15, 0.2, 0.06, 0.08, 0, 0, false},
           {K::Mirror, 0.7, 0.65, 0.1, 0.12}},
          q65},
         {"garden-2",
@@ -555,12 +567,12 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          {{K::Darken, 0.3, 0.3, 0.08, 0.1},
           {K::Recolour, 0.55, 0.55, 0.1, 0.12},
           {K::Remove, 0.8, 0.2, 0.06, 0.08},
-          {K::Enlarge, 0.2, 0.7, 0.08, 0.1}},
+          {K::Enlarge, 0.2, 0.7, 0.08, 0.1, 0, 0, false}},
          plain},
         {"dune-2",
          "Dune.jpg",
          0.3,
-         0.3,
+         0.25,
          0.6,
          1200,
          900,
@@ -575,7 +587,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          900,
          {{K::Recolour, 0.3, 0.6, 0.1, 0.12},
           {K::Darken, 0.7, 0.3, 0.1, 0.12},
-          {K::Stripe, 0.45, 0.25, 0.12, 0.1}},
+          {K::Stripe, 0.45, 0.25, 0.12, 0.1, 0, 0, false}},
          plain},
         {"wood-2",
          "Wood.jpg",
@@ -586,7 +598,7 @@ std::vector<PhotoPair> PhotoPairs::catalogue() {
          900,
          {{K::Mirror, 0.3, 0.3, 0.12, 0.15},
           {K::Darken, 0.65, 0.65, 0.1, 0.12},
-          {K::Clone, 0.1, 0.7, 0.08, 0.1, 0.35, -0.4}},
+          {K::Clone, 0.1, 0.7, 0.08, 0.1, 0.35, -0.4, false}},
          q65},
     };
 }

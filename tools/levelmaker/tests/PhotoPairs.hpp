@@ -24,6 +24,9 @@ struct PhotoEdit {
     PhotoEditKind kind;
     double x, y, w, h;     // the box, fractions of the photo's width and height
     double dx = 0, dy = 0; // Clone and Patch: where the copy goes / comes from, fractions
+    // Whether a person sees it plainly at game size (judged on the review sheets): some edits land on
+    // flat or blurred parts of a photo where they hardly show.
+    bool plain = true;
 };
 
 // How the pair's files are saved.
@@ -60,6 +63,8 @@ public:
     static void write(const PhotoPair& pair, const std::string& folder);
     // The box every edit changed, in pixels of the original photo (a clone: the copy's place).
     static std::vector<Box> truth(const PhotoPair& pair);
+    // The same boxes in pixels of the level's 590 x 550 picture.
+    static std::vector<Box> truthInPicture(const PhotoPair& pair);
     static bool available();
 };
 
