@@ -23,7 +23,11 @@ async function synced(page, after) {
 }
 
 const syncs = (page) => page.evaluate(() => Module.spotdiffStore.syncs);
-const topMarks = (tree) => h.marks(h.pictureIn(h.find(tree, ['GameLayer', 'box_top'])));
+// The marks on level mode's top picture; -1 while the picture has not come.
+const topMarks = (tree) => {
+  const top = h.pictureIn(h.find(tree, ['GameLayer', 'box_top']) || {});
+  return top ? h.marks(top) : -1;
+};
 const positions = (row) => [1, 2, 3, 4, 5, 6, 7, 8].filter((i) => row['pos' + i + '_x'] !== 1000)
   .map((i) => ({ x: row['pos' + i + '_x'], y: row['pos' + i + '_y'] }));
 

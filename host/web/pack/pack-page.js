@@ -146,7 +146,8 @@ fs.writeFileSync(path.join(pageDir, 'build.json'), JSON.stringify({ version, fir
 const worker = fs.readFileSync(path.join(sourceDir, 'sw.js'), 'utf8')
   .replace("'@VERSION@'", JSON.stringify(version))
   .replace("['@SHELL@']", JSON.stringify(shell.map(shellUrl)))
-  .replace("['@LATE@']", JSON.stringify([...late, ...Object.values(packs).flat()].map((f) => './' + f.url)));
+  .replace("['@LATE@']", JSON.stringify([...[...late, ...Object.values(packs).flat()].map((f) => './' + f.url),
+    ...icons.map((f) => './' + f)]));
 fs.writeFileSync(path.join(pageDir, 'sw.js'), worker);
 
 // Compressed copies of the text and binary files that shrink; pictures and sounds are compressed

@@ -29,7 +29,8 @@ self.addEventListener('message', (event) => {
   }
 });
 
-// Copies the late files this build lists from the cache named `old` into `cache`.
+// Copies the files this build fetches late (pictures, music, the packs' pictures, the icons) from the
+// cache named `old` into `cache`.
 function takeOver(cache, old) {
   return caches.open(old).then((from) =>
     Promise.all(LATE.map((url) => from.match(url, { ignoreVary: true }).then((hit) => (hit ? cache.put(url, hit) : null)))));
