@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <sys/stat.h>
 
 namespace stage::io {
@@ -21,6 +22,7 @@ std::string s_storeDirectory;
 constexpr int kBusyMs = 2000;
 std::chrono::milliseconds s_retryInterval{5000};
 std::function<void(bool)> s_savingListener;
+std::map<std::string, stage::io::UserDefault::MergeRule> s_mergeRules;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
@@ -208,6 +210,70 @@ void UserDefault::setSavingListener(std::function<void(bool saving)> listener) {
 
 void UserDefault::reportSaving(bool saving) {
     notifySaving(saving);
+}
+
+void UserDefault::setMergeRule(std::string prefix, MergeRule rule) {
+    if (rule) {
+        s_mergeRules[std::move(prefix)] = std::move(rule);
+    } else {
+        s_mergeRules.erase(prefix);
+    }
+}
+
+std::optional<std::string> UserDefault::mergedText(std::string_view key, const TextReader& file,
+                                                   const TextReader& kept) {
+    for (const auto& [prefix, rule] : s_mergeRules) {
+        if (key.compare(0, prefix.size(), prefix) == 0) {
+            return rule(key, file, kept);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> UserDefault::textOf(sqlite3* db, std::string_view key) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT type, value FROM user_default WHERE key = ?1", -1, &raw, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return std::nullopt;
+    }
+    Stmt stmt(raw);
+    bindKey(stmt.get(), key);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW) {
+        return std::nullopt;
+    }
+    const std::string type = columnText(stmt.get(), 0);
+    if (type == "boolean") {
+        return sqlite3_column_int64(stmt.get(), 1) != 0 ? "true" : "false";
+    }
+    return columnText(stmt.get(), 1);
+}
+
+void UserDefault::mergeUnsaved(sqlite3* file) {
+    if (s_mergeRules.empty()) {
+        return;
+    }
+    const TextReader fileReader = [file](std::string_view key) { return textOf(file, key); };
+    const TextReader keptReader = [this](std::string_view key) { return textOf(m_db, key); };
+    for (Op& op : m_unsaved) {
+        if (op.erase) {
+            continue;
+        }
+        for (const auto& [prefix, rule] : s_mergeRules) {
+            if (op.key.compare(0, prefix.size(), prefix) != 0) {
+                continue;
+            }
+            const std::string merged = rule(op.key, fileReader, keptReader);
+            if (op.type == Type::Text) {
+                op.text = merged;
+            } else if (op.type == Type::Boolean) {
+                op.integer = merged == "true" ? 1 : 0;
+            } else {
+                op.integer = std::strtoll(merged.c_str(), nullptr, 10);
+            }
+            break;
+        }
+    }
 }
 
 std::string UserDefault::storeDirectory() {
@@ -547,6 +613,10 @@ void UserDefault::tryResume() {
         return;
     }
     bool ok = exec(file, "BEGIN IMMEDIATE") == SQLITE_OK;
+    // Inside the transaction, so what another copy wrote meanwhile is read and kept.
+    if (ok) {
+        mergeUnsaved(file);
+    }
     for (std::size_t i = 0; ok && i < m_unsaved.size(); ++i) {
         ok = m_unsaved[i].applyTo(file) == SQLITE_OK;
     }

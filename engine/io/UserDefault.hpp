@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,20 @@ public:
     // saving listener that writes stopped (false) or started again (true) reaching that place.
     static void reportSaving(bool saving);
 
+    // Reads a value in its text form (decimal integer, "true"/"false", the text), or nothing when
+    // the key is absent.
+    using TextReader = std::function<std::optional<std::string>(std::string_view key)>;
+    // How a value written in memory while saving was paused meets the file when it is written back:
+    // another copy of the game may have written the same key meanwhile. Given the key, the file's
+    // values and memory's, the rule returns the text form to write. Keys without a rule are written
+    // as memory holds them.
+    using MergeRule = std::function<std::string(std::string_view key, const TextReader& file, const TextReader& kept)>;
+    // The rule for every key that starts with `prefix`; an empty rule removes it.
+    static void setMergeRule(std::string prefix, MergeRule rule);
+    // The rule's text for `key` given the two copies, or nothing when no rule covers the key (for a
+    // host that merges copies of the file itself).
+    static std::optional<std::string> mergedText(std::string_view key, const TextReader& file, const TextReader& kept);
+
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
     ~UserDefault();
@@ -133,6 +148,9 @@ private:
     void keepInMemory(const std::string& path, const char* what, const std::string& why,
                       sqlite3* seedFrom = nullptr);
     void tryResume();
+    // Rewrites the unsaved writes that have a merge rule with what the rule makes of `file` and memory.
+    void mergeUnsaved(sqlite3* file);
+    static std::optional<std::string> textOf(sqlite3* db, std::string_view key);
     void record(Op op);
     bool prepareSchema();
     void close();

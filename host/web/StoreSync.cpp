@@ -91,9 +91,29 @@ void StoreSync::beforeWrite(const std::string& otherFile) {
     int taken = 0;
     {
         UserDefault::Batch batch;
+        auto reader = [](const Entries& from) {
+            return [&from](std::string_view key) -> std::optional<std::string> {
+                const auto it = from.find(std::string(key));
+                return it == from.end() ? std::nullopt : std::optional<std::string>(it->second.value);
+            };
+        };
         auto take = [&](const std::string& key) {
-            // A key this tab changed since its last sync keeps this tab's value.
-            if (!same(mine, m_base, key) || same(mine, theirs, key)) {
+            if (same(mine, theirs, key)) {
+                return;
+            }
+            // A key both tabs changed meets the other copy through the store's merge rule, where one
+            // covers it (a level's found positions); otherwise this tab's value stays.
+            if (!same(mine, m_base, key)) {
+                const auto it = mine.find(key);
+                if (it == mine.end() || !theirs.contains(key) || same(theirs, m_base, key)) {
+                    return;
+                }
+                if (auto merged = UserDefault::mergedText(key, reader(theirs), reader(mine))) {
+                    UserDefault::Entry e = it->second;
+                    e.value = *merged;
+                    put(store, e);
+                    ++taken;
+                }
                 return;
             }
             const auto it = theirs.find(key);

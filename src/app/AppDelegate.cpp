@@ -1,6 +1,7 @@
 #include "app/AppDelegate.hpp"
 
 #include "app/HelloWorld.hpp"
+#include "data/FindsMerge.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
@@ -27,6 +28,8 @@ stage::Size AppDelegate::designSizeForFrame(stage::Size frame) {
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
+    // Finds kept in memory during a long lock meet the other copy's in the file.
+    data::FindsMerge::install();
     Director& director = Director::getInstance();
     if (!director.hasView()) {
         director.createView(kGameTitle);

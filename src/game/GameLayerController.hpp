@@ -68,7 +68,8 @@ public:
     // current level.
     void enter() override;
     // Judges a touch at a window point: a find, a repeat on a found difference, or a miss. Only while
-    // the screen is entered, the game is started, the mode is not REVIEW and the point is in a picture.
+    // the screen is entered, the game is started, the mode is not REVIEW and the point is in a picture;
+    // the point is taken where it lands on the picture at any zoom.
     void onTouch(stage::Vec2 point) override;
     // What onTouch at a window point would make of it now, null when it would not judge it;
     // changes nothing.

@@ -80,13 +80,14 @@ public:
     // True exactly when the layer root's x equals half the window width.
     bool onEnter() const;
 
-    // Judges a touch (window coordinates) while the game state is started and the layer is on screen.
+    // Judges a touch (window coordinates) while the game state is started and the layer is on screen,
+    // where it lands on the picture at any zoom; a wrong one is crossed there.
     void onTouch(stage::Vec2 point) override;
     // What onTouch at a window point would make of it now, null when it would not judge it;
     // changes nothing.
     std::optional<play::PictureBoard::Verdict> verdictAt(stage::Vec2 point) const;
     // True when the point lies strictly inside the top frame (anchored at its centre) or the bottom
-    // frame (anchored at the middle of its top edge), after the device-class offset.
+    // frame (anchored at the middle of its top edge), as placed in the layer.
     bool isTouchInPic(stage::Vec2 point) const;
     // Find sound and a mark on both pictures at `picturePoint` (picture space, origin bottom-left);
     // when the pair is complete, the next pair follows.

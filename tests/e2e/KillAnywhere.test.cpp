@@ -672,8 +672,9 @@ private:
                 }
             }
         }
-        // The last star lands at most 0.5 s plus a flight of about a second later.
-        m_game->send("wait 1.7\ndump GameLayer\nuserdata\nquit\n");
+        // The last tap is judged when it ends, a frame after it began; its star lands at most 0.5 s
+        // plus a flight of a little over a second later.
+        m_game->send("wait 2\ndump GameLayer\nuserdata\nquit\n");
         if (!expect("dump", doc)) {
             return;
         }

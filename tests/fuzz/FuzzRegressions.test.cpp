@@ -2,6 +2,8 @@
 #include "../../fuzz/ImageEntry.hpp"
 #include "../../fuzz/LayoutEntry.hpp"
 #include "../../fuzz/LevelTableEntry.hpp"
+#include "../../fuzz/PackEntry.hpp"
+#include "../../fuzz/PictureFileEntry.hpp"
 #include "../../fuzz/SoundEntry.hpp"
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
@@ -32,6 +34,7 @@ struct Fuzzer {
 const Fuzzer kFuzzers[] = {
     {"level_table", fuzzLevelTable}, {"layout", fuzzLayout}, {"atlas", fuzzAtlas},
     {"value_list", fuzzValueList},   {"store", fuzzStore},   {"image", fuzzImage}, {"sound", fuzzSound},
+    {"pack", fuzzPack},              {"picture_file", fuzzPictureFile},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& folder) {

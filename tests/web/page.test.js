@@ -98,3 +98,62 @@ async function play(page, game, url, t) {
   await page.screenshot({ path: shot, scale: 'css' });
   assert.ok(fs.statSync(shot).size > 10000, 'the screenshot shows something');
 }
+
+// Two fingers spreading on the top picture zoom both pictures together; a one-finger drag then pans
+// them; neither is judged as a miss.
+test('a pinch with two fingers zooms both pictures and a drag pans them', async (t) => {
+  const { browser, url } = await h.launch(t);
+  const context = await browser.newContext({ ...h.PHONE, serviceWorkers: 'block' });
+  const page = await context.newPage();
+  const problems = h.watchProblems(page);
+  const game = new h.Game(page);
+  try {
+    await page.goto(url);
+    await game.shown('HomeLayer/panel_home/btn_level');
+    await h.openLevelOne(game, t);
+    await page.locator('#wait').waitFor({ state: 'hidden' });
+    const picture = await game.until('the top picture', (tree) => h.pictureIn(h.find(tree, ['GameLayer', 'box_top'])));
+    const c = h.centre(picture);
+    const cdp = await context.newCDPSession(page);
+    const points = async (spread) => {
+      const a = await game.pagePoint(c.x - spread / 2, c.y);
+      const b = await game.pagePoint(c.x + spread / 2, c.y);
+      return [{ x: a.x, y: a.y, id: 1 }, { x: b.x, y: b.y, id: 2 }];
+    };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: await points(100) });
+    for (let i = 1; i <= 10; ++i) {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: await points(100 + 10 * i) });
+      await page.waitForTimeout(20);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const zoomed = await game.until('both pictures at 2x', (tree) => {
+      const top = h.pictureIn(h.find(tree, ['GameLayer', 'box_top']));
+      const bottom = h.pictureIn(h.find(tree, ['GameLayer', 'box_bottom']));
+      const near = (p) => Math.abs(p.scale[0] - 2) < 0.01;
+      return near(top) && near(bottom) ? top : null;
+    });
+
+    const from = await game.pagePoint(c.x, c.y);
+    const to = await game.pagePoint(c.x + 60, c.y - 40);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from.x, y: from.y, id: 3 }] });
+    for (let i = 1; i <= 10; ++i) {
+      const x = from.x + ((to.x - from.x) * i) / 10;
+      const y = from.y + ((to.y - from.y) * i) / 10;
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y, id: 3 }] });
+      await page.waitForTimeout(20);
+    }
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await game.until('the pictures panned', (tree) => {
+      const top = h.pictureIn(h.find(tree, ['GameLayer', 'box_top']));
+      // Touch points are whole CSS pixels, about two design units each.
+      return Math.abs(top.world[0] - zoomed.world[0] - 60) < 4 && Math.abs(top.world[1] - zoomed.world[1] + 40) < 4;
+    });
+    await page.waitForTimeout(500);
+    const top = h.pictureIn(h.find(await game.tree(), ['GameLayer', 'box_top']));
+    assert.equal((top.children || []).filter((m) => m.image === 'pic/image_no.png').length, 0, 'no gesture is a miss');
+  } catch (e) {
+    await h.keepFailure(page, game, 'pinch');
+    throw e;
+  }
+  assert.deepEqual(problems, []);
+});

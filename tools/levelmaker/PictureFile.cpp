@@ -1,6 +1,7 @@
 #include "PictureFile.hpp"
 
 #include "PhotoReader.hpp"
+#include "PictureHeader.hpp"
 
 #include <algorithm>
 #include <cairo.h>
@@ -59,6 +60,9 @@ bool PictureFile::isPicture(const std::string& name) {
 }
 
 assetgen::Image PictureFile::load(const std::string& path) {
+    if (std::string why; !PictureHeader::check(path, why)) {
+        throw std::runtime_error(why);
+    }
     const std::string ext = lowerExtension(path);
     if (ext == "png") {
         return loadPng(path);

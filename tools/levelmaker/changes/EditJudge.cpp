@@ -16,6 +16,8 @@ constexpr float kNewEdge = 10.0f;
 constexpr int kTextureRing = 6;
 // A ring pixel at this step lies on an outline.
 constexpr float kOutlineStep = 20.0f;
+// A filled pixel this far (CIELAB dE76) from the ring's mean colour is off the ground.
+constexpr double kSpeckColour = 15.0;
 // Ring colours a fill is compared with.
 constexpr std::size_t kGroundSamples = 96;
 
@@ -126,6 +128,30 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         v.ringSpread = ground.empty() ? 0.0 : spread / static_cast<double>(ground.size());
         if (v.ringSpread > kMaxRingSpread) {
             v.fault = "borders more than one ground";
+            return v;
+        }
+        // Specks: a fill holds no more pixels off the ground's colour than the ground itself does; more
+        // is a piece of the object (a dark rim, a shadow) dragged into the hole.
+        auto strayShare = [&](const cv::Mat& where) {
+            int stray = 0;
+            int all = 0;
+            for (int y = 0; y < where.rows; ++y) {
+                for (int x = 0; x < where.cols; ++x) {
+                    if (where.at<std::uint8_t>(y, x) != 0) {
+                        const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+                        const double d = std::sqrt((p[0] - ringMean[0]) * (p[0] - ringMean[0]) +
+                                                   (p[1] - ringMean[1]) * (p[1] - ringMean[1]) +
+                                                   (p[2] - ringMean[2]) * (p[2] - ringMean[2]));
+                        stray += d > kSpeckColour ? 1 : 0;
+                        ++all;
+                    }
+                }
+            }
+            return all > 0 ? static_cast<double>(stray) / all : 0.0;
+        };
+        v.specks = strayShare(fill) - strayShare(ring);
+        if (v.specks > kMaxSpecks) {
+            v.fault = "leaves specks of the object where it filled";
             return v;
         }
         double sum = 0;

@@ -24,6 +24,8 @@ struct EditVerdict {
     // Mean CIELAB distance of the fill's ring from its mean colour: how much more than one ground it
     // borders.
     double ringSpread = 0;
+    // Share of filled pixels off the ground's colour, less the ring's own share: specks of the object.
+    double specks = 0;
     std::string fault; // empty when the edit is good enough to show
 
     bool ok() const { return fault.empty(); }
@@ -38,8 +40,9 @@ public:
     static constexpr double kMinTexture = 0.45;
     static constexpr double kMaxTexture = 2.2;
     static constexpr double kMaxGroundSpread = 6.0;
-    static constexpr double kMaxOutlineShare = 0.3;
+    static constexpr double kMaxOutlineShare = 0.12;
     static constexpr double kMaxRingSpread = 12.0;
+    static constexpr double kMaxSpecks = 0.02;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;
     // The changed box must leave a margin inside the 80 x 80 touch square.

@@ -6,14 +6,21 @@
 #include <opencv2/photo.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace levelmaker::changes {
 namespace {
 
 constexpr double kInpaintRadius = 4.0;
-// What is filled reaches this far beyond the segment: its soft edge, or the outline drawn round it.
-constexpr int kHoleGrow = 4;
+// What is filled reaches beyond the segment by the first of these growths whose ring is plain ground:
+// past its soft edge, or the outline drawn round it. A ring with more than kMaxStray of its pixels
+// kStrayColour from its mean colour still holds a piece of the object (ears, a string, an outline) or
+// another object, and an inpainting there leaves a ghost.
+constexpr std::array<int, 3> kHoleGrowths = {3, 5, 7};
+constexpr int kGroundRing = 5;
+constexpr double kStrayColour = 18.0;
+constexpr double kMaxStray = 0.015;
 // A segment this saturated (HSV, 0..1) shows a change of hue.
 constexpr double kMinSaturation = 0.2;
 // The share of its border on an outline that a segment needs to be taken for a whole object.
@@ -85,10 +92,49 @@ cv::Rect around(const cv::Rect& box, int pad, const cv::Mat& picture) {
     return grown & cv::Rect(0, 0, picture.cols, picture.rows);
 }
 
-Edit removed(EditKind kind, const cv::Mat& picture, const Region& region) {
+// The hole to fill for taking the segment away, or nothing when no growth of it is ringed by plain
+// ground alone.
+std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area) {
+    cv::Mat lab;
+    original.convertTo(lab, CV_32FC3, 1.0 / 255.0);
+    cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
+    for (const int grow : kHoleGrowths) {
+        cv::Mat hole = maskIn(region, area, grow);
+        cv::Mat outer;
+        cv::dilate(hole, outer, ellipse(kGroundRing));
+        const cv::Mat ring = outer & ~hole;
+        const int n = cv::countNonZero(ring);
+        if (n == 0) {
+            continue;
+        }
+        const cv::Scalar mean = cv::mean(lab, ring);
+        int stray = 0;
+        for (int y = 0; y < ring.rows; ++y) {
+            for (int x = 0; x < ring.cols; ++x) {
+                if (ring.at<std::uint8_t>(y, x) != 0) {
+                    const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+                    const double d =
+                        std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
+                                  (p[2] - mean[2]) * (p[2] - mean[2]));
+                    stray += d > kStrayColour ? 1 : 0;
+                }
+            }
+        }
+        if (stray <= kMaxStray * n) {
+            return hole;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Edit> removed(EditKind kind, const cv::Mat& picture, const Region& region) {
     const cv::Rect area = around(region.box, EditMaker::kPad, picture);
     const cv::Mat original = picture(area);
-    const cv::Mat hole = maskIn(region, area, kHoleGrow);
+    const std::optional<cv::Mat> found = holeFor(original, region, area);
+    if (!found) {
+        return std::nullopt;
+    }
+    const cv::Mat hole = *found;
     cv::Mat out;
     cv::inpaint(original, hole, out, kInpaintRadius, cv::INPAINT_TELEA);
     return finish(kind, area, original, out, hole);
@@ -238,14 +284,20 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
                            int pad) {
     const cv::Rect area = around(region.box, pad, picture);
     const cv::Mat original = picture(area);
-    const cv::Mat hole = maskIn(region, area, kHoleGrow);
+    const std::optional<cv::Mat> found = holeFor(original, region, area);
+    if (!found) {
+        return std::nullopt;
+    }
+    const cv::Mat hole = *found;
     cv::Mat background;
     cv::inpaint(original, hole, background, kInpaintRadius, cv::INPAINT_TELEA);
+    // The object with its outline (the hole, less the ground at its rim) is what moves.
+    cv::Mat object;
+    cv::erode(hole, object, ellipse(1));
     cv::Mat moved;
     cv::warpAffine(original, moved, warp, area.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     cv::Mat movedMask;
-    cv::warpAffine(maskIn(region, area, 0), movedMask, warp, area.size(), cv::INTER_LINEAR,
-                   cv::BORDER_CONSTANT, 0);
+    cv::warpAffine(object, movedMask, warp, area.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT, 0);
     const cv::Mat out = blend(background, moved, movedMask);
     return finish(kind, area, original, out, hole & ~(movedMask > 0));
 }

@@ -24,7 +24,7 @@ namespace levelmaker::changes {
 class EditMaker {
 public:
     // Margin around the segment's box that an edit may touch.
-    static constexpr int kPad = 10;
+    static constexpr int kPad = 14;
 
     // `picture` is CV_8UC3; `taken` (CV_8U, picture-sized) marks places a duplicate must not go.
     static std::optional<Edit> make(EditKind kind, const cv::Mat& picture, const Region& region,

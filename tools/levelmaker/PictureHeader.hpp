@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace levelmaker {
+
+// The gate every picture passes before a decoder sees it: a regular file of at most kMaxFileBytes
+// whose JPEG or PNG header gives a size of at most kMaxPixels. A header that claims a giant picture
+// costs nothing but this check. Other kinds pass to their own readers.
+class PictureHeader {
+public:
+    static constexpr long long kMaxFileBytes = 256LL << 20;
+    static constexpr long long kMaxPixels = 50'000'000;
+
+    // True when the file may be decoded; false with the reason, naming the file.
+    static bool check(const std::string& path, std::string& why);
+
+    PictureHeader() = delete;
+};
+
+} // namespace levelmaker
