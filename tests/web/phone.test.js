@@ -169,7 +169,7 @@ test('a pack link plays the pack; a broken pack is refused and the built-in leve
   });
 });
 
-test('two tabs share one store: a find in one survives a later write in the other', async (t) => {
+test('two tabs share one store: a find in one survives later writes in the other, finds in the same level too', async (t) => {
   const { browser, url } = await h.launch(t);
   const context = await browser.newContext({ ...h.PHONE, serviceWorkers: 'block' });
   // The older tab first: both hold the store as it was before the find.
@@ -188,13 +188,20 @@ test('two tabs share one store: a find in one survives a later write in the othe
     const before = await syncs(older);
     await g1.click('HomeLayer/panel_home/btn_music_off');
     await synced(older, before);
-    // A third tab reads what IndexedDB holds: both the find and the music switch.
+    // Then it finds another difference of the same level.
+    await h.openLevelOne(g1, t);
+    const marked = await g1.until('level 1 in the older tab', (tree) => topMarks(tree) >= 0 && String(topMarks(tree)));
+    const afterMusic = await syncs(older);
+    await h.touchDifference(g1, positions(await h.levelOne(older))[1], t);
+    await g1.until('its find', (tree) => topMarks(tree) === Number(marked) + 1);
+    await synced(older, afterMusic);
+    // A third tab reads what IndexedDB holds: both finds and the music switch.
     const third = await context.newPage();
     const g3 = new h.Game(third);
     await third.goto(url);
     await g3.shown('HomeLayer/panel_home/btn_music_on');
     await h.openLevelOne(g3, t);
-    await g3.until('the find of the other tab', (tree) => topMarks(tree) === 1);
+    await g3.until('the finds of both tabs', (tree) => topMarks(tree) === 2);
   });
   assert.deepEqual(problems, []);
 });
