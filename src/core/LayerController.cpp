@@ -28,9 +28,13 @@ float LayerController::touchTargetSize() {
     if (frame.width <= 0.f || design.width <= 0.f) {
         return kTarget;
     }
-    // 88 design points, and never fewer than 88 pixels: 44 points on a phone of two pixels a point,
-    // which a small phone (640 pixels wide) still has while it shows fewer pixels a design point.
-    return kTarget * std::max(1.f, design.width / frame.width);
+    // 88 design points, and never fewer than 88 pixels down to a frame 640 pixels wide: 44 points
+    // on the smallest phones of two pixels a point, which show fewer pixels a design point. A
+    // narrower frame (a small browser window) keeps that size rather than grow the top bar's
+    // buttons over the pictures.
+    constexpr float kSmallestPhone = 640.f;
+    const float perPixel = design.width / std::max(frame.width, kSmallestPhone);
+    return kTarget * std::max(1.f, perPixel);
 }
 
 void LayerController::fitTouchTargets(stage::scene::Node* root) {

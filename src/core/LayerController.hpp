@@ -53,7 +53,8 @@ public:
     // The window size (the design resolution size).
     static stage::Size winSize();
     // The smallest touch area of a control, in design points: 88 (44 points on a phone 750 pixels
-    // wide), and never fewer than 88 frame pixels (more design points on a smaller frame).
+    // wide), and never fewer than 88 frame pixels on frames down to 640 pixels wide (more design
+    // points on a smaller frame, 103 at most).
     static float touchTargetSize();
     // Gives every button under `root` (null-safe) the touch area touchTargetSize() at least.
     static void fitTouchTargets(stage::scene::Node* root);

@@ -110,6 +110,7 @@ void LevelLayerController::initial() {
         });
     }
     createLevelItem();
+    createPageDots();
 
     m_btnBack = bindButton(m_layer, "btn_back", [this] { onBack(); });
     m_btnLeft = bindButton(m_layer, "btn_left", [this] { onLeft(); });
@@ -149,6 +150,26 @@ void LevelLayerController::showArrows() {
     const int count = m_pageView ? m_pageView->getPageCount() : 0;
     setShown(m_btnLeft, page > 0);
     setShown(m_btnRight, page + 1 < count);
+    for (std::size_t i = 0; i < m_pageDots.size(); ++i) {
+        m_pageDots[i]->setSpriteFrame(static_cast<int>(i) == page ? kDotOn : kDotOff);
+    }
+}
+
+void LevelLayerController::createPageDots() {
+    const int count = m_pageView ? m_pageView->getPageCount() : 0;
+    if (count < 2 || !m_layer) {
+        return;
+    }
+    const float x0 = centreX() - kDotSpacing * static_cast<float>(count - 1) * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        stage::RefPtr<stage::scene::Sprite> dot = stage::scene::Sprite::createWithSpriteFrameName(kDotOff);
+        if (!dot) {
+            return;
+        }
+        dot->setPosition(x0 + kDotSpacing * static_cast<float>(i), kDotY);
+        m_layer->addChild(dot.get(), kDotZ);
+        m_pageDots.push_back(dot.get());
+    }
 }
 
 float LevelLayerController::itemX(float pageWidth) {

@@ -34,7 +34,8 @@ class HomeLayerController;
 //
 // A level is finished when its stored star number equals its number of differences. An item whose
 // level has no record in the level table shows no star row and is never finished; missing layout
-// nodes leave out what needs them. An arrow shows only where a page lies on its side.
+// nodes leave out what needs them. An arrow shows only where a page lies on its side; a row of dots
+// under the list tells the page shown.
 class LevelLayerController : public core::LayerController {
 public:
     static constexpr int kItemsPerPage = 8;
@@ -81,8 +82,15 @@ private:
     static constexpr float kPadPageWidth = 865.f;
     // x of an item on a page `pageWidth` wide.
     static float itemX(float pageWidth);
-    // Shows each arrow only where there is a page on its side.
+    // Shows each arrow only where there is a page on its side, and lights the page's dot.
     void showArrows();
+    // A row of dots under the list, one a page, when there are two pages or more.
+    void createPageDots();
+    static constexpr const char* kDotOff = "ui/page_dot.png";
+    static constexpr const char* kDotOn = "ui/page_dot_on.png";
+    static constexpr float kDotSpacing = 36.f;
+    static constexpr float kDotY = 52.f;
+    static constexpr int kDotZ = 3;
     // Number of differences of `level`, or -1 when it has no record.
     int diffCountOf(int level) const;
     void onBack();
@@ -104,6 +112,7 @@ private:
     stage::ui::Button* m_btnLeft = nullptr;
     stage::ui::Button* m_btnRight = nullptr;
     float m_pageLayoutWidth = 0.f;
+    std::vector<stage::scene::Sprite*> m_pageDots;
     stage::ui::Button* m_btnShow = nullptr;
     stage::ui::Button* m_btnReplay = nullptr;
     stage::ui::Button* m_btnStart = nullptr;

@@ -1,5 +1,6 @@
 #include "menus/LevelLayerController.hpp"
 
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/PageView.hpp"
 #include "engine/ui/TextAtlas.hpp"
@@ -37,6 +38,21 @@ protected:
         dispatcher.touchEnded(1, at);
     }
 
+    // The x of each page dot under the list, and which of them is lit (-1 for none).
+    int litDot(std::size_t& dots) const {
+        dots = 0;
+        int lit = -1;
+        for (const auto& child : levelNode("Page")->getParent()->getChildren()) {
+            const auto* dot = dynamic_cast<const stage::scene::Sprite*>(child.get());
+            if (dot && dot->getImageName().find("page_dot") != std::string::npos) {
+                if (dot->getImageName().ends_with("page_dot_on.png")) {
+                    lit = static_cast<int>(dots);
+                }
+                ++dots;
+            }
+        }
+        return lit;
+    }
     bool detailOpen() const { return std::fabs(levelNode("finish_panel")->getPositionX() - 375.f) < 0.01f; }
 
     int currentPage() const { return level().getPageView()->getCurrentPageIndex(); }
@@ -251,6 +267,9 @@ TEST_F(LevelSelectTest, ArrowsTurnPagesWithinTheList) {
         run(0.4);
         EXPECT_TRUE(levelNode("btn_left")->isVisible());
         EXPECT_EQ(levelNode("btn_right")->isVisible(), i < 7) << "on page " << currentPage();
+        std::size_t dots = 0;
+        EXPECT_EQ(litDot(dots), currentPage());
+        EXPECT_EQ(dots, 8u);
     }
     EXPECT_EQ(currentPage(), 7);
     EXPECT_EQ(effectCount("snd_btn.mp3"), 7);

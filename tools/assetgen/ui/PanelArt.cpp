@@ -79,6 +79,9 @@ void PanelArt::paint(ImageSet& frames) const {
         Canvas& canvas = frames.add("ui/tip_badge.png", 92, 46);
         UiPainter(canvas.cr()).capsule(1, 1, 90, 44, 20, pal::rose, 4);
     }
+    // One dot per page of the level list; the page shown is lit.
+    UiPainter(frames.add("ui/page_dot.png", 28, 28).cr()).disc(14, 14, 12, pal::slate, 3);
+    UiPainter(frames.add("ui/page_dot_on.png", 28, 28).cr()).disc(14, 14, 12, pal::amber, 3);
     {
         // Where the count-down badge was: the tip is free now.
         Canvas& canvas = frames.add("ui/tip_ready.png", 92, 46);
