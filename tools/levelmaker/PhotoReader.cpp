@@ -1,6 +1,7 @@
 #include "PhotoReader.hpp"
 
 #include "ExifOrientation.hpp"
+#include "PictureHeader.hpp"
 
 #include <csetjmp>
 #include <cstdio>
@@ -154,6 +155,11 @@ assetgen::Image PhotoReader::heic(const std::string& path) {
     }
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, &heif_image_handle_release);
+    // The container's size, before a pixel is decoded.
+    if (std::string why; !PictureHeader::withinCap(path, heif_image_handle_get_width(handle.get()),
+                                                   heif_image_handle_get_height(handle.get()), why)) {
+        throw std::runtime_error(why);
+    }
     heif_image* rawImage = nullptr;
     // The decoder applies the file's rotation and mirroring itself.
     if (heif_error e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
