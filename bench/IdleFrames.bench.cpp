@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
 
     std::printf("frames_drawn_idle_10s: %llu (level list), %llu (paused level)\n",
                 static_cast<unsigned long long>(listIdle), static_cast<unsigned long long>(pausedIdle));
-    std::printf("tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms of it the "
-                "tap's own handling, the level's entry)\n",
-                frames, ms, tapMs);
+    std::printf(
+        "tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms of it the "
+        "tap's own handling, the level's entry)\n",
+        frames, ms, tapMs);
     Director::getInstance().setRenderer(&game->software());
     game.reset();
     return 0;

@@ -101,6 +101,7 @@ public:
         return m_frames.empty() ? 0 : static_cast<double>(n) / static_cast<double>(m_frames.size());
     }
     SDL_Surface* surface() const { return m_surface.get(); }
+    SDL_Renderer* renderer() const { return m_sdl.get(); }
 
 private:
     // A picture's source rectangle scaled once to the size it is shown at.

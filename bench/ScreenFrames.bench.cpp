@@ -127,7 +127,11 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
         for (int i = 0; i < cycle; ++i) {
             const auto f0 = Clock::now();
             g_game->frame();
-            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - f0).count());
+            const double took = std::chrono::duration<double>(Clock::now() - f0).count();
+            worst = std::max(worst, took);
+            if (std::getenv("SPOTDIFF_BENCH_SLOW") && took > 0.008) {
+                std::fprintf(stderr, "%s: frame %d of a cycle took %.1f ms\n", name, i, took * 1e3);
+            }
         }
         const auto e1 = Clock::now();
         for (int i = 0; i < cycle; ++i) {

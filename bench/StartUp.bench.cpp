@@ -1,23 +1,31 @@
 // Start-up of the real game, from the start-up hook to the first frame of the main scene (launching,
 // the loading scene's first frame, its forty ticks passed in two virtual-clock steps, the one-time
 // initialisation that builds every screen, the first main-scene frame drawn by the software
-// renderer), against the bare floor of reading and parsing the same files alone, single-threaded,
-// interleaved with the start-ups in the same run: every layout file
-// (RapidJSON), the atlas property list (pugixml), the level table (RapidJSON) and every picture the
-// start-up left in the texture cache, decoded by SDL_image into a surface. The picture list is taken
-// from a real start-up in the same process. Also prints the first, cold start-up of the process, to
-// the first home-screen frame, from the start-up hook and from the process's own start time.
+// renderer), against the floor of a plain program doing the same file work: the pictures start-up
+// really decodes (found by watching the decoder during a real start-up in the same process) decoded
+// on as many threads as the game decodes on (libpng's simplified API and TurboJPEG, into RGBA), while
+// the main thread reads and parses every layout file (RapidJSON), the atlas property list (pugixml)
+// and the level table (RapidJSON). Interleaved with the start-ups in the same run. Also prints the
+// first, cold start-up of the process, to the first home-screen frame, from the start-up hook and
+// from the process's own start time.
 #include "GameBench.hpp"
 
-#include <SDL_image.h>
+#include "engine/render/ImageDecoder.hpp"
+
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
+#include <turbojpeg.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,11 +51,35 @@ std::string slurp(const std::string& path) {
     return out.str();
 }
 
+// Passes decoding on to the installed decoder and keeps the bytes of every file it was given.
+class WatchingDecoder final : public stage::render::ImageDecoder {
+public:
+    explicit WatchingDecoder(std::shared_ptr<const stage::render::ImageDecoder> inner)
+        : m_inner(std::move(inner)) {}
+    std::optional<stage::render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
+                                                      std::string& error) const override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_seen.emplace_back(bytes.begin(), bytes.end());
+        }
+        return m_inner->decode(bytes, error);
+    }
+    void endThread() const override { m_inner->endThread(); }
+    std::vector<std::vector<std::uint8_t>> seen() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_seen;
+    }
+
+private:
+    std::shared_ptr<const stage::render::ImageDecoder> m_inner;
+    mutable std::mutex m_mutex;
+    mutable std::vector<std::vector<std::uint8_t>> m_seen;
+};
+
 // The files of the asset root that a start-up reads: every layout, the atlas, the table, and the
-// pictures now in the texture cache.
-Files filesOfStartUp(const std::string& root) {
+// pictures whose bytes the decoder was given.
+Files filesOfStartUp(const std::string& root, const std::vector<std::vector<std::uint8_t>>& decoded) {
     Files files;
-    auto& cache = stage::render::TextureCache::getInstance();
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         if (!entry.is_regular_file()) {
             continue;
@@ -60,15 +92,63 @@ Files filesOfStartUp(const std::string& root) {
             files.plist = path;
         } else if (entry.path().filename() == "LevelPos.json") {
             files.table = path;
-        } else if ((ext == ".png" || ext == ".jpg") && cache.getTextureForKey(path)) {
-            files.images.push_back(path);
+        } else if (ext == ".png" || ext == ".jpg") {
+            const std::string text = slurp(path);
+            const bool wasDecoded = std::any_of(decoded.begin(), decoded.end(), [&](const auto& bytes) {
+                return bytes.size() == text.size() &&
+                       std::equal(bytes.begin(), bytes.end(), text.begin(),
+                                  [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+            });
+            if (wasDecoded) {
+                files.images.push_back(path);
+            }
         }
     }
     return files;
 }
 
-// Reads and parses the start-up's files alone, single-threaded, each once.
+// The game's decoding threads: as the texture cache starts them.
+unsigned decodeThreads() {
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    return std::min(4u, cores - 1);
+}
+
+void decodeAlone(const std::string& path) {
+    const std::string bytes = slurp(path);
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0) {
+        tjhandle tj = tjInitDecompress();
+        int w = 0, h = 0, sub = 0, space = 0;
+        auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        tjDecompressHeader3(tj, data, static_cast<unsigned long>(bytes.size()), &w, &h, &sub, &space);
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        tjDecompress2(tj, data, static_cast<unsigned long>(bytes.size()), rgba.data(), w, w * 4, h, TJPF_RGBA,
+                      0);
+        benchmark::DoNotOptimize(rgba.data());
+        tjDestroy(tj);
+        return;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        return;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> rgba(PNG_IMAGE_SIZE(image));
+    png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr);
+    benchmark::DoNotOptimize(rgba.data());
+}
+
+// The start-up's files alone: the pictures on the game's number of threads, the rest on this one.
 void filesAlone() {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < std::min<std::size_t>(decodeThreads(), g_files.images.size()); ++t) {
+        workers.emplace_back([&] {
+            for (std::size_t i = next++; i < g_files.images.size(); i = next++) {
+                decodeAlone(g_files.images[i]);
+            }
+        });
+    }
     for (const std::string& path : g_files.layouts) {
         const std::string text = slurp(path);
         rapidjson::Document doc;
@@ -86,10 +166,8 @@ void filesAlone() {
         doc.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(doc.IsArray());
     }
-    for (const std::string& path : g_files.images) {
-        SDL_Surface* surface = IMG_Load_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-        benchmark::DoNotOptimize(surface);
-        SDL_FreeSurface(surface);
+    for (std::thread& w : workers) {
+        w.join();
     }
 }
 
@@ -120,8 +198,9 @@ void BM_StartUp(benchmark::State& state) {
     state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
     state.counters["pictures"] = static_cast<double>(g_files.images.size());
     g_ratio = alone > 0 ? game / alone : 0;
-    g_detail = stage::format("%.1f ms against %.1f ms for the files alone", n ? game / n * 1e3 : 0,
-                             n ? alone / n * 1e3 : 0);
+    g_detail = stage::format("%.1f ms against %.1f ms for the files alone (%zu pictures on %u threads)",
+                             n ? game / n * 1e3 : 0, n ? alone / n * 1e3 : 0, g_files.images.size(),
+                             decodeThreads());
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
@@ -158,7 +237,16 @@ int main(int argc, char** argv) {
     const double coldLaunch =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - coldStart).count();
     const double sinceProcess = secondsSinceProcessStart();
-    g_files = filesOfStartUp(assets);
+    g_game->tearDown();
+    // A second start-up, watched: the pictures it decodes are the floor's.
+    auto watching = std::make_unique<WatchingDecoder>(stage::render::ImageDecoder::currentShared());
+    const WatchingDecoder* watched = watching.get();
+    stage::render::ImageDecoder::setCurrent(std::move(watching));
+    if (!g_game->launch()) {
+        std::fprintf(stderr, "the game did not reach its main scene\n");
+        return 1;
+    }
+    g_files = filesOfStartUp(assets, watched->seen());
     g_game->tearDown();
 
     benchmark::Initialize(&argc, argv);

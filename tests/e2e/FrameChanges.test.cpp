@@ -351,9 +351,56 @@ TEST_F(FrameChangeRun, TheExitDialogKeepsEveryTouchFromTheScreensBeneath) {
     }
     ASSERT_TRUE(stay) << "no Stay item in the dialog";
     const auto [sx, sy] = e2e::worldCentre(*stay);
+    // Held down, Stay shows its pressed look: its picture drawn darker.
+    run("down " + std::to_string(sx) + " " + std::to_string(sy));
+    {
+        const GameSession::Object held = m_game->ask("dump", "dump");
+        int darkShown = 0;
+        for (const rapidjson::Value* dialog : dialogsIn((*held)["dump"])) {
+            for (const auto& part : (*dialog)["children"].GetArray()) {
+                if (part["kind"] != "menu" || part["children"].Size() != 2) {
+                    continue;
+                }
+                for (const auto& look : part["children"][1]["children"].GetArray()) {
+                    darkShown += look["visible"].GetBool() && look["color"][0].GetInt() < 255 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(darkShown, 1) << "Stay held down shows no pressed look";
+    }
+    // Let go away from it: nothing happens, the dialog stays.
+    run("up 5 5\nwait 0.1");
+    EXPECT_EQ(dialogsIn((*m_game->ask("dump", "dump"))["dump"]).size(), 1u);
     run("tap " + std::to_string(sx) + " " + std::to_string(sy) + "\nwait 0.3\n" + find);
     EXPECT_EQ(findsSoFar(), 1) << "after Stay, the tap finds";
     EXPECT_EQ(starsOfLevelOne(), 1);
+}
+
+// The 3-2-1-GO count-down stands at the middle of the two pictures, on the shape the run starts on
+// and after every change of shape while it counts.
+TEST_F(FrameChangeRun, TheCountDownStaysCentredOnThePicturesThroughFrameChanges) {
+    start(kShapes[4]);
+    run("wait 4.2\nclick HomeLayer/btn_relay\nwait 0.3\nclick HomeLayer/btn_challenge\nwait 0.1");
+    for (const Shape& shape : {kShapes[4], kShapes[2], kShapes[5], kShapes[7]}) {
+        reshape(shape);
+        const GameSession::Object dump = m_game->ask("dump GameLayer2", "dump");
+        ASSERT_TRUE(dump && dump->HasMember("dump"));
+        const auto& relay = (*dump)["dump"];
+        const rapidjson::Value* shown = nullptr;
+        for (const auto& child : relay["children"].GetArray()) {
+            const std::string image = child.HasMember("image") ? child["image"].GetString() : "";
+            if (child["visible"].GetBool() && (image == "pic/1.png" || image == "pic/2.png" || image == "pic/3.png")) {
+                shown = &child;
+            }
+        }
+        ASSERT_TRUE(shown) << nameOf(shape) << ": no count-down number on show";
+        const WorldRect top = e2e::level::worldOf(*e2e::dumpPath(&relay, "box_top"));
+        const WorldRect bottom = e2e::level::worldOf(*e2e::dumpPath(&relay, "box_bottom"));
+        const auto [x, y] = e2e::worldCentre(*shown);
+        EXPECT_NEAR(x, top.x + top.w / 2, 1.f) << nameOf(shape);
+        EXPECT_NEAR(y, (top.y + top.h + bottom.y) / 2, 1.f) << nameOf(shape);
+        run("wait 0.3");
+    }
 }
 
 } // namespace

@@ -533,7 +533,8 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
             writeSheet(outFolder, options, verdict);
             levels.push_back(level);
             report.lines.push_back("level " + std::to_string(n) + " (" + pair.name +
-                                   "): " + std::to_string(entry.positions.size()) + " differences" + made);
+                                   "): " + std::to_string(entry.positions.size()) +
+                                   (entry.positions.size() == 1 ? " difference" : " differences") + made);
         } catch (const std::exception& e) {
             refuse(e.what());
         }

@@ -55,6 +55,15 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
+// The same cap on the picture's size as PictureHeader puts on JPEG and PNG headers, before decoding.
+void tooLarge(const std::string& path, int w, int h) {
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > PictureHeader::kMaxPixels) {
+        throw std::runtime_error(path + " claims " + std::to_string(w) + " x " + std::to_string(h) +
+                                 " pixels; the level maker reads pictures of up to " +
+                                 std::to_string(PictureHeader::kMaxPixels / 1'000'000) + " million pixels");
+    }
+}
+
 } // namespace
 
 assetgen::Image PhotoReader::jpeg(const std::string& path) {
@@ -125,6 +134,10 @@ assetgen::Image PhotoReader::webp(const std::string& path) {
     const std::vector<std::uint8_t> bytes = readAll(path);
     int w = 0;
     int h = 0;
+    if (!WebPGetInfo(bytes.data(), bytes.size(), &w, &h)) {
+        throw std::runtime_error(path + " is not a readable WebP picture");
+    }
+    tooLarge(path, w, h);
     std::unique_ptr<std::uint8_t, decltype(&WebPFree)> rgba(
         WebPDecodeRGBA(bytes.data(), bytes.size(), &w, &h), &WebPFree);
     if (!rgba) {
@@ -155,11 +168,7 @@ assetgen::Image PhotoReader::heic(const std::string& path) {
     }
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, &heif_image_handle_release);
-    // The container's size, before a pixel is decoded.
-    if (std::string why; !PictureHeader::withinCap(path, heif_image_handle_get_width(handle.get()),
-                                                   heif_image_handle_get_height(handle.get()), why)) {
-        throw std::runtime_error(why);
-    }
+    tooLarge(path, heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
     heif_image* rawImage = nullptr;
     // The decoder applies the file's rotation and mirroring itself.
     if (heif_error e = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,

@@ -116,7 +116,8 @@ bool MixerAudio::doPreloadMusic(const std::string& name, const std::string& path
     return track(name, path) != nullptr;
 }
 
-bool MixerAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop, float fadeInSeconds) {
+bool MixerAudio::doPlayMusic(const std::string& name, const std::string& path, bool loop,
+                             float fadeInSeconds) {
     _Mix_Music* music = track(name, path);
     if (!music) {
         return false;

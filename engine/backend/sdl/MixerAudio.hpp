@@ -39,7 +39,8 @@ public:
 
 protected:
     bool doPreloadMusic(const std::string& name, const std::string& path) override;
-    bool doPlayMusic(const std::string& name, const std::string& path, bool loop, float fadeInSeconds) override;
+    bool doPlayMusic(const std::string& name, const std::string& path, bool loop,
+                     float fadeInSeconds) override;
     void doStopMusic() override;
     bool doIsMusicPlaying() const override;
     bool doPreloadEffect(const std::string& name, const std::string& path) override;

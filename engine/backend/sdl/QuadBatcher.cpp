@@ -230,7 +230,7 @@ void QuadBatcher::plan(Planned& p) {
         // it scales whole before clipping), exactly as the copy is made; one cut by an inner clip it
         // scales from the clipped part, so that one keeps SDL's own stretch.
         SDL_Rect inClip;
-        const Size out = outputSize();
+        const Size out = m_output;
         const bool wholeInClip = SDL_IntersectRect(&dest, &p.clip, &inClip) == SDL_TRUE &&
                                  SDL_RectEquals(&inClip, &dest) == SDL_TRUE;
         const bool pastOutput = dest.x < 0 || dest.y < 0 || dest.x + dest.w > static_cast<int>(out.width) ||
@@ -264,17 +264,16 @@ void QuadBatcher::sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const 
 }
 
 void QuadBatcher::drawPlanned() {
+    m_output = outputSize();
     for (Planned& p : m_plan) {
         plan(p);
     }
     // Back to front: what an opaque copy covers is left out of everything below it.
-    struct Step {
-        const Planned* quad;
-        SDL_Rect piece;
-    };
-    std::vector<Step> steps;
-    std::vector<SDL_Rect> covered;
-    std::vector<SDL_Rect> pieces;
+    std::vector<Step>& steps = m_steps;
+    std::vector<SDL_Rect>& covered = m_covered;
+    std::vector<SDL_Rect>& pieces = m_pieces;
+    steps.clear();
+    covered.clear();
     for (auto it = m_plan.rbegin(); it != m_plan.rend(); ++it) {
         const Planned& p = *it;
         SDL_Rect visible;
@@ -327,7 +326,7 @@ void QuadBatcher::drawPlanned() {
     }
 
     // Black where nothing opaque lies, as the clear of an unplanned frame leaves it.
-    const Size out = outputSize();
+    const Size out = m_output;
     pieces.assign(1, SDL_Rect{0, 0, static_cast<int>(out.width), static_cast<int>(out.height)});
     for (const SDL_Rect& c : covered) {
         cutOut(pieces, c);

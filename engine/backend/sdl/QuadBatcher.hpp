@@ -106,6 +106,15 @@ private:
     bool m_planned = false;
     ScaledCopies m_copies;
     std::vector<Planned> m_plan;
+    // What drawPlanned works with, kept so that a steady screen plans without allocating.
+    struct Step {
+        const Planned* quad;
+        SDL_Rect piece;
+    };
+    std::vector<Step> m_steps;
+    std::vector<SDL_Rect> m_covered;
+    std::vector<SDL_Rect> m_pieces;
+    Size m_output;
     std::size_t m_drawCalls = 0;
     std::size_t m_lastDrawCalls = 0;
 };

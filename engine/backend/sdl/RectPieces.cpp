@@ -1,10 +1,16 @@
 #include "engine/backend/sdl/RectPieces.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace stage::backend::sdl {
 
 void cutOut(std::vector<SDL_Rect>& pieces, const SDL_Rect& cut) {
+    // Most cuts miss every piece: nothing to rebuild then.
+    if (std::none_of(pieces.begin(), pieces.end(),
+                     [&cut](const SDL_Rect& p) { return SDL_HasIntersection(&p, &cut) == SDL_TRUE; })) {
+        return;
+    }
     std::vector<SDL_Rect> out;
     out.reserve(pieces.size() + 4);
     for (const SDL_Rect& p : pieces) {
