@@ -59,18 +59,18 @@ bool webpSize(const std::string& head, long long& width, long long& height) {
     return true;
 }
 
-} // namespace
-
-bool PictureHeader::withinCap(const std::string& path, long long width, long long height, std::string& why) {
+bool withinCap(const std::string& path, long long width, long long height, std::string& why) {
     // Each side first: a PNG's sides reach 2^32 - 1, whose product overflows.
-    if (width <= 0 || height <= 0 || width > kMaxPixels || height > kMaxPixels ||
-        width * height > kMaxPixels) {
+    if (width <= 0 || height <= 0 || width > PictureHeader::kMaxPixels ||
+        height > PictureHeader::kMaxPixels || width * height > PictureHeader::kMaxPixels) {
         why = path + " claims " + std::to_string(width) + " x " + std::to_string(height) +
-              " pixels, more than the " + std::to_string(kMaxPixels) + " a picture may have";
+              " pixels, more than the " + std::to_string(PictureHeader::kMaxPixels) + " a picture may have";
         return false;
     }
     return true;
 }
+
+} // namespace
 
 bool PictureHeader::check(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -7,7 +7,7 @@ namespace levelmaker {
 // The gate every picture passes before a decoder sees it: a regular file of at most kMaxFileBytes
 // whose JPEG, PNG or WebP header gives a size of at most kMaxPixels, whatever the file's name. A header
 // that claims a giant picture costs nothing but this check. A HEIC/HEIF file's size lies in its
-// container; its reader asks withinCap() before decoding. Other kinds pass to their own readers.
+// container; its reader checks it before decoding. Other kinds pass to their own readers.
 class PictureHeader {
 public:
     static constexpr long long kMaxFileBytes = 256LL << 20;
@@ -15,8 +15,6 @@ public:
 
     // True when the file may be decoded; false with the reason, naming the file.
     static bool check(const std::string& path, std::string& why);
-    // True when a picture of width x height pixels may be decoded; false with the reason.
-    static bool withinCap(const std::string& path, long long width, long long height, std::string& why);
 
     PictureHeader() = delete;
 };
