@@ -1,4 +1,4 @@
-#include "host/desktop/PackProgress.hpp"
+#include "host/common/PackProgress.hpp"
 
 #include "engine/io/UserDefault.hpp"
 #include "support/ScopedTempDir.hpp"
