@@ -32,8 +32,9 @@ constexpr double kMinSaturation = 0.2;
 // Darker than this (CIELAB L*) a segment is a shadow, a crack or a hole: it has no colour of its own to
 // change, and a hue turned there shows as a stain.
 constexpr double kMinRecolourLightness = 32.0;
-// A long narrow segment this saturated is a stripe or a letter of its own colour.
-constexpr double kThinRecolourSaturation = 0.2;
+// A long narrow segment this far in hue from its surroundings is a stripe or a letter of its own colour;
+// nearer, it is a lit or shaded streak of the surface it lies on.
+constexpr double kThinRecolourHueApart = 60.0;
 // A segment that differs from its surroundings by lightness alone (a lit streak in wood grain, a glint
 // on water) is light on a surface, not an object of its own colour: CIELAB a*b* distance needed.
 constexpr double kRecolourChromaApart = 10.0;
@@ -261,7 +262,7 @@ std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, ass
     // So does a patch of the ground's own hue (a blade in a meadow, a leaf in a tree).
     // A long narrow segment in pale or muted colour is a part of something (a streak in wood grain, the
     // tip of an antenna): turned alone it leaves a two-tone object.
-    if ((region.thin && region.saturation < kThinRecolourSaturation) ||
+    if ((region.thin && region.hueApart < kThinRecolourHueApart) ||
         region.lightness < kMinRecolourLightness || region.chromaApart < kRecolourChromaApart ||
         region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
         region.hueApart < kRecolourHueApart) {
@@ -413,7 +414,7 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds{EditKind::DeletePart};
-        if (region.saturation >= kThinRecolourSaturation) {
+        if (region.saturation >= kMinSaturation && region.hueApart >= kThinRecolourHueApart) {
             kinds.push_back(EditKind::Recolour);
         }
         rng.shuffle(kinds);
