@@ -71,6 +71,13 @@ void write(Writer& w, const stage::scene::Node& node) {
         const std::string image = sprite->getImageName();
         w.Key("image");
         w.String(image.c_str(), static_cast<rapidjson::SizeType>(image.size()));
+        const stage::Color3B tint = sprite->getColor();
+        w.Key("color");
+        w.StartArray();
+        w.Int(tint.r);
+        w.Int(tint.g);
+        w.Int(tint.b);
+        w.EndArray();
     }
     if (const auto* picture = dynamic_cast<const spotdiff::game::LevelSprite*>(&node);
         picture && picture->getClipRect() && picture->getParent()) {

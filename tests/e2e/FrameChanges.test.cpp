@@ -93,6 +93,7 @@ struct Control {
     WorldRect drawn;
     bool touchable = false;
     WorldRect touch;
+    bool text = false;
 };
 
 // The controls the player can see: layers and panels moved out of the window (the pages of the level
@@ -107,7 +108,7 @@ void collect(const rapidjson::Value& n, const std::string& path, float w, float 
         return;
     }
     if (isControl(n)) {
-        Control c{path, r, false, {}};
+        Control c{path, r, false, {}, kind == "textatlas"};
         if (n.HasMember("touch")) {
             c.touchable = true;
             c.touch = rectOf(n, "touch");
@@ -269,8 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Each control takes touches over at least 44 points on every frame, the phone guideline, even
-// where its picture is smaller; the small phone of 640 x 1136 is the hardest case.
-TEST_F(FrameChangeRun, EveryTouchAreaIsAtLeastFortyFourPointsOnEveryFrame) {
+// where its picture is smaller; the small phone of 640 x 1136 is the hardest case. On phones every
+// number the game writes is at least 2 mm tall (a point is 1/163 inch).
+TEST_F(FrameChangeRun, TouchAreasAreFortyFourPointsOnEveryFrameAndNumbersTwoMillimetresOnPhones) {
+    constexpr float kMillimetresPerPoint = 25.4f / 163.f;
     std::vector<Shape> frames = kShapes;
     frames.push_back({640, 1136, 2.f});
     frames.push_back({1536, 2048, 2.f});
@@ -295,7 +298,13 @@ TEST_F(FrameChangeRun, EveryTouchAreaIsAtLeastFortyFourPointsOnEveryFrame) {
             float w = 0.f;
             float h = 0.f;
             const float pointsPerDesign = static_cast<float>(f.width) / f.pixelsPerPoint;
+            const bool phone = static_cast<float>(std::max(f.width, f.height)) >
+                               1.51f * static_cast<float>(std::min(f.width, f.height));
             for (const Control& c : controls(w, h)) {
+                if (phone && c.text) {
+                    const float mm = c.drawn.h * pointsPerDesign / w * kMillimetresPerPoint;
+                    EXPECT_GE(mm, 2.f) << nameOf(f) << ": " << c.path << " is " << mm << " mm tall";
+                }
                 if (!c.touchable) {
                     continue;
                 }
@@ -351,6 +360,26 @@ TEST_F(FrameChangeRun, TheExitDialogKeepsEveryTouchFromTheScreensBeneath) {
     }
     ASSERT_TRUE(stay) << "no Stay item in the dialog";
     const auto [sx, sy] = e2e::worldCentre(*stay);
+    // Held down, Stay shows its pressed look: its picture drawn darker.
+    run("down " + std::to_string(sx) + " " + std::to_string(sy));
+    {
+        const GameSession::Object held = m_game->ask("dump", "dump");
+        int darkShown = 0;
+        for (const rapidjson::Value* dialog : dialogsIn((*held)["dump"])) {
+            for (const auto& part : (*dialog)["children"].GetArray()) {
+                if (part["kind"] != "menu" || part["children"].Size() != 2) {
+                    continue;
+                }
+                for (const auto& look : part["children"][1]["children"].GetArray()) {
+                    darkShown += look["visible"].GetBool() && look["color"][0].GetInt() < 255 ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(darkShown, 1) << "Stay held down shows no pressed look";
+    }
+    // Let go away from it: nothing happens, the dialog stays.
+    run("up 5 5\nwait 0.1");
+    EXPECT_EQ(dialogsIn((*m_game->ask("dump", "dump"))["dump"]).size(), 1u);
     run("tap " + std::to_string(sx) + " " + std::to_string(sy) + "\nwait 0.3\n" + find);
     EXPECT_EQ(findsSoFar(), 1) << "after Stay, the tap finds";
     EXPECT_EQ(starsOfLevelOne(), 1);

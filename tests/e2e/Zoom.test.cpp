@@ -187,6 +187,29 @@ TEST(Zoom, GesturesCostNothingInEitherMode) {
     }
 }
 
+TEST(Zoom, TheMouseWheelZoomsAtThePointerOnThePicturesOnly) {
+    const Play play = level("1536x2048");
+    TempDir first;
+    const RunResult at1x =
+        e2e::runGame(play.prefix + "dump " + play.box(true) + "\n", first.str(), play.args);
+    ASSERT_NE(pictureOf(at1x, 0), nullptr);
+    const Point at = drawnAt(*pictureOf(at1x, 0), {-100, 80});
+    std::ostringstream s;
+    s << play.prefix << "wheel 20 20 3\ndump " << play.box(true) << "\nwheel " << at.x << " " << at.y
+      << " 2\ndump " << play.box(true) << "\nwheel " << at.x << " " << at.y << " -10\ndump "
+      << play.box(false) << "\n";
+    TempDir data;
+    const RunResult r = e2e::runGame(s.str(), data.str(), play.args);
+    ASSERT_EQ(r.exitCode, 0);
+    ASSERT_NE(pictureOf(r, 2), nullptr);
+    EXPECT_NEAR((*pictureOf(r, 0))["scale"][0].GetFloat(), 1.f, 1e-3f) << "off the pictures";
+    EXPECT_NEAR((*pictureOf(r, 1))["scale"][0].GetFloat(), 1.5625f, 1e-3f);
+    const Point still = drawnAt(*pictureOf(r, 1), {-100, 80});
+    EXPECT_NEAR(still.x, at.x, 0.01f);
+    EXPECT_NEAR(still.y, at.y, 0.01f);
+    EXPECT_NEAR((*pictureOf(r, 2))["scale"][0].GetFloat(), 1.f, 1e-3f) << "never below 1x";
+}
+
 // Every difference but the last found at 1x, then the last one zoomed in: the pictures are back at
 // 1x when the level's result panel or the relay's next pair comes.
 TEST(Zoom, TheLastFindOfALevelOrAPairTakesTheZoomBackTo1x) {
