@@ -10,15 +10,16 @@
 #include <string>
 
 // Arbitrary bytes as a picture given to the level maker: the first byte picks the file's extension
-// (even: .jpg, odd: .png), the rest is the file. Reading either gives a picture of at most the pixel
-// cap with one pixel per place, or refuses it with a reason; nothing else escapes.
+// (0, 4, 8 ...: .jpg; 2, 6, 10 ...: .webp; odd: .png), the rest is the file. Reading it gives a picture
+// of at most the pixel cap with one pixel per place, or refuses it with a reason; nothing else escapes.
 inline int fuzzPictureFile(const std::uint8_t* data, std::size_t size) {
     using spotdiff::fuzzing::require;
     static const spotdiff::fuzzing::TempFolder folder("picture");
     if (size == 0) {
         return 0;
     }
-    const std::string name = data[0] % 2 == 0 ? "input.jpg" : "input.png";
+    static const char* const kNames[] = {"input.jpg", "input.png", "input.webp", "input.png"};
+    const std::string name = kNames[data[0] % 4];
     folder.write(name, spotdiff::fuzzing::asText(data + 1, size - 1));
     try {
         const assetgen::Image image = levelmaker::PictureFile::load((folder.path() / name).string());

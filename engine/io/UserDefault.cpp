@@ -208,12 +208,26 @@ void UserDefault::setSavingListener(std::function<void(bool saving)> listener) {
     s_savingListener = std::move(listener);
 }
 
+void UserDefault::reportSaving(bool saving) {
+    notifySaving(saving);
+}
+
 void UserDefault::setMergeRule(std::string prefix, MergeRule rule) {
     if (rule) {
         s_mergeRules[std::move(prefix)] = std::move(rule);
     } else {
         s_mergeRules.erase(prefix);
     }
+}
+
+std::optional<std::string> UserDefault::mergedText(std::string_view key, const TextReader& file,
+                                                   const TextReader& kept) {
+    for (const auto& [prefix, rule] : s_mergeRules) {
+        if (key.compare(0, prefix.size(), prefix) == 0) {
+            return rule(key, file, kept);
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> UserDefault::textOf(sqlite3* db, std::string_view key) {

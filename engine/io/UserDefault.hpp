@@ -87,6 +87,9 @@ public:
     // Called on the main thread with false when writes stop reaching the file and with true when
     // they reach it again. Empty removes it.
     static void setSavingListener(std::function<void(bool saving)> listener);
+    // For a host that keeps the store file somewhere beyond it (a browser's IndexedDB): tells the
+    // saving listener that writes stopped (false) or started again (true) reaching that place.
+    static void reportSaving(bool saving);
 
     // Reads a value in its text form (decimal integer, "true"/"false", the text), or nothing when
     // the key is absent.
@@ -98,6 +101,9 @@ public:
     using MergeRule = std::function<std::string(std::string_view key, const TextReader& file, const TextReader& kept)>;
     // The rule for every key that starts with `prefix`; an empty rule removes it.
     static void setMergeRule(std::string prefix, MergeRule rule);
+    // The rule's text for `key` given the two copies, or nothing when no rule covers the key (for a
+    // host that merges copies of the file itself).
+    static std::optional<std::string> mergedText(std::string_view key, const TextReader& file, const TextReader& kept);
 
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;

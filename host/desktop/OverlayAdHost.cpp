@@ -4,6 +4,7 @@
 #include "engine/actions/DelayTime.hpp"
 #include "engine/actions/Sequence.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/io/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
@@ -41,7 +42,9 @@ OverlayAdHost::~OverlayAdHost() {
 stage::ui::Panel* OverlayAdHost::open(const char* image) {
     close();
     stage::scene::Scene* scene = Director::getInstance().getRunningScene();
-    if (!scene) {
+    // A placard that is not there yet (the web page fetches it late) would leave a blank overlay
+    // that takes the player's next tap: nothing is shown instead.
+    if (!scene || !stage::io::FileUtils::getInstance().isFileExist(image)) {
         return nullptr;
     }
     const stage::Size win = Director::getInstance().getWinSize();

@@ -45,11 +45,13 @@ void put(UserDefault& store, const std::string& key, const UserDefault::Entry& e
 int PackProgress::follow(const std::map<int, std::string>& contentByLevel) {
     UserDefault& store = UserDefault::getInstance();
     // What the store knows: the pictures each level showed, and each level's progress entries.
-    std::map<std::string, int> levelByContent;
+    // Levels of one content in level order: copies of a pair are matched first to first.
+    std::map<std::string, std::vector<int>> levelsByContent;
+    std::map<int, std::string> contentKeys;
     std::map<int, std::vector<std::pair<std::string, UserDefault::Entry>>> progress;
     for (const UserDefault::Entry& e : store.getAllEntries()) {
         if (const int level = levelOf(e.key, kContentKey); level > 0) {
-            levelByContent.emplace(e.value, level);
+            contentKeys.emplace(level, e.value);
             continue;
         }
         for (const char* prefix : kLevelPrefixes) {
@@ -58,25 +60,30 @@ int PackProgress::follow(const std::map<int, std::string>& contentByLevel) {
             }
         }
     }
+    for (const auto& [level, content] : contentKeys) {
+        levelsByContent[content].push_back(level);
+    }
+    std::map<std::string, std::size_t> taken;
     const UserDefault::Batch batch;
     int moved = 0;
-    if (!levelByContent.empty()) {
+    if (!contentKeys.empty()) {
         for (const auto& [level, entries] : progress) {
             for (const auto& [prefix, e] : entries) {
                 store.deleteValueForKey(e.key);
             }
         }
         for (const auto& [level, content] : contentByLevel) {
-            const auto from = levelByContent.find(content);
-            if (from == levelByContent.end()) {
+            const auto from = levelsByContent.find(content);
+            if (from == levelsByContent.end() || taken[content] == from->second.size()) {
                 continue;
             }
-            moved += from->second != level ? 1 : 0;
-            for (const auto& [prefix, e] : progress[from->second]) {
+            const int earlier = from->second[taken[content]++];
+            moved += earlier != level ? 1 : 0;
+            for (const auto& [prefix, e] : progress[earlier]) {
                 put(store, prefix + std::to_string(level), e);
             }
         }
-        for (const auto& [content, level] : levelByContent) {
+        for (const auto& [level, content] : contentKeys) {
             store.deleteValueForKey(kContentKey + std::to_string(level));
         }
     }

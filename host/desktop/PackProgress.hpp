@@ -9,7 +9,8 @@ namespace spotdiff::desktop {
 // for every level n, "pack_level_content_<n>": the content hash of the pictures level n showed when
 // last played. When the pack changes (levels added, removed or reordered), the progress of each level
 // (its stars, finish flag and found positions) moves to the level that now shows the same pictures;
-// a level with new pictures starts afresh. A store without such keys (a pack played before they
+// a level with new pictures starts afresh. Levels that show the same pictures are matched in level
+// order, each keeping its own progress. A store without such keys (a pack played before they
 // existed) keeps its progress by number and gets them.
 class PackProgress {
 public:

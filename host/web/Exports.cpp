@@ -25,10 +25,32 @@ EMSCRIPTEN_KEEPALIVE void spotdiff_web_back() {
     spotdiff::web::WebHost::pressBack();
 }
 
+// The player leaves the screen the wait view covers (its back control, the browser's back).
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_leave() {
+    if (auto* assets = spotdiff::web::WebAssetHost::current()) {
+        assets->leave();
+    }
+}
+
 // The page wrote the late file `name` into the asset folder (or gave up fetching it).
 EMSCRIPTEN_KEEPALIVE void spotdiff_web_asset_arrived(const char* name) {
     if (auto* assets = spotdiff::web::WebAssetHost::current()) {
         assets->arrived(name);
+    }
+}
+
+// The page is about to write the store back (under its lock): `otherFile` is another tab's copy to
+// merge first, or "".
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_store_before_write(const char* otherFile) {
+    if (auto* host = spotdiff::web::WebHost::current()) {
+        host->store().beforeWrite(otherFile);
+    }
+}
+
+// The write-back that followed spotdiff_web_store_before_write reached IndexedDB.
+EMSCRIPTEN_KEEPALIVE void spotdiff_web_store_written() {
+    if (auto* host = spotdiff::web::WebHost::current()) {
+        host->store().written();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "host/web/WebAssetHost.hpp"
 
+#include "core/GameManager.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/scene/Director.hpp"
@@ -11,6 +12,7 @@ namespace spotdiff::web {
 namespace {
 
 WebAssetHost* s_current = nullptr;
+constexpr const char* kMissSound = "snd_wrong.mp3";
 
 } // namespace
 
@@ -26,6 +28,11 @@ WebAssetHost::WebAssetHost() {
             m_music.clear();
             break;
         case stage::audio::AudioEventKind::Effect:
+            // A miss is felt as well as heard, where the device can vibrate; the game plays no
+            // effect with its sound switched off, so the switch stops this too.
+            if (event.file == kMissSound) {
+                EM_ASM({ Module.spotdiffMissed(); });
+            }
             break;
         }
     });
@@ -102,9 +109,30 @@ void WebAssetHost::afterFrame() {
             covering = covering || onScreen(*waiter.node);
         }
     }
+    auto& director = stage::scene::Director::getInstance();
     if (covering != m_covering) {
         m_covering = covering;
+        if (!covering) {
+            m_leaving = false;
+            director.startAnimation();
+        }
         EM_ASM({ Module.spotdiffAssets.covering(!!$0); }, covering ? 1 : 0);
+    }
+    // Checked every frame: coming back to the foreground starts the animation again.
+    if (m_covering && !m_leaving && director.isAnimating()) {
+        director.stopAnimation();
+    }
+}
+
+void WebAssetHost::leave() {
+    if (!m_covering) {
+        return;
+    }
+    m_leaving = true;
+    stage::scene::Director::getInstance().startAnimation();
+    if (auto* game = core::GameManager::getInstance()) {
+        game->pause();
+        game->backHome();
     }
 }
 

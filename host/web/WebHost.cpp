@@ -1,5 +1,6 @@
 #include "host/web/WebHost.hpp"
 
+#include "core/GameManager.hpp"
 #include "core/RandomSource.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
@@ -13,6 +14,8 @@
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/ui/TextAtlas.hpp"
 #include "host/desktop/OverlayAdHost.hpp"
 #include "host/desktop/PackSetup.hpp"
 #include "platform/AdHost.hpp"
@@ -35,6 +38,21 @@ constexpr const char* kTitle = "spotdiff";
 constexpr double kEarlyShare = 0.75;
 
 WebHost* s_current = nullptr;
+// The page is told which screen is up every this many frames (it shows its own strips over some).
+constexpr unsigned kScreenEvery = 10;
+
+// The first node named `name` below `from`, depth first.
+const stage::scene::Node* findNode(const stage::scene::Node& from, std::string_view name) {
+    for (const auto& child : from.getChildren()) {
+        if (child->getName() == name) {
+            return child.get();
+        }
+        if (const auto* deeper = findNode(*child, name)) {
+            return deeper;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -155,6 +173,22 @@ void WebHost::frame() {
         m_pastLoading = true;
         EM_ASM({ Module.spotdiffPastLoading(); });
     }
+    if (m_pastLoading && director.getFrameCount() % kScreenEvery == 0) {
+        tellScreen();
+    }
+    // A level or relay under way keeps the screen on (the page holds a wake lock).
+    const auto* game = core::GameManager::getInstance();
+    const bool playing = m_pastLoading && game->isStarted() && !game->isPaused();
+    if (playing != m_playing) {
+        m_playing = playing;
+        EM_ASM({ Module.spotdiffPlaying(!!$0); }, playing ? 1 : 0);
+    }
+    // The save notice is the game's; it is there once the home screen is.
+    const bool failing = EM_ASM_INT({ return Module.spotdiffStore.failing ? 1 : 0; }) != 0;
+    if (m_pastLoading && failing != m_toldFailing) {
+        m_toldFailing = failing;
+        stage::io::UserDefault::reportSaving(!failing);
+    }
 }
 
 void WebHost::followCanvas() {
@@ -178,6 +212,33 @@ void WebHost::followCanvas() {
     const double ratio = EM_ASM_DOUBLE({ return Module.spotdiffPixelRatio(); });
     Director::getInstance().changeFrameSize(
         {static_cast<float>(std::lround(w * ratio)), static_cast<float>(std::lround(h * ratio))});
+}
+
+void WebHost::tellScreen() {
+    const auto* scene = Director::getInstance().getRunningScene();
+    if (!scene) {
+        return;
+    }
+    // "home": the home screen's buttons; "over": a relay's result, with its score.
+    std::string screen;
+    std::string score;
+    const auto* home = findNode(*scene, "btn_level");
+    const auto* over = findNode(*scene, "OverLayer");
+    if (home && WebAssetHost::onScreen(*home)) {
+        screen = "home";
+    } else if (const auto* result = over ? findNode(*over, "bg_result") : nullptr;
+               result && WebAssetHost::onScreen(*result)) {
+        screen = "over";
+        if (const auto* label = dynamic_cast<const stage::ui::TextAtlas*>(findNode(*over, "score"))) {
+            score = label->getString();
+        }
+    }
+    if (screen == m_screen && score == m_score) {
+        return;
+    }
+    m_screen = screen;
+    m_score = score;
+    EM_ASM({ Module.spotdiffScreen(UTF8ToString($0), UTF8ToString($1)); }, screen.c_str(), score.c_str());
 }
 
 void WebHost::pressBack() {

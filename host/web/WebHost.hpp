@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace stage::backend::sdl {
 class SdlWindow;
@@ -43,6 +44,7 @@ public:
     // Starts writing the store back to IndexedDB if it changed since the last write-back (the page
     // calls it when it is hidden or closed).
     void flushStore() { m_store.afterFrame(); }
+    StoreSync& store() { return m_store; }
 
     // The host that started, or null before start().
     static WebHost* current();
@@ -54,6 +56,8 @@ private:
     static void frameThunk(void* self);
     void frame();
     void followCanvas();
+    // Tells the page, when it changed, whether the home screen or a relay's result is up.
+    void tellScreen();
 
     desktop::Options m_options;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
@@ -64,6 +68,12 @@ private:
     // The loading scene, and whether the page has been told that the next scene replaced it.
     const void* m_firstScene = nullptr;
     bool m_pastLoading = false;
+    // Whether the game's save notice was told that writing to IndexedDB fails.
+    bool m_toldFailing = false;
+    // Whether the page was told that a level or relay is under way.
+    bool m_playing = false;
+    std::string m_screen;
+    std::string m_score;
 };
 
 } // namespace spotdiff::web

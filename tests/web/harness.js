@@ -36,16 +36,17 @@ const BROWSER = {
     '--autoplay-policy=no-user-gesture-required'],
 };
 
-async function startServer(t) {
+async function startServer(t, options) {
   assert.ok(fs.existsSync(path.join(pageDir, 'build.json')), 'no web build in ' + pageDir + ' (run scripts/web --build-only)');
-  const server = await serve(pageDir);
+  const server = await serve(pageDir, 0, '127.0.0.1', options);
   t.after(() => server.close());
   return 'http://127.0.0.1:' + server.address().port + '/';
 }
 
-// The page's server and a headless Chromium, both closed after the test `t`.
-async function launch(t) {
-  const url = await startServer(t);
+// The page's server (`options` as serve.js takes them) and a headless Chromium, both closed after
+// the test `t`.
+async function launch(t, options) {
+  const url = await startServer(t, options);
   const browser = await chromium.launch(BROWSER);
   t.after(() => browser.close());
   return { browser, url };

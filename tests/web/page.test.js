@@ -17,7 +17,7 @@ test('a find in level 1 is marked, survives a reload, and the level is solved', 
   const page = await context.newPage();
   // Level 1's pair: the first pictures of the page's late list.
   const build = JSON.parse(fs.readFileSync(path.join(h.pageDir, 'build.json'), 'utf8'));
-  const pair = build.late.map((f) => f.path).filter((p) => p.startsWith('pic/')).slice(0, 2);
+  const pair = build.late.filter((f) => f.path.startsWith('pic/')).slice(0, 2).map((f) => f.url);
   const held = [];
   let holding = true;
   await page.route((u) => u.pathname.startsWith('/assets/pic/'), (route) => {

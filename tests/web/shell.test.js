@@ -22,7 +22,13 @@ const LINK = { offline: false, latency: 80, downloadThroughput: (MBPS * 1e6) / 8
 async function until(page, what, fn, arg) {
   const start = Date.now();
   for (;;) {
-    const got = await page.evaluate(fn, arg);
+    // A reload under way destroys the page's context: asked again once the new one is there.
+    const got = await page.evaluate(fn, arg).catch((e) => {
+      if (!/context was destroyed|navigation/i.test(e.message)) {
+        throw e;
+      }
+      return null;
+    });
     if (got) {
       return got;
     }
@@ -111,7 +117,7 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
       }
     });
 
-    await t.test("a new build's worker takes over, keeps the fetched files and drops the old cache", async () => {
+    await t.test("a new build's worker waits for the player's restart, then keeps the fetched files and drops the old cache", async () => {
       const version = await page.evaluate(async () => (await (await fetch('build.json')).json()).version);
       const lateCount = await page.evaluate(() => Module.spotdiffAssets.total);
       const cached = (name) => page.evaluate(async (n) => (await (await caches.open(n)).keys()).length, name);
@@ -128,10 +134,17 @@ test('the page on a phone: cold start, install, offline play, sound, shapes and 
         fs.rmSync(files[1]);
         fs.rmSync(files[2]);
         await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        // Installed, it waits: the game under way keeps its build, and the page offers a restart.
+        await page.locator('#update').waitFor({ state: 'visible' });
+        assert.match(await page.locator('#update').innerText(), /A new version is ready/);
+        assert.ok((await page.evaluate(() => caches.keys())).includes('spotdiff-' + version), 'the old build is still served');
+        t.diagnostic('restart offered');
+        await page.click('#update-restart');
         await until(page, 'the old cache to go', async (n) => (await caches.keys()).join() === 'spotdiff-' + n, next);
       } finally {
         files.forEach((f, i) => fs.writeFileSync(f, saved[i]));
       }
+      await homeShown(game);
       assert.equal(await cached('spotdiff-' + next), kept, 'the new cache holds the shell and took every late file over');
       await page.waitForFunction(() => navigator.serviceWorker.controller && navigator.serviceWorker.controller.state === 'activated');
     });

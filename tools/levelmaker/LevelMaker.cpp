@@ -220,16 +220,23 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder, std::vector<s
     }
     std::map<std::string, PairFiles> pairs;
     std::vector<fs::path> files;
-    for (const auto& entry : it) {
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file() || name.empty() || name[0] == '.') {
+        std::error_code typeEc;
+        if (name.empty() || name[0] == '.' || entry.is_directory(typeEc)) {
             continue;
         }
+        // A picture's name that is no plain file (a link loop, a FIFO, a device) is taken all the same,
+        // so the picture gate refuses its pair with the reason.
         if (PictureFile::isPicture(name)) {
             files.push_back(entry.path());
-        } else {
+        } else if (entry.is_regular_file(typeEc)) {
             skipped.push_back(name);
         }
+    }
+    if (ec) {
+        throw std::runtime_error("cannot list " + folder + ": " + ec.message());
     }
     std::sort(files.begin(), files.end());
     std::sort(skipped.begin(), skipped.end());

@@ -6,6 +6,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <unistd.h>
@@ -80,6 +81,15 @@ bool PackWriter::begin(const fs::path& target, std::string& why) {
             why = target.string() + " is neither empty nor a level pack; choose another output folder";
             return false;
         }
+        // Files are removed and written inside level/ and pic/: a link there would lead out of the pack.
+        for (const char* folder : {"level", "pic"}) {
+            const auto inner = fs::symlink_status(target / folder, ec);
+            if (fs::exists(inner) && !fs::is_directory(inner)) {
+                why = (target / folder).string() +
+                      " is not a plain folder; a pack's level/ and pic/ may not be links or files";
+                return false;
+            }
+        }
     }
     m_id = isPackId(earlierId) ? earlierId : newId();
     const fs::path absolute = fs::absolute(target, ec).lexically_normal();
@@ -115,10 +125,9 @@ bool PackWriter::commit(std::string& why) {
         m_committed = true;
         return true;
     }
-    for (const fs::path& file : m_earlier) {
-        fs::remove(m_target / file, ec);
-    }
-    // The new files, folders first and pack.json last, so the folder reads as a pack only when whole.
+    // The new files go in over their earlier namesakes, then the earlier files the new pack lacks are
+    // removed, and pack.json is replaced last: whenever the run stops, the folder keeps a pack.json, so
+    // it is still a pack the maker can make again.
     std::vector<fs::path> files;
     for (const char* folder : {"level", "pic"}) {
         fs::create_directories(m_target / folder, ec);
@@ -126,12 +135,22 @@ bool PackWriter::commit(std::string& why) {
             files.push_back(fs::path(folder) / entry.path().filename());
         }
     }
-    files.push_back(levelcheck::PackChecker::kPackFile);
     for (const fs::path& file : files) {
         fs::rename(m_staging / file, m_target / file, ec);
         if (ec) {
             return fail("cannot move " + file.string() + " into " + m_target.string());
         }
+    }
+    for (const fs::path& file : m_earlier) {
+        if (file != levelcheck::PackChecker::kPackFile &&
+            std::find(files.begin(), files.end(), file) == files.end()) {
+            fs::remove(m_target / file, ec);
+        }
+    }
+    const fs::path packFile = levelcheck::PackChecker::kPackFile;
+    fs::rename(m_staging / packFile, m_target / packFile, ec);
+    if (ec) {
+        return fail("cannot move " + packFile.string() + " into " + m_target.string());
     }
     m_committed = true;
     fs::remove_all(m_staging, ec);

@@ -11,7 +11,8 @@ namespace levelmaker {
 // target as it was. The target must be missing, an empty folder or an earlier pack of the maker: a
 // pack.json with a "title" text and a "levels" list of numbered levels. Of an earlier pack only the
 // files its own pack.json lists (pack.json, level/LevelPos.json, pic/1-<n>.jpg and pic/1-<n>a.jpg of
-// each level n) are removed; anything else in the folder stays. The earlier pack's id is kept.
+// each level n) are removed; anything else in the folder stays. The earlier pack's id is kept. An earlier
+// pack whose level/ or pic/ is a link is refused: its files would lie outside it.
 class PackWriter {
 public:
     // A pack id: 16 lowercase hexadecimal digits.
@@ -29,8 +30,9 @@ public:
     const std::filesystem::path& staging() const { return m_staging; }
     // The earlier pack's id, or a new random one.
     const std::string& packId() const { return m_id; }
-    // Replaces the earlier pack's listed files by the staged pack, pack.json last. False with the
-    // reason (the staging folder is then dropped, the earlier files that were not yet removed stay).
+    // Replaces the earlier pack's listed files by the staged pack, pack.json last, so the target holds
+    // a pack.json at every moment. False with the reason (the staging folder is then dropped; the
+    // earlier pack.json stays, so the target can be made again).
     bool commit(std::string& why);
     // Drops the staging folder; the target is not touched.
     void abandon();

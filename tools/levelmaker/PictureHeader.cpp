@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <webp/decode.h>
 
 namespace levelmaker {
 
@@ -32,6 +33,43 @@ bool pngSize(const std::string& head, long long& width, long long& height) {
     return true;
 }
 
+// A WebP's canvas size, from whichever of its three header forms it has.
+bool webpSize(const std::string& head, long long& width, long long& height) {
+    if (head.size() < 12 || head.compare(0, 4, "RIFF") != 0 || head.compare(8, 4, "WEBP") != 0) {
+        return false;
+    }
+    // The extended form gives its canvas in its first chunk, whatever the chunks after it hold.
+    if (head.size() >= 30 && head.compare(12, 4, "VP8X") == 0) {
+        const auto le24 = [&](std::size_t i) {
+            return static_cast<long long>(static_cast<unsigned char>(head[i])) |
+                   static_cast<long long>(static_cast<unsigned char>(head[i + 1])) << 8 |
+                   static_cast<long long>(static_cast<unsigned char>(head[i + 2])) << 16;
+        };
+        width = le24(24) + 1;
+        height = le24(27) + 1;
+        return true;
+    }
+    int w = 0;
+    int h = 0;
+    if (!WebPGetInfo(reinterpret_cast<const std::uint8_t*>(head.data()), head.size(), &w, &h)) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
+
+bool withinCap(const std::string& path, long long width, long long height, std::string& why) {
+    // Each side first: a PNG's sides reach 2^32 - 1, whose product overflows.
+    if (width <= 0 || height <= 0 || width > PictureHeader::kMaxPixels ||
+        height > PictureHeader::kMaxPixels || width * height > PictureHeader::kMaxPixels) {
+        why = path + " claims " + std::to_string(width) + " x " + std::to_string(height) +
+              " pixels, more than the " + std::to_string(PictureHeader::kMaxPixels) + " a picture may have";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PictureHeader::check(const std::string& path, std::string& why) {
@@ -50,8 +88,8 @@ bool PictureHeader::check(const std::string& path, std::string& why) {
         return false;
     }
     if (info.st_size > kMaxFileBytes) {
-        why = path + " is " + std::to_string(info.st_size) + " bytes, more than the " + std::to_string(kMaxFileBytes) +
-              " a picture may have";
+        why = path + " is " + std::to_string(info.st_size) + " bytes, more than the " +
+              std::to_string(kMaxFileBytes) + " a picture may have";
         return false;
     }
     head.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -62,16 +100,10 @@ bool PictureHeader::check(const std::string& path, std::string& why) {
     if (levelcheck::JpegImage::headerSize(head, jpegWidth, jpegHeight)) {
         width = jpegWidth;
         height = jpegHeight;
-    } else if (!pngSize(head, width, height)) {
+    } else if (!pngSize(head, width, height) && !webpSize(head, width, height)) {
         return true; // not a kind this gate knows; its reader decides
     }
-    // Each side first: a PNG's sides reach 2^32 - 1, whose product overflows.
-    if (width <= 0 || height <= 0 || width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels) {
-        why = path + " claims " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-              std::to_string(kMaxPixels) + " a picture may have";
-        return false;
-    }
-    return true;
+    return withinCap(path, width, height, why);
 }
 
 } // namespace levelmaker

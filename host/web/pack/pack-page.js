@@ -11,6 +11,7 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { execFileSync } = require('node:child_process');
 const { walk } = require('./files.js');
 
 const [pageDir, assetRoot, sourceDir] = process.argv.slice(2);
@@ -81,13 +82,33 @@ function copy(from, to) {
   fs.copyFileSync(from, to);
 }
 
-// Each late file carries a hash of its content, which the page puts in its address: a cache keeps
-// what it fetched under that address, so a new build's worker can take over unchanged files.
-const late = lateFiles().map((rel) => {
-  copy(path.join(assetRoot, rel), path.join(pageDir, 'assets', rel));
+// Each late file is published under a name that carries a hash of its content
+// ("pic/1-3.<hash>.jpg"): no host, cache or worker can then answer an old build's address with a new
+// build's bytes, and a new build's worker can take over the unchanged files by their addresses.
+function hashedName(rel, data) {
+  const hash = crypto.createHash('sha256').update(data).digest('hex').slice(0, 12);
+  const dot = rel.lastIndexOf('.');
+  return { hash, url: 'assets/' + rel.slice(0, dot) + '.' + hash + rel.slice(dot) };
+}
+
+function publish(rel) {
   const data = fs.readFileSync(path.join(assetRoot, rel));
-  return { path: rel, size: data.length, hash: crypto.createHash('sha256').update(data).digest('hex').slice(0, 12) };
-});
+  const { hash, url } = hashedName(rel, data);
+  copy(path.join(assetRoot, rel), path.join(pageDir, url));
+  return { path: rel, size: data.length, hash, url };
+}
+
+const late = lateFiles().map(publish);
+
+// The level packs under packs/: their files that the first download leaves out (their pictures),
+// fetched before the game starts when the page is opened with pack=NAME, since the level checker
+// proves every picture of a pack at start.
+const packs = {};
+const packRoot = path.join(assetRoot, 'packs');
+for (const name of fs.existsSync(packRoot) ? fs.readdirSync(packRoot).sort() : []) {
+  const files = walk(path.join(packRoot, name)).filter((f) => /^pic\/[^/]*\.jpg$/.test(f));
+  packs[name] = files.map((f) => publish('packs/' + name + '/' + f));
+}
 
 // Icons come from the asset generator (ASSET_ROOT/web), the page's own files from the source folder.
 const iconDir = path.join(assetRoot, 'web');
@@ -101,31 +122,45 @@ for (const f of ['index.html', 'page.js', 'late.js', 'audio-worklet.js', 'manife
 
 // The files of the first download, and the ones the service worker keeps besides the late ones.
 const first = ['index.html', 'page.js', 'late.js', 'spotdiff.js', 'audio-worklet.js', 'spotdiff.wasm', 'spotdiff.data'];
-const shell = [...first, 'manifest.webmanifest', 'build.json', ...icons];
+// The icons are not among them: the game starts without them, and the worker keeps each as the
+// browser asks for it.
+const shell = [...first, 'manifest.webmanifest', 'build.json'];
 
 const hash = crypto.createHash('sha256');
 for (const f of [...first, 'manifest.webmanifest', ...icons]) {
   hash.update(f).update(fs.readFileSync(path.join(pageDir, f)));
 }
-for (const f of late) {
-  hash.update(f.path).update(fs.readFileSync(path.join(pageDir, 'assets', f.path)));
+for (const f of [...late, ...Object.values(packs).flat()]) {
+  hash.update(f.url);
 }
 const version = hash.digest('hex').slice(0, 12);
+// A page file's address as the worker and the page keep it: the page itself is its folder.
+const shellUrl = (f) => './' + (f === 'index.html' ? '' : f);
 
 const sizes = {};
 for (const f of first) {
   sizes[f] = fs.statSync(path.join(pageDir, f)).size;
 }
-fs.writeFileSync(path.join(pageDir, 'build.json'), JSON.stringify({ version, first: sizes, late }, null, 1) + '\n');
+fs.writeFileSync(path.join(pageDir, 'build.json'), JSON.stringify({ version, first: sizes, shell: shell.map(shellUrl), late, packs }, null, 1) + '\n');
 
 const worker = fs.readFileSync(path.join(sourceDir, 'sw.js'), 'utf8')
   .replace("'@VERSION@'", JSON.stringify(version))
-  .replace("['@SHELL@']", JSON.stringify(shell.map((f) => './' + (f === 'index.html' ? '' : f))))
-  .replace("['@LATE@']", JSON.stringify(late.map((f) => './assets/' + f.path + '?h=' + f.hash)));
+  .replace("['@SHELL@']", JSON.stringify(shell.map(shellUrl)))
+  .replace("['@LATE@']", JSON.stringify([...[...late, ...Object.values(packs).flat()].map((f) => './' + f.url),
+    ...icons.map((f) => './' + f)]));
 fs.writeFileSync(path.join(pageDir, 'sw.js'), worker);
 
 // Compressed copies of the text and binary files that shrink; pictures and sounds are compressed
-// already.
+// already. The gzip copies come from zopfli where it is installed: a twentieth smaller than zlib's
+// best, and gzip is all that many hosts send.
+let zopfli = true;
+try {
+  execFileSync('zopfli', ['-h'], { stdio: 'ignore' });
+} catch {
+  zopfli = false;
+}
+const gzip = (file, data) =>
+  zopfli ? execFileSync('zopfli', ['-c', '--i5', file], { maxBuffer: 1 << 30 }) : zlib.gzipSync(data, { level: 9 });
 const COMPRESS = /\.(html|js|wasm|data|json|webmanifest)$/;
 let total = { raw: 0, gz: 0, br: 0 };
 for (const f of fs.readdirSync(pageDir)) {
@@ -134,7 +169,7 @@ for (const f of fs.readdirSync(pageDir)) {
     continue;
   }
   const data = fs.readFileSync(file);
-  const gz = zlib.gzipSync(data, { level: 9 });
+  const gz = gzip(file, data);
   const br = zlib.brotliCompressSync(data, {
     params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length },
   });

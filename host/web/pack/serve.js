@@ -3,8 +3,11 @@
 // validators (ETag, Last-Modified) with 304 answers, and cache lifetimes by kind: the page, the
 // service worker and build.json are revalidated on every load, the rest may be reused for an hour.
 //
-//   node serve.js DIR [--port N] [--host H]     (port 0: any free port; the address is printed)
-//   require('./serve.js').serve(dir, port, host) -> Promise<http.Server>
+//   node serve.js DIR [--port N] [--host H] [--gzip-only]   (port 0: any free port)
+//   require('./serve.js').serve(dir, port, host, { encodings }) -> Promise<http.Server>
+//
+// `encodings` (default ['br', 'gzip']) are the copies the host may send; ['gzip'] is a host without
+// brotli, as many are.
 'use strict';
 
 const fs = require('node:fs');
@@ -26,14 +29,23 @@ const TYPES = {
 // Files that name the build: a browser must ask again each time, or it would miss a new build.
 const REVALIDATE = /(^|\/)(index\.html|sw\.js|build\.json|manifest\.webmanifest)$/;
 
+// Late files carry their content's hash in their names ("pic/1-3.0123456789ab.jpg"): never changed.
+const HASHED = /^\/?assets\/.*\.[0-9a-f]{12}\.[a-z0-9]+$/;
+
 function cacheControl(name) {
-  return REVALIDATE.test(name) ? 'no-cache' : 'public, max-age=3600';
+  if (REVALIDATE.test(name)) {
+    return 'no-cache';
+  }
+  return HASHED.test(name) ? 'public, max-age=31536000, immutable' : 'public, max-age=3600';
 }
 
+const SUFFIXES = { br: '.br', gzip: '.gz' };
+
 // The encoded copy to send for `file`, given the request's Accept-Encoding.
-function encoded(file, accept) {
+function encoded(file, accept, encodings) {
   const wants = (accept || '').split(',').map((s) => s.trim().split(';')[0]);
-  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+  for (const encoding of encodings) {
+    const suffix = SUFFIXES[encoding];
     if (wants.includes(encoding) && fs.existsSync(file + suffix)) {
       return { encoding, file: file + suffix };
     }
@@ -41,7 +53,7 @@ function encoded(file, accept) {
   return { encoding: null, file };
 }
 
-function handler(dir) {
+function handler(dir, encodings) {
   return (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') {
       res.writeHead(405, { Allow: 'GET, HEAD' }).end();
@@ -62,7 +74,7 @@ function handler(dir) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
       return;
     }
-    const chosen = encoded(file, req.headers['accept-encoding']);
+    const chosen = encoded(file, req.headers['accept-encoding'], encodings);
     const stat = fs.statSync(chosen.file);
     const etag = '"' + stat.size.toString(16) + '-' + Math.floor(stat.mtimeMs).toString(16) + (chosen.encoding || '') + '"';
     const headers = {
@@ -90,9 +102,9 @@ function handler(dir) {
   };
 }
 
-function serve(dir, port = 0, host = '127.0.0.1') {
+function serve(dir, port = 0, host = '127.0.0.1', { encodings = ['br', 'gzip'] } = {}) {
   const root = path.resolve(dir);
-  const server = http.createServer(handler(root));
+  const server = http.createServer(handler(root, encodings));
   return new Promise((resolve, reject) => {
     server.once('error', reject);
     server.listen(port, host, () => resolve(server));
@@ -106,8 +118,11 @@ if (require.main === module) {
   let port = 8080;
   let host = '127.0.0.1';
   let dir = null;
+  let encodings = ['br', 'gzip'];
   for (let i = 0; i < args.length; ++i) {
-    if (args[i] === '--port') {
+    if (args[i] === '--gzip-only') {
+      encodings = ['gzip'];
+    } else if (args[i] === '--port') {
       port = Number(args[++i]);
     } else if (args[i] === '--host') {
       host = args[++i];
@@ -116,10 +131,10 @@ if (require.main === module) {
     }
   }
   if (!dir) {
-    console.error('usage: node serve.js DIR [--port N] [--host H]');
+    console.error('usage: node serve.js DIR [--port N] [--host H] [--gzip-only]');
     process.exit(2);
   }
-  serve(dir, port, host).then((server) => {
+  serve(dir, port, host, { encodings }).then((server) => {
     console.log('serving ' + path.resolve(dir) + ' on http://' + host + ':' + server.address().port + '/ (Ctrl-C stops)');
   });
 }

@@ -11,6 +11,8 @@
   // Drawing-buffer pixels per CSS pixel at most: ratio 3 costs 2.25 times the pixels of ratio 2 for
   // art made at about ratio 2, and phones' GPUs lose their frame rate on it.
   var MAX_PIXEL_RATIO = 2;
+  // A miss's buzz: short enough to feel like a tap, not an alarm.
+  var MISS_VIBRATION_MS = 40;
 
   var canvas = document.getElementById('canvas');
   var views = {
@@ -64,8 +66,11 @@
   }
   // pack=NAME plays the level pack packaged under packs/NAME; only plain names, so the parameter
   // cannot point anywhere else.
-  if (params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack'))) {
-    args.push('--pack', '/assets/packs/' + params.get('pack'));
+  // Its pictures are not in the first download: they are fetched before main() (page/pre.js waits
+  // for them), since the pack is proven at start.
+  var packName = params.has('pack') && /^[A-Za-z0-9_-]+$/.test(params.get('pack')) ? params.get('pack') : null;
+  if (packName) {
+    args.push('--pack', '/assets/packs/' + packName);
   }
 
   // Loading progress: the module's code (fetched here, to count its bytes) and its data package
@@ -141,12 +146,13 @@
       Module.firstFrameMs = performance.now();
       views.loading.hidden = true;
       sendSafeArea();
+      keepFirstDownload();
       console.log('spotdiff: first frame ' + Math.round(Module.firstFrameMs) + ' ms after navigation');
     },
     spotdiffPastLoading: function () {
       Module.homeMs = performance.now();
       Module.spotdiffAssets.start();
-      registerWorker();
+      offerInstall();
     },
     spotdiffEnded: function () {
       Module.spotdiffEndedFlag = true;
@@ -162,6 +168,26 @@
         window.history.back();
       }
     },
+    // A level or relay is under way (true) or not: the screen is kept on meanwhile.
+    spotdiffPlaying: function (on) {
+      wake.wanted = on;
+      keepAwake();
+    },
+    // The screen the game shows ("home", "over" for a relay's result with its `score`, or "").
+    spotdiffScreen: function (screen, score) {
+      var assets = Module.spotdiffAssets;
+      strips.download.hidden = !(screen === 'home' && !assets.all && assets.done < assets.total);
+      strips.share.hidden = !(screen === 'over' && navigator.share);
+      strips.share.score = score;
+    },
+    spotdiffAllArrived: function () {
+      strips.download.hidden = true;
+    },
+    spotdiffMissed: function () {
+      if (navigator.vibrate) {
+        navigator.vibrate(MISS_VIBRATION_MS);
+      }
+    },
     onAbort: function (what) {
       stopped(what);
     },
@@ -173,7 +199,7 @@
     loadingNote.textContent = 'The game stopped: ' + what;
   }
 
-  fetch('build.json')
+  var buildReady = fetch('build.json')
     .then(function (r) {
       return r.json();
     })
@@ -181,10 +207,17 @@
       progress.sizes = build.first;
       showProgress();
       Module.spotdiffAssets.setBuild(build);
+      return build;
     })
     .catch(function (e) {
       console.warn('spotdiff: no build.json, so no late files (' + e + ')');
+      return null;
     });
+  if (packName) {
+    Module.spotdiffBeforeMain = buildReady.then(function () {
+      return Module.spotdiffAssets.pack(packName);
+    });
+  }
 
   // The CSS safe-area insets (notch, home indicator), read through a probe and sent in frame pixels
   // (the frame is the canvas's box in buffer pixels).
@@ -231,17 +264,122 @@
     // A touch in a browser tab asks for the whole screen, where the browser allows it.
     if (event.pointerType === 'touch' && params.get('fullscreen') !== 'off' && document.fullscreenEnabled &&
         !document.fullscreenElement && !window.matchMedia('(display-mode: standalone)').matches) {
-      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).catch(function () {});
+      document.documentElement.requestFullscreen({ navigationUI: 'hide' }).then(function () {
+        // In fullscreen a phone may keep the game upright whichever way it is held.
+        if (screen.orientation && screen.orientation.lock) {
+          return screen.orientation.lock('portrait');
+        }
+        return null;
+      }).catch(function () {});
     }
   }
   window.addEventListener('pointerdown', arm, true);
   window.addEventListener('keydown', arm, true);
+  // The back key under the wait view leaves the screen, as its back control does.
+  window.addEventListener('keydown', function (event) {
+    if ((event.key === 'Escape' || event.key === 'Backspace') && Module.spotdiffAssets.waiting()) {
+      event.stopImmediatePropagation();
+      event.preventDefault();
+      if (!event.repeat) {
+        Module.spotdiffAssets.leave();
+      }
+    }
+  }, true);
   window.addEventListener('popstate', function () {
     if (Module.spotdiffStarted && !Module.spotdiffEndedFlag) {
       window.history.pushState({ spotdiff: true }, '');
-      Module.ccall('spotdiff_web_back', null, [], []);
+      // Under the wait view the back key would open the exit dialog where it cannot be seen.
+      if (Module.spotdiffAssets.waiting()) {
+        Module.spotdiffAssets.leave();
+      } else {
+        Module.ccall('spotdiff_web_back', null, [], []);
+      }
     }
   });
+
+  // The screen wake lock while a level or relay is under way. The browser drops it when the page is
+  // hidden; it is asked for again when the page is shown.
+  var wake = { wanted: false, lock: null, asking: false };
+  function keepAwake() {
+    if (wake.wanted && !wake.lock && !wake.asking && navigator.wakeLock && document.visibilityState === 'visible') {
+      wake.asking = true;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        wake.asking = false;
+        wake.lock = lock;
+        lock.addEventListener('release', function () {
+          if (wake.lock === lock) {
+            wake.lock = null;
+          }
+        });
+        keepAwake();
+      }, function () {
+        wake.asking = false;
+      });
+    } else if (!wake.wanted && wake.lock) {
+      var lock = wake.lock;
+      wake.lock = null;
+      lock.release().catch(function () {});
+    }
+  }
+  document.addEventListener('visibilitychange', keepAwake);
+  Module.spotdiffWake = wake;
+
+  // The strips over the home screen and the relay's result: every level's pictures fetched now, for a
+  // player about to go offline; the relay's score shared through the phone's share sheet.
+  var strips = { download: document.getElementById('download'), share: document.getElementById('share') };
+  document.getElementById('download-go').addEventListener('click', function () {
+    strips.download.hidden = true;
+    Module.spotdiffAssets.fetchAll();
+  });
+  document.getElementById('share-go').addEventListener('click', function () {
+    var score = strips.share.score || '0';
+    navigator.share({
+      title: 'spotdiff',
+      text: 'I scored ' + score + ' in a spotdiff relay. Can you beat it?',
+      url: window.location.origin + window.location.pathname,
+    }).catch(function () {});
+  });
+
+  // Installing: where the browser offers it, an install strip once the home screen is up; on iOS,
+  // which has no such offer, a one-line hint. Either goes at the player's next touch elsewhere.
+  var installView = document.getElementById('install');
+  var installPrompt = null;
+  window.addEventListener('beforeinstallprompt', function (event) {
+    event.preventDefault();
+    installPrompt = event;
+    offerInstall();
+  });
+  window.addEventListener('appinstalled', function () {
+    installPrompt = null;
+    installView.hidden = true;
+  });
+  var installOffered = false;
+  function offerInstall() {
+    if (installOffered || !Module.homeMs || window.matchMedia('(display-mode: standalone)').matches) {
+      return;
+    }
+    var ios = /iPhone|iPad|iPod/.test(navigator.userAgent) && !navigator.standalone;
+    if (!installPrompt && !ios) {
+      return;
+    }
+    installOffered = true;
+    document.getElementById('install-note').textContent =
+      installPrompt ? 'Play it as an app' : 'To install: tap Share, then Add to Home Screen';
+    document.getElementById('install-go').hidden = !installPrompt;
+    installView.hidden = false;
+  }
+  document.getElementById('install-go').addEventListener('click', function () {
+    installView.hidden = true;
+    if (installPrompt) {
+      installPrompt.prompt();
+      installPrompt = null;
+    }
+  });
+  window.addEventListener('pointerdown', function (event) {
+    if (!installView.hidden && !installView.contains(event.target)) {
+      installView.hidden = true;
+    }
+  }, true);
 
   // Hidden: the sound stops where it is and the store goes to IndexedDB, since a hidden page may be
   // closed without another word. Shown again: the sound goes on.
@@ -272,14 +410,74 @@
     window.location.reload();
   });
 
-  // The worker is registered once the home screen is up: its first install then takes the files
-  // the page has just loaded from the browser's HTTP cache instead of downloading them a second
-  // time alongside the page.
-  function registerWorker() {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
-        console.warn('spotdiff: no offline play (' + e + ')');
+  // At the first frame the whole first download has arrived: the page puts it in the build's cache
+  // from the browser's HTTP cache (no second download), then registers the worker, whose install
+  // finds everything there and takes over at once. A reload with no network then starts the game,
+  // whether or not the worker controlled this page.
+  function keepFirstDownload() {
+    buildReady.then(function (build) {
+      // A page a worker controls got its files from the worker's cache already.
+      if (!build || !window.caches || !window.isSecureContext || navigator.serviceWorker.controller) {
+        return null;
+      }
+      return caches.open('spotdiff-' + build.version).then(function (cache) {
+        return Promise.all((build.shell || []).map(function (url) {
+          return cache.match(url).then(function (hit) {
+            return hit || fetch(url, { cache: 'force-cache' }).then(function (response) {
+              return response.ok ? cache.put(url, response) : null;
+            });
+          });
+        }));
       });
-    }
+    }).catch(function (e) {
+      console.warn('spotdiff: the first download is not kept for offline play (' + e + ')');
+    }).then(registerWorker);
   }
+
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      return;
+    }
+    navigator.serviceWorker.register('sw.js').then(watchUpdates, function (e) {
+      console.warn('spotdiff: no offline play (' + e + ')');
+    });
+  }
+
+  // A new build's worker waits (sw.js): the page offers a restart, and only the player's choice
+  // lets it take over.
+  var updateView = document.getElementById('update');
+  function watchUpdates(registration) {
+    if (!registration) {
+      return;
+    }
+    function offer() {
+      if (registration.waiting && navigator.serviceWorker.controller) {
+        updateView.hidden = false;
+      }
+    }
+    offer();
+    registration.addEventListener('updatefound', function () {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', offer);
+    });
+    // Asked again whenever the page comes back into view, since an installed game may stay open
+    // for days.
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'visible') {
+        registration.update().catch(function () {});
+      }
+    });
+  }
+  document.getElementById('update-restart').addEventListener('click', function () {
+    navigator.serviceWorker.getRegistration().then(function (registration) {
+      if (!registration || !registration.waiting) {
+        window.location.reload();
+        return;
+      }
+      navigator.serviceWorker.addEventListener('controllerchange', function () {
+        window.location.reload();
+      });
+      registration.waiting.postMessage('spotdiff-restart');
+    });
+  });
 })();

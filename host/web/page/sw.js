@@ -1,10 +1,11 @@
 // The page's service worker: keeps this build's files in a cache of its own version, so that after
 // one visit the game starts and plays with no network. The build writes the version and the list of
-// files in (pack/pack-page.js); a new build is a new worker, which fills its cache, takes over and
-// deletes the caches of older versions. Late files (pictures, music) enter the cache as the page
-// fetches them; their addresses carry a hash of their content, so a new worker takes the ones it
-// lists over from the old caches before deleting them, and a player offline after an update keeps
-// every picture fetched before.
+// files in (pack/pack-page.js). The page puts the first download in that cache itself as soon as it
+// has arrived, so installing takes it from there. A first worker takes over at once; a new build's
+// worker waits until the page asks for it (the player chose to restart), so a game under way is
+// never switched to other files. Activated, it takes the late files it lists over from the older
+// caches and deletes them. Late files' names carry their content's hash, so an address always means
+// the same bytes, whichever build asks.
 'use strict';
 
 const VERSION = '@VERSION@';
@@ -13,15 +14,23 @@ const LATE = ['@LATE@'];
 const CACHE = 'spotdiff-' + VERSION;
 
 self.addEventListener('install', (event) => {
-  // Each file is checked with the server (an HTTP cache may hold a previous build's), which answers
-  // "not modified" for the ones the page has just loaded, so they are not downloaded again.
+  // A file the page has not stored is checked with the server (an HTTP cache may hold a previous
+  // build's).
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(SHELL.map((url) => new Request(url, { cache: 'no-cache' }))))
-      .then(() => self.skipWaiting()));
+      .then((cache) => Promise.all(SHELL.map((url) =>
+        cache.match(url).then((hit) => hit || cache.add(new Request(url, { cache: 'no-cache' }))))))
+      .then(() => (self.registration.active ? null : self.skipWaiting())));
 });
 
-// Copies the late files this build lists from the cache named `old` into `cache`.
+self.addEventListener('message', (event) => {
+  if (event.data === 'spotdiff-restart') {
+    self.skipWaiting();
+  }
+});
+
+// Copies the files this build fetches late (pictures, music, the packs' pictures, the icons) from the
+// cache named `old` into `cache`.
 function takeOver(cache, old) {
   return caches.open(old).then((from) =>
     Promise.all(LATE.map((url) => from.match(url, { ignoreVary: true }).then((hit) => (hit ? cache.put(url, hit) : null)))));

@@ -11,6 +11,7 @@
 #include <memory>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -352,3 +353,25 @@ TEST_F(LevelMakerTest, ColourBlindFailuresWarnOrRefuse) {
 }
 
 } // namespace
+
+// Picture names that are no plain files refuse their own pair with the reason; the rest are made.
+TEST_F(LevelMakerTest, PicturesThatAreNoPlainFilesRefuseOnlyTheirPair) {
+    SamplePainter::writePng({"good", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
+    fs::create_symlink("loop.jpg", m_pairs() / "loop-changed.jpg");
+    fs::create_symlink("loop-changed.jpg", m_pairs() / "loop.jpg");
+    ASSERT_EQ(::mkfifo((m_pairs() / "fifo.jpg").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((m_pairs() / "fifo-changed.jpg").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", m_pairs() / "zero.png");
+    fs::create_symlink("/dev/zero", m_pairs() / "zero-changed.png");
+    fs::create_directories(m_pairs() / "folder.jpg");
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "t");
+    EXPECT_TRUE(report.errors.empty()) << ::testing::PrintToString(report.errors);
+    EXPECT_EQ(report.levels, 1);
+    ASSERT_EQ(report.refusals.size(), 3u) << ::testing::PrintToString(report.refusals);
+    for (const char* name : {"fifo: ", "loop: ", "zero: "}) {
+        EXPECT_TRUE(std::any_of(report.refusals.begin(), report.refusals.end(),
+                                [&](const std::string& r) { return r.rfind(name, 0) == 0; }))
+            << name << ::testing::PrintToString(report.refusals);
+    }
+}
