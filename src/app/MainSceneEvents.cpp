@@ -13,6 +13,7 @@
 #include "menus/PauseLayerController.hpp"
 #include "menus/VideoLayerController.hpp"
 #include "platform/Advertisement.hpp"
+#include "play/TouchGestures.hpp"
 #include "relay/OverLayerController.hpp"
 #include "relay/RelayLayerController.hpp"
 
@@ -121,6 +122,11 @@ void MainScene::onGameOver(EventCustom*) {
 
 void MainScene::onGamePause(EventCustom*) {
     unschedule(kPlayTick);
+    // A pause (time up, a panel, the count-down) comes between a touch and its judging: a tap still
+    // down or a miss waiting out the double-tap time belongs to the play before it, so neither lands.
+    if (m_gestures) {
+        m_gestures->reset();
+    }
 }
 
 void MainScene::onGameResume(EventCustom*) {

@@ -11,7 +11,6 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
-#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/LayoutReader.hpp"
@@ -24,12 +23,10 @@
 #include "game/LevelSprite.hpp"
 #include "menus/HomeLayerController.hpp"
 #include "platform/Advertisement.hpp"
-#include "platform/AssetHost.hpp"
 #include "platform/SoundManager.hpp"
 
 #include <algorithm>
 #include <functional>
-#include <string>
 
 namespace spotdiff::menus {
 namespace {
@@ -62,26 +59,8 @@ void LevelLayerController::decodeAhead(int level) {
     m_ahead.clear();
     const auto record = std::find_if(m_levels.begin(), m_levels.end(),
                                      [level](const auto& r) { return r && r->m_level == level; });
-    if (record == m_levels.end()) {
-        return;
-    }
-    const std::vector<std::string> names = {
-        game::LevelSprite::fileName((*record)->m_picId, game::LevelSprite::Location::TOP),
-        game::LevelSprite::fileName((*record)->m_picId, game::LevelSprite::Location::BOTTOM)};
-    platform::AssetHost& host = platform::AssetHost::installed();
-    for (const std::string& name : names) {
-        // A picture still on its way is asked for by the level's sprites as before.
-        if (!host.isReady(name)) {
-            return;
-        }
-    }
-    auto& cache = stage::render::TextureCache::getInstance();
-    cache.prefetch(names);
-    // Held, so that the clean-up of the level's entry does not drop them before its sprites take them.
-    for (const std::string& name : names) {
-        if (stage::RefPtr<stage::render::Texture> texture = cache.addImage(name)) {
-            m_ahead.push_back(std::move(texture));
-        }
+    if (record != m_levels.end()) {
+        m_ahead = game::LevelSprite::decodeAhead((*record)->m_picId);
     }
 }
 
