@@ -1,6 +1,7 @@
 #include "play/LevelSprite.hpp"
 
 #include "engine/render/Renderer.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "platform/AssetHost.hpp"
 
 #include <cstdio>
@@ -49,6 +50,26 @@ void LevelSprite::show(const std::string& name) {
             self->setTexture(name);
         }
     });
+}
+
+std::vector<stage::RefPtr<stage::render::Texture>> LevelSprite::decodeAhead(int picId) {
+    const std::vector<std::string> names = {fileName(picId, Location::TOP),
+                                            fileName(picId, Location::BOTTOM)};
+    platform::AssetHost& host = platform::AssetHost::installed();
+    for (const std::string& name : names) {
+        if (!host.isReady(name)) {
+            return {};
+        }
+    }
+    auto& cache = stage::render::TextureCache::getInstance();
+    cache.prefetch(names);
+    std::vector<stage::RefPtr<stage::render::Texture>> textures;
+    for (const std::string& name : names) {
+        if (stage::RefPtr<stage::render::Texture> texture = cache.addImage(name)) {
+            textures.push_back(std::move(texture));
+        }
+    }
+    return textures;
 }
 
 std::string LevelSprite::fileName(int picId, Location location) {

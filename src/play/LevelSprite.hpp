@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace spotdiff::play {
 
@@ -36,6 +37,11 @@ public:
     // The file name of a picture: "1-12.jpg" for (12, TOP), "1-12a.jpg" for (12, BOTTOM). Built in a
     // 20-byte buffer; any 32-bit id fits.
     static std::string fileName(int picId, Location location);
+    // Starts decoding both pictures of `picId` on the texture cache's workers, so that the sprites
+    // that show them next find them decoded, and returns them: whoever is about to show them holds
+    // them until then (a cache clean-up drops textures nobody holds). Empty when the host has not
+    // delivered both yet (the sprites ask for them as before).
+    static std::vector<stage::RefPtr<stage::render::Texture>> decodeAhead(int picId);
 
     // Drawing of the picture and its marks is kept inside `rect`, a rectangle of the parent's space;
     // null draws everything (the default).

@@ -19,7 +19,11 @@ void TouchGestures::began(int id, Vec2 at, double now) {
     const bool nearHeld = m_lastTap && now - m_lastTap->time <= kDoubleTapSeconds &&
                           at.distance(m_lastTap->at) < kDoubleTapReach;
     if (m_held && (!nearHeld || !m_fingers.empty())) {
-        release();
+        // Judging the held tap may end play (time up), which resets the reader: this touch then
+        // belongs to no play and is not followed.
+        if (!releaseKeeps()) {
+            return;
+        }
     }
     Finger finger{at, at};
     finger.second = nearHeld && m_fingers.empty();
@@ -75,7 +79,9 @@ void TouchGestures::moved(int id, Vec2 at) {
         // A finger that was to be the second tap of a double tap drags instead: the first was a tap.
         if (finger.second) {
             finger.second = false;
-            release();
+            if (!releaseKeeps()) {
+                return;
+            }
         }
     }
     const Vec2 from = finger.last;
@@ -91,8 +97,12 @@ void TouchGestures::ended(int id, Vec2 at, double now) {
         return;
     }
     moved(id, at);
-    const Finger finger = it->second;
-    m_fingers.erase(it);
+    const auto still = m_fingers.find(id);
+    if (still == m_fingers.end()) {
+        return;
+    }
+    const Finger finger = still->second;
+    m_fingers.erase(still);
     if (finger.pinched || finger.moved) {
         return;
     }
@@ -113,7 +123,9 @@ void TouchGestures::endTap(const Finger& finger, double now) {
         }
         return;
     }
-    release();
+    if (!releaseKeeps()) {
+        return;
+    }
     m_lastTap = LastTap{finger.start, now};
     if (verdict != PictureBoard::Verdict::Miss || !finger.accepted) {
         if (m_handlers.tap) {
@@ -155,7 +167,14 @@ void TouchGestures::release() {
     }
 }
 
+bool TouchGestures::releaseKeeps() {
+    const unsigned resets = m_resets;
+    release();
+    return resets == m_resets;
+}
+
 void TouchGestures::reset() {
+    ++m_resets;
     m_fingers.clear();
     m_held.reset();
     m_lastTap.reset();

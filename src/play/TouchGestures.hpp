@@ -54,7 +54,8 @@ public:
     // The double-tap time of a held tap has passed: it is reported, unless a second tap is down,
     // which settles it when it ends.
     void expire();
-    // Forgets every touch and a held tap, which is dropped unreported.
+    // Forgets every touch and a held tap, which is dropped unreported. A handler may call it: the
+    // touch being read is then dropped too.
     void reset();
 
     bool isHolding() const { return m_held.has_value(); }
@@ -78,6 +79,8 @@ private:
     void endTap(const Finger& finger, double now);
     // Reports a held tap; nothing when there is none.
     void release();
+    // release(), then whether the reader was not reset meanwhile.
+    bool releaseKeeps();
     // The two pinching fingers, lowest ids first; null unless two are down.
     std::optional<std::pair<Finger*, Finger*>> pinchPair();
 
@@ -85,6 +88,7 @@ private:
     std::map<int, Finger> m_fingers;
     std::optional<stage::Vec2> m_held;
     std::optional<LastTap> m_lastTap;
+    unsigned m_resets = 0;
 };
 
 } // namespace spotdiff::play

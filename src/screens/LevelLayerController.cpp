@@ -15,7 +15,6 @@
 #include "engine/actions/Sequence.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
-#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/LayoutReader.hpp"
@@ -23,7 +22,6 @@
 #include "engine/ui/Panel.hpp"
 #include "engine/ui/TextAtlas.hpp"
 #include "platform/Advertisement.hpp"
-#include "platform/AssetHost.hpp"
 #include "platform/SoundManager.hpp"
 #include "play/GameStars.hpp"
 #include "play/LevelSprite.hpp"
@@ -32,7 +30,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <string>
 
 namespace spotdiff::screens {
 namespace {
@@ -65,26 +62,8 @@ void LevelLayerController::decodeAhead(int level) {
     m_ahead.clear();
     const auto record = std::find_if(m_levels.begin(), m_levels.end(),
                                      [level](const auto& r) { return r && r->m_level == level; });
-    if (record == m_levels.end()) {
-        return;
-    }
-    const std::vector<std::string> names = {
-        play::LevelSprite::fileName((*record)->m_picId, play::LevelSprite::Location::TOP),
-        play::LevelSprite::fileName((*record)->m_picId, play::LevelSprite::Location::BOTTOM)};
-    platform::AssetHost& host = platform::AssetHost::installed();
-    for (const std::string& name : names) {
-        // A picture still on its way is asked for by the level's sprites as before.
-        if (!host.isReady(name)) {
-            return;
-        }
-    }
-    auto& cache = stage::render::TextureCache::getInstance();
-    cache.prefetch(names);
-    // Held, so that the clean-up of the level's entry does not drop them before its sprites take them.
-    for (const std::string& name : names) {
-        if (stage::RefPtr<stage::render::Texture> texture = cache.addImage(name)) {
-            m_ahead.push_back(std::move(texture));
-        }
+    if (record != m_levels.end()) {
+        m_ahead = play::LevelSprite::decodeAhead((*record)->m_picId);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/scene/Director.hpp"
 #include "platform/Advertisement.hpp"
+#include "play/TouchGestures.hpp"
 #include "screens/ExitDlg.hpp"
 #include "screens/GameLayerController.hpp"
 #include "screens/HomeLayerController.hpp"
@@ -116,6 +117,11 @@ void MainScene::onGameOver(EventCustom*) {
 
 void MainScene::onGamePause(EventCustom*) {
     unschedule(kPlayTick);
+    // A pause (time up, a panel, the count-down) comes between a touch and its judging: a tap still
+    // down or a miss waiting out the double-tap time belongs to the play before it, so neither lands.
+    if (m_gestures) {
+        m_gestures->reset();
+    }
 }
 
 void MainScene::onGameResume(EventCustom*) {

@@ -192,6 +192,7 @@ void RelayLayerController::createLevel() {
     }
     // The pair just replaced is no longer shown: dropping it here keeps a long run at one pair
     // instead of every picture it has seen.
+    m_ahead.clear();
     stage::render::TextureCache::getInstance().removeUnusedTextures();
 }
 
@@ -223,7 +224,7 @@ void RelayLayerController::drawPicture() {
     stage::log("relay: the level table is empty; picture %d has no differences", m_picId);
 }
 
-int RelayLayerController::getRandPid() {
+int RelayLayerController::shuffledPid() const {
     // The pictures the table shows, in ascending order: 1..60 for the built-in table, a level pack's
     // own ids when one is played. Ids outside 1..60 are never drawn.
     std::vector<int> ids;
@@ -238,16 +239,26 @@ int RelayLayerController::getRandPid() {
         ids.resize(kPictureCount);
         std::iota(ids.begin(), ids.end(), 1);
     }
-    stage::log("*************************");
     std::mt19937 generator(core::RandomSource::deviceSeed());
     std::shuffle(ids.begin(), ids.end(), generator);
-    stage::log("%d ", ids.front());
-    stage::log("**************************");
     return ids.front();
+}
+
+int RelayLayerController::getRandPid() {
+    // An id drawn ahead (when the last pair was done) is the one this draw gives.
+    const int id = m_nextPicId != 0 ? m_nextPicId : shuffledPid();
+    m_nextPicId = 0;
+    stage::log("*************************");
+    stage::log("%d ", id);
+    stage::log("**************************");
+    return id;
 }
 
 void RelayLayerController::nextPic() {
     m_found.clear();
+    // The next pair is drawn now rather than when it is shown, so its pictures decode meanwhile.
+    m_nextPicId = shuffledPid();
+    m_ahead = play::LevelSprite::decodeAhead(m_nextPicId);
     // The pair is over: the next one starts at 1x, and the last marks are seen whole meanwhile.
     m_board.resetZoom();
     if (m_layer) {
@@ -259,6 +270,9 @@ void RelayLayerController::nextPic() {
 }
 
 void RelayLayerController::enter() {
+    // A run starts with a pair of its own.
+    m_nextPicId = 0;
+    m_ahead.clear();
     showTimeShare(1.f);
     LayerController::enter();
     createLevel();

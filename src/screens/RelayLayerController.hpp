@@ -4,6 +4,7 @@
 #include "data/LevelLis.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/render/Texture.hpp"
 #include "play/PictureBoard.hpp"
 #include "screens/LayerController.hpp"
 
@@ -69,9 +70,11 @@ public:
     void nextPic();
     // A uniform picture id among those of the level table (1 to 60; all of 1..60 when the table has
     // none): a fresh Mersenne Twister seeded from core::RandomSource::deviceSeed() shuffles the
-    // ascending list of ids and the first element is returned. Logs
-    // 25 asterisks, "<id> ", 26 asterisks.
+    // ascending list of ids and the first element is returned; the id nextPic drew ahead, if there
+    // is one, instead. Logs 25 asterisks, "<id> ", 26 asterisks.
     int getRandPid();
+    // A picture id of the table drawn at random, without a log line.
+    int shuffledPid() const;
     // A new run: full green bar, layer centred, new pair, score 0, 90 seconds, unused textures dropped,
     // time-up panel off screen. Does not start the clock.
     void enter() override;
@@ -125,6 +128,9 @@ public:
     int getScore() const { return m_score; }
     int getTime() const { return m_time; }
     int getPicId() const { return m_picId; }
+    // The next pair's pictures, decoding from the moment the current pair was done until the next
+    // one is shown; empty otherwise.
+    const std::vector<stage::RefPtr<stage::render::Texture>>& getPicturesAhead() const { return m_ahead; }
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
@@ -193,6 +199,10 @@ private:
     // none was found.
     const data::LevelLis* m_record = nullptr;
     int m_picId = 0;
+    // The id drawn for the next pair when the current one was done (0: none), and its pictures,
+    // decoding during the pause before it is shown.
+    int m_nextPicId = 0;
+    std::vector<stage::RefPtr<stage::render::Texture>> m_ahead;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;
     std::optional<stage::Rect> m_barRect;

@@ -270,4 +270,31 @@ TEST(Zoom, TheTimeUpAndOverPanelsShowTheRelayPairAt1x) {
     }
 }
 
+// Quick misses run the clock out: the tap under way when time is up, and a miss still waiting out the
+// double-tap time then, are never judged under the panels, so time is up once.
+TEST(Zoom, NoMissLandsAfterTheRelayTimeIsUp) {
+    Play play = relay("750x1334");
+    TempDir first;
+    const RunResult at1x =
+        e2e::runGame(play.prefix + "dump " + play.box(true) + "\n", first.str(), play.args);
+    ASSERT_NE(pictureOf(at1x, 0), nullptr);
+    const Point left = drawnAt(*pictureOf(at1x, 0), {-250, 230});
+    const Point right = drawnAt(*pictureOf(at1x, 0), {250, 230});
+    for (const char* gap : {"0.2", "0.05"}) {
+        SCOPED_TRACE(gap);
+        std::ostringstream s;
+        s << play.prefix << "wait 84\n";
+        for (int i = 0; i < 15; ++i) {
+            s << tap(left) << "wait " << gap << "\n" << tap(right) << "wait " << gap << "\n";
+        }
+        s << "wait 2\n";
+        TempDir data;
+        const RunResult r = e2e::runGame(s.str(), data.str(), play.args);
+        ASSERT_EQ(r.exitCode, 0);
+        EXPECT_GE(effects(r, "snd_wrong.mp3"), 1u);
+        EXPECT_EQ(effects(r, "snd_timeup.mp3"), 1u);
+        EXPECT_EQ(r.countString("host", "hasVideoAd"), 1u);
+    }
+}
+
 } // namespace

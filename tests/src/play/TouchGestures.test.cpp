@@ -28,6 +28,8 @@ public:
     }
 
     TouchGestures gestures;
+    // Each reported tap resets the reader, as a miss that runs the clock out pauses play.
+    bool resetOnTap = false;
     // Whether gestures starting at a point are the board's; points with x >= 1000 are not.
     static bool onBoard(Vec2 p) { return p.x < 1000.f; }
     // Points with y >= 500 would find.
@@ -38,7 +40,12 @@ public:
 private:
     TouchGestures::Handlers handlers() {
         TouchGestures::Handlers h;
-        h.tap = [this](Vec2 p) { add("tap", p); };
+        h.tap = [this](Vec2 p) {
+            add("tap", p);
+            if (resetOnTap) {
+                gestures.reset();
+            }
+        };
         h.verdict = [this](Vec2 p) { return verdictAt(p); };
         h.hold = [this](double) { m_lines.push_back("hold"); };
         h.doubleTap = [this](Vec2 p) { add("double", p); };
@@ -161,6 +168,34 @@ TEST(TouchGestures, FindsAreJudgedAtOnceAndAQuickSecondFindIsNoDoubleTap) {
     // Taps off the board are never held.
     tap(r.gestures, 0, {1100, 100}, 5.0);
     EXPECT_EQ(r.take(), "tap 1100,100");
+}
+
+TEST(TouchGestures, ATouchUnderWayWhenAHeldTapResetsTheReaderIsDropped) {
+    struct Case {
+        const char* name;
+        // The second touch, begun 0.1 s after the held miss at (10, 10): where it begins and ends.
+        Vec2 began;
+        Vec2 ended;
+    };
+    const Case cases[] = {
+        {"a far tap releases the held one as it begins", {300, 10}, {300, 10}},
+        {"a near second tap that drags releases it as it moves", {20, 10}, {120, 10}},
+        {"a near second tap that would find releases it as it ends", {20, 510}, {20, 510}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        r.resetOnTap = true;
+        tap(r.gestures, 0, {10, 10}, 0.0);
+        EXPECT_EQ(r.take(), "hold");
+        r.gestures.began(1, c.began, 0.1);
+        r.gestures.moved(1, c.ended);
+        r.gestures.ended(1, c.ended, 0.15);
+        EXPECT_EQ(r.take(), "tap 10,10");
+        EXPECT_FALSE(r.gestures.isHolding());
+        r.gestures.expire();
+        EXPECT_EQ(r.take(), "");
+    }
 }
 
 } // namespace

@@ -278,6 +278,25 @@ TEST_F(RelayRotation, ACompletedPairIsReplacedOneSecondLaterAndTouchesInThatSeco
     EXPECT_EQ(picture(true)->getImageName(), "1-" + std::to_string(m_relay.getPicId()) + ".jpg");
 }
 
+TEST_F(RelayRotation, TheNextPairDecodesWhileTheDonePairIsStillShown) {
+    build();
+    startRunAndWait();
+    EXPECT_TRUE(m_relay.getPicturesAhead().empty());
+    m_log.clear();
+    click(relayNode("model_relay/btn_pass"));
+    // Drawn and decoding, but neither logged nor shown before its second.
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = m_relay.getPicturesAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    EXPECT_EQ(asteriskLines(m_log), 0);
+    EXPECT_NE(picture(true)->getTexture(), ahead[0].get());
+    run(1.05);
+    EXPECT_EQ(asteriskLines(m_log), 1);
+    EXPECT_EQ(picture(true)->getTexture(), ahead[0].get());
+    EXPECT_EQ(picture(false)->getTexture(), ahead[1].get());
+    EXPECT_EQ(ahead[0]->name(), "1-" + std::to_string(m_relay.getPicId()) + ".jpg");
+    EXPECT_TRUE(m_relay.getPicturesAhead().empty());
+}
+
 TEST_F(RelayRotation, TwoPassesWithinASecondLoadTwoPairsAndCostTimeTwice) {
     build();
     startRunAndWait();
