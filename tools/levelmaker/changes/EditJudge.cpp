@@ -18,6 +18,8 @@ constexpr int kTextureRing = 6;
 constexpr float kOutlineStep = 20.0f;
 // A filled pixel this far (CIELAB dE76) from the ring's mean colour is off the ground.
 constexpr double kSpeckColour = 15.0;
+// ... and a ring holding no more than this multiple of the outlines of the ground further out.
+constexpr double kOutlineOverGround = 1.1;
 // Ring colours a fill is compared with.
 constexpr std::size_t kGroundSamples = 96;
 
@@ -94,12 +96,21 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         const double around = cv::countNonZero(ring) > 0 ? cv::mean(before, ring)[0] : 0.0;
         v.texture = around > 0 ? inside / around : 1.0;
         // A fill across another object's outline cuts that outline off and smudges its ends.
-        const int ringPixels = cv::countNonZero(ring);
-        v.outlineShare =
-            ringPixels > 0
-                ? static_cast<double>(cv::countNonZero(ring & (before >= kOutlineStep))) / ringPixels
-                : 0.0;
-        if (v.outlineShare > kMaxOutlineShare) {
+        // On textured ground (grain, grass, pebbles) outlines are everywhere: the ring is held to the
+        // share of the ground a little further out.
+        auto outlineShareOf = [&](const cv::Mat& where) {
+            const int pixels = cv::countNonZero(where);
+            return pixels > 0
+                       ? static_cast<double>(cv::countNonZero(where & (before >= kOutlineStep))) / pixels
+                       : 0.0;
+        };
+        cv::Mat further;
+        cv::dilate(
+            outer, further,
+            cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kTextureRing + 1, 2 * kTextureRing + 1}));
+        v.outlineShare = outlineShareOf(ring);
+        if (v.outlineShare > kMaxOutlineShare &&
+            v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer)) {
             v.fault = "would break an outline it crosses";
             return v;
         }

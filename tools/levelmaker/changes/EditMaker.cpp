@@ -21,12 +21,30 @@ constexpr std::array<int, 3> kHoleGrowths = {3, 5, 7};
 constexpr int kGroundRing = 5;
 constexpr double kStrayColour = 18.0;
 constexpr double kMaxStray = 0.015;
+// ... or no more than this multiple of the share a ring further out holds.
+constexpr double kStrayOverGround = 1.1;
+// Ground whose mean step (Sobel, grey levels per pixel) reaches this is textured: a hole there is
+// filled with a copy of nearby ground, since inpainting would smooth it into a smear.
+constexpr double kTexturedGround = 3.0;
+constexpr int kCloneTries = 24;
 // A segment this saturated (HSV, 0..1) shows a change of hue.
 constexpr double kMinSaturation = 0.2;
+// Darker than this (CIELAB L*) a segment is a shadow, a crack or a hole: it has no colour of its own to
+// change, and a hue turned there shows as a stain.
+constexpr double kMinRecolourLightness = 32.0;
+// A long narrow segment this far in hue from its surroundings is a stripe or a letter of its own colour;
+// nearer, it is a lit or shaded streak of the surface it lies on.
+constexpr double kThinRecolourHueApart = 60.0;
+// A segment that differs from its surroundings by lightness alone (a lit streak in wood grain, a glint
+// on water) is light on a surface, not an object of its own colour: CIELAB a*b* distance needed.
+constexpr double kRecolourChromaApart = 10.0;
 // The share of its border on an outline that a segment needs to be taken for a whole object.
 constexpr double kRecolourOutline = 0.8;
 // Degrees of hue between a segment and its surroundings for it to be an object of its own colour.
 constexpr double kRecolourHueApart = 25.0;
+// An outline softer than this (mean Sobel step, grey levels per pixel) belongs to something out of
+// focus: moved, mirrored or copied, its blur is cut off where the copy ends.
+constexpr double kSharpOutline = 14.0;
 constexpr double kEnlarge = 1.3;
 constexpr double kShrink = 0.7;
 // A duplicate's spot: its surroundings within this CIELAB distance of the original's, and no busier
@@ -107,27 +125,74 @@ std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, co
         if (n == 0) {
             continue;
         }
+        // Textured ground (grass, sand, grain) strays from its own mean everywhere; a piece of the
+        // object strays only next to it. So the ring is held to the ground a little further out.
+        cv::Mat far;
+        cv::dilate(outer, far, ellipse(kGroundRing));
+        const cv::Mat band = far & ~outer;
         const cv::Scalar mean = cv::mean(lab, ring);
-        int stray = 0;
-        for (int y = 0; y < ring.rows; ++y) {
-            for (int x = 0; x < ring.cols; ++x) {
-                if (ring.at<std::uint8_t>(y, x) != 0) {
-                    const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
-                    const double d =
-                        std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
-                                  (p[2] - mean[2]) * (p[2] - mean[2]));
-                    stray += d > kStrayColour ? 1 : 0;
+        auto strayShare = [&](const cv::Mat& where) {
+            int stray = 0;
+            int all = 0;
+            for (int y = 0; y < where.rows; ++y) {
+                for (int x = 0; x < where.cols; ++x) {
+                    if (where.at<std::uint8_t>(y, x) != 0) {
+                        const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+                        const double d = std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) +
+                                                   (p[1] - mean[1]) * (p[1] - mean[1]) +
+                                                   (p[2] - mean[2]) * (p[2] - mean[2]));
+                        stray += d > kStrayColour ? 1 : 0;
+                        ++all;
+                    }
                 }
             }
-        }
-        if (stray <= kMaxStray * n) {
+            return all > 0 ? static_cast<double>(stray) / all : 1.0;
+        };
+        const double share = strayShare(ring);
+        if (share <= kMaxStray || share <= strayShare(band) * kStrayOverGround) {
             return hole;
         }
     }
     return std::nullopt;
 }
 
-std::optional<Edit> removed(EditKind kind, const cv::Mat& picture, const Region& region) {
+// The area with its hole filled by the same shape of nearby ground: among shifts of a little more than
+// the area's size, the one whose ring matches the hole's ring best (mean squared BGR difference), with
+// no segment under the copied part. Nothing when no such ground lies in the picture.
+std::optional<cv::Mat> clonedGround(const cv::Mat& picture, const cv::Rect& area, const cv::Mat& hole,
+                                    const cv::Mat& ring, const cv::Mat& taken, assetgen::Rng& rng) {
+    const cv::Rect frame(0, 0, picture.cols, picture.rows);
+    cv::Mat original;
+    picture(area).convertTo(original, CV_32FC3);
+    std::optional<cv::Rect> best;
+    double bestCost = 0;
+    for (int i = 0; i < kCloneTries; ++i) {
+        const int reach = std::max(area.width, area.height) / 2 + rng.range(0, 30);
+        const double angle = 2.0 * CV_PI * (i + rng.range(0, 99) / 100.0) / kCloneTries;
+        const cv::Rect from = area + cv::Point(static_cast<int>(std::lround(reach * std::cos(angle))),
+                                               static_cast<int>(std::lround(reach * std::sin(angle))));
+        if ((from & frame) != from || cv::countNonZero(taken(from) & hole) > 0) {
+            continue;
+        }
+        cv::Mat source;
+        picture(from).convertTo(source, CV_32FC3);
+        cv::Mat diff = original - source;
+        diff = diff.mul(diff);
+        const cv::Scalar cost = cv::mean(diff, ring);
+        const double total = cost[0] + cost[1] + cost[2];
+        if (!best || total < bestCost) {
+            best = from;
+            bestCost = total;
+        }
+    }
+    if (!best) {
+        return std::nullopt;
+    }
+    return blend(picture(area), picture(*best), hole);
+}
+
+std::optional<Edit> removed(EditKind kind, const cv::Mat& picture, const Region& region, const cv::Mat& taken,
+                            assetgen::Rng& rng) {
     const cv::Rect area = around(region.box, EditMaker::kPad, picture);
     const cv::Mat original = picture(area);
     const std::optional<cv::Mat> found = holeFor(original, region, area);
@@ -135,6 +200,21 @@ std::optional<Edit> removed(EditKind kind, const cv::Mat& picture, const Region&
         return std::nullopt;
     }
     const cv::Mat hole = *found;
+    cv::Mat grey;
+    cv::cvtColor(original, grey, cv::COLOR_BGR2GRAY);
+    cv::Mat gx;
+    cv::Mat gy;
+    cv::Sobel(grey, gx, CV_32F, 1, 0);
+    cv::Sobel(grey, gy, CV_32F, 0, 1);
+    const cv::Mat steps = (cv::abs(gx) + cv::abs(gy)) / 8.0;
+    cv::Mat outer;
+    cv::dilate(hole, outer, ellipse(kGroundRing));
+    const cv::Mat ring = outer & ~hole;
+    if (cv::mean(steps, ring)[0] >= kTexturedGround) {
+        if (std::optional<cv::Mat> cloned = clonedGround(picture, area, hole, ring, taken, rng)) {
+            return finish(kind, area, original, *cloned, hole);
+        }
+    }
     cv::Mat out;
     cv::inpaint(original, hole, out, kInpaintRadius, cv::INPAINT_TELEA);
     return finish(kind, area, original, out, hole);
@@ -180,7 +260,11 @@ std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, ass
     // Only a whole object takes a new colour: a patch of a longer shape (the lit side of a leaf)
     // turned another hue is a blot no photo shows.
     // So does a patch of the ground's own hue (a blade in a meadow, a leaf in a tree).
-    if (region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
+    // A long narrow segment in pale or muted colour is a part of something (a streak in wood grain, the
+    // tip of an antenna): turned alone it leaves a two-tone object.
+    if ((region.thin && region.hueApart < kThinRecolourHueApart) ||
+        region.lightness < kMinRecolourLightness || region.chromaApart < kRecolourChromaApart ||
+        region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
         region.hueApart < kRecolourHueApart) {
         return std::nullopt;
     }
@@ -328,19 +412,23 @@ std::optional<Edit> scaled(EditKind kind, const cv::Mat& picture, const Region& 
 
 std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& rng) {
     if (region.thin) {
-        // A stripe, a letter or a handle: it goes, or changes colour.
+        // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds{EditKind::DeletePart};
-        if (region.saturation >= kMinSaturation) {
+        if (region.saturation >= kMinSaturation && region.hueApart >= kThinRecolourHueApart) {
             kinds.push_back(EditKind::Recolour);
         }
         rng.shuffle(kinds);
         return kinds;
     }
-    std::vector<EditKind> kinds{EditKind::Remove, EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink};
+    std::vector<EditKind> kinds{EditKind::Remove};
+    const bool sharp = region.sharpness >= kSharpOutline;
+    if (sharp) {
+        kinds.insert(kinds.end(), {EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink});
+    }
     if (region.saturation >= kMinSaturation) {
         kinds.push_back(EditKind::Recolour);
     }
-    if (std::max(region.box.width, region.box.height) * kEnlarge <= Segmenter::kMaxSide + 6) {
+    if (sharp && std::max(region.box.width, region.box.height) * kEnlarge <= Segmenter::kMaxSide + 6) {
         kinds.push_back(EditKind::Enlarge);
     }
     rng.shuffle(kinds);
@@ -352,7 +440,7 @@ std::optional<Edit> EditMaker::make(EditKind kind, const cv::Mat& picture, const
     switch (kind) {
     case EditKind::Remove:
     case EditKind::DeletePart:
-        return removed(kind, picture, region);
+        return removed(kind, picture, region, taken, rng);
     case EditKind::Recolour:
         return recoloured(picture, region, rng);
     case EditKind::Duplicate:

@@ -186,6 +186,7 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
                 const cv::Mat onEdge = rim & (gradient(box) >= kOutlineStep);
                 r.outline =
                     static_cast<double>(cv::countNonZero(onEdge)) / std::max(1, cv::countNonZero(rim));
+                r.sharpness = cv::mean(gradient(box), rim)[0];
                 if (r.outline < kMinOutline) {
                     continue;
                 }
@@ -195,6 +196,8 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
                     continue;
                 }
                 r.saturation = cv::mean(hsv(around), inner)[1];
+                r.lightness = meanIn[0];
+                r.chromaApart = std::hypot(meanIn[1] - meanRing[1], meanIn[2] - meanRing[2]);
                 r.hueApart = hueApart(hsv, regionMask, box);
                 // Long and narrow: the segment's thickness (twice its largest inner distance) is small
                 // against its length.

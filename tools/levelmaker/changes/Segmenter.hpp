@@ -8,14 +8,17 @@ namespace levelmaker::changes {
 
 // One segment of a picture that could be an object a person would edit.
 struct Region {
-    cv::Rect box;          // picture pixels
-    cv::Mat mask;          // CV_8U, box-sized, 255 on the segment
-    int area = 0;          // pixels of the segment
-    double contrast = 0;   // CIELAB dE76 between the segment's mean colour and its surroundings'
-    double saturation = 0; // mean HSV saturation of the segment, 0..1
-    double hueApart = 0;   // degrees between its hue and its surroundings' (180 on grey ground)
-    double outline = 0;    // share of the segment's border pixels on a clear step
-    bool thin = false;     // a stripe, a letter, a handle: long and narrow, a part of something larger
+    cv::Rect box;           // picture pixels
+    cv::Mat mask;           // CV_8U, box-sized, 255 on the segment
+    int area = 0;           // pixels of the segment
+    double contrast = 0;    // CIELAB dE76 between the segment's mean colour and its surroundings'
+    double saturation = 0;  // mean HSV saturation of the segment, 0..1
+    double lightness = 0;   // mean CIELAB L* of the segment, 0..100
+    double chromaApart = 0; // CIELAB a*b* distance between its mean colour and its surroundings'
+    double hueApart = 0;    // degrees between its hue and its surroundings' (180 on grey ground)
+    double outline = 0;     // share of the segment's border pixels on a clear step
+    double sharpness = 0;   // mean lightness step along its border (Sobel, grey levels per pixel)
+    bool thin = false;      // a stripe, a letter, a handle: long and narrow, a part of something larger
 };
 
 // Splits a picture into segments by mean-shift filtering (a joint spatial and colour mode search)

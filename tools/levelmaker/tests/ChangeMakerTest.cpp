@@ -39,6 +39,13 @@ const std::vector<std::string> kScenes = {
 // so it gives too few fair changes.
 const std::string kGarden = std::string(MATE_PHOTOS) + "/Garden.jpg";
 
+// Two pictures of separate objects from Debian's plasma-workspace-wallpapers (a rocket with its crew, a
+// field of shapes): real textures and painted shading rather than the asset generator's flat fills.
+const std::vector<std::string> kWallpapers = {
+    std::string(PLASMA_WALLPAPERS) + "/SafeLanding/contents/images/1622x2880.jpg",
+    std::string(PLASMA_WALLPAPERS) + "/MilkyWay/contents/images/1080x1920.png",
+};
+
 assetgen::Image fittedPhoto(const std::string& path) {
     return PictureFile::fit(PictureFile::load(path), LevelMaker::kWidth, LevelMaker::kHeight);
 }
@@ -46,6 +53,32 @@ assetgen::Image fittedPhoto(const std::string& path) {
 std::string bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The changed picture differs from the photo only inside the listed touch squares, and visibly inside
+// each of them.
+void expectChangedOnlyInside(const assetgen::Image& photo, const levelmaker::changes::ChangeResult& result,
+                             const std::string& path) {
+    std::vector<int> changedInside(result.changes.size(), 0);
+    for (int y = 0; y < photo.height; ++y) {
+        for (int x = 0; x < photo.width; ++x) {
+            const bool differs = photo.at(x, y) != result.changed.at(x, y);
+            bool inside = false;
+            for (std::size_t i = 0; i < result.changes.size(); ++i) {
+                const auto& c = result.changes[i];
+                if (x >= c.centreX - c.width / 2 && x < c.centreX + c.width / 2 &&
+                    y >= c.centreY - c.height / 2 && y < c.centreY + c.height / 2) {
+                    inside = true;
+                    changedInside[i] += differs ? 1 : 0;
+                }
+            }
+            ASSERT_TRUE(inside || !differs) << path << ": changed at " << x << ", " << y;
+        }
+    }
+    for (std::size_t i = 0; i < changedInside.size(); ++i) {
+        EXPECT_GE(changedInside[i], levelcheck::DifferenceMeasure::kMinVisiblePixels)
+            << path << " change " << i;
+    }
 }
 
 class ChangeMakerTest : public ::testing::Test {
@@ -124,26 +157,7 @@ TEST_F(ChangeMakerTest, ChangesTheAskedCountOnlyInsideTheirTouchSquares) {
                 // A busy request may come short, but never silently.
                 EXPECT_TRUE(result.changes.size() == 8u || !result.note.empty()) << path;
             }
-            std::vector<int> changedInside(result.changes.size(), 0);
-            for (int y = 0; y < photo.height; ++y) {
-                for (int x = 0; x < photo.width; ++x) {
-                    const bool differs = photo.at(x, y) != result.changed.at(x, y);
-                    bool inside = false;
-                    for (std::size_t i = 0; i < result.changes.size(); ++i) {
-                        const auto& c = result.changes[i];
-                        if (x >= c.centreX - c.width / 2 && x < c.centreX + c.width / 2 &&
-                            y >= c.centreY - c.height / 2 && y < c.centreY + c.height / 2) {
-                            inside = true;
-                            changedInside[i] += differs ? 1 : 0;
-                        }
-                    }
-                    ASSERT_TRUE(inside || !differs) << path << ": changed at " << x << ", " << y;
-                }
-            }
-            for (std::size_t i = 0; i < changedInside.size(); ++i) {
-                EXPECT_GE(changedInside[i], levelcheck::DifferenceMeasure::kMinVisiblePixels)
-                    << path << " change " << i;
-            }
+            expectChangedOnlyInside(photo, result, path);
         }
     }
 }
@@ -271,3 +285,40 @@ TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
 }
 
 } // namespace
+
+TEST_F(ChangeMakerTest, MakesCheckedLevelsOfTheAskedCountFromDebianWallpapers) {
+    for (const std::string& path : kWallpapers) {
+        fs::copy_file(path,
+                      m_dir / "photos" /
+                          (fs::path(path).parent_path().parent_path().parent_path().filename().string() +
+                           fs::path(path).extension().string()));
+    }
+    levelmaker::MakeOptions options;
+    options.title = "Wallpapers";
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->differences = 3;
+    options.makeChanges->seed = 11;
+    const auto report = LevelMaker::make((m_dir / "photos").string(), (m_dir / "pack").string(), options);
+    EXPECT_TRUE(report.refusals.empty()) << report.refusals.front();
+    EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+    ASSERT_EQ(report.levels, static_cast<int>(kWallpapers.size()));
+    const auto check = levelcheck::PackChecker((m_dir / "pack").string()).run();
+    EXPECT_TRUE(check.ok()) << (check.errors.empty() ? "" : check.errors.front());
+    for (const auto& level :
+         levelcheck::LevelTable::load((m_dir / "pack" / "level" / "LevelPos.json").string())) {
+        EXPECT_EQ(level.positions.size(), 3u);
+    }
+    for (const std::string& path : kWallpapers) {
+        const assetgen::Image photo = fittedPhoto(path);
+        for (Difficulty level : {Difficulty::Easy, Difficulty::Hard}) {
+            ChangeOptions asked;
+            asked.differences = 4;
+            asked.difficulty = level;
+            const auto result = ChangeMaker::make(photo, asked, 5);
+            ASSERT_TRUE(result.ok()) << path << ": " << result.refusal;
+            EXPECT_GE(result.changes.size(), static_cast<std::size_t>(ChangeOptions::kMinDifferences));
+            EXPECT_TRUE(result.changes.size() == 4u || !result.note.empty()) << path;
+            expectChangedOnlyInside(photo, result, path);
+        }
+    }
+}
