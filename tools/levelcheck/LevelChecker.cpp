@@ -15,16 +15,19 @@ std::string levelName(const LevelEntry& e) {
     return "level " + std::to_string(e.level) + " pic " + std::to_string(e.picId);
 }
 
-std::string place(const Position& p) {
-    return "position " + std::to_string(p.slot) + " (x " + std::to_string(p.x) + ", y " +
-           std::to_string(p.y) + ")";
-}
-
 int pixelX(const Position& p) {
     return p.pixelX();
 }
 int pixelY(const Position& p) {
     return p.pixelY();
+}
+
+// The table's x and y count from the picture's middle with y up; an author looking at the picture in an
+// editor needs the pixel from its top-left corner as well.
+std::string place(const Position& p) {
+    return "position " + std::to_string(p.slot) + " (x " + std::to_string(p.x) + ", y " +
+           std::to_string(p.y) + ": pixel " + std::to_string(pixelX(p)) + ", " + std::to_string(pixelY(p)) +
+           " from the top-left)";
 }
 
 // The touch area of a position in picture pixels, rows from the top: [x0, x1) x [y0, y1).

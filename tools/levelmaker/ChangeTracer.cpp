@@ -94,6 +94,8 @@ Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
         }
     }
     Trace out;
+    // Which clear change each traced pixel belongs to (-1: none), for joining by pixels below.
+    std::vector<int> owner(raw.size(), -1);
     regions(
         w, h, [&](int i) { return mean[static_cast<std::size_t>(i)] >= kTraceDeltaE; },
         [&](const std::vector<int>& members) {
@@ -105,25 +107,76 @@ Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
                     raw[static_cast<std::size_t>(i)] >= levelcheck::DifferenceMeasure::kChangedDeltaE ? 1 : 0;
             }
             if (peak >= kPeakDeltaE && strong >= kMinStrongPixels) {
+                for (int i : members) {
+                    owner[static_cast<std::size_t>(i)] = static_cast<int>(out.changes.size());
+                }
                 out.changes.push_back({boxOf(members, w), strong});
             } else if (peak >= kPeakDeltaE) {
                 ++out.faintSpots;
             }
         });
-    // Parts of one edited object lie side by side: join changes that touch or nearly touch.
-    for (bool joined = true; joined;) {
-        joined = false;
-        for (std::size_t i = 0; i < out.changes.size() && !joined; ++i) {
-            for (std::size_t j = i + 1; j < out.changes.size() && !joined; ++j) {
-                if (out.changes[i].box.gap(out.changes[j].box) <= kJoinGap) {
-                    out.changes[i].box = out.changes[i].box.merged(out.changes[j].box);
-                    out.changes[i].strongPixels += out.changes[j].strongPixels;
-                    out.changes.erase(out.changes.begin() + static_cast<std::ptrdiff_t>(j));
-                    joined = true;
+    // Parts of one edited object lie side by side: join changes whose pixels come within kJoinGap px of
+    // each other. Their pixels, not their boxes: the box of an L-shaped or ring-shaped change covers
+    // places it never touches, and would swallow a separate change lying there.
+    static_assert(kJoinGap % 2 == 0);
+    constexpr int reach = kJoinGap / 2;
+    std::vector<std::uint8_t> rows(raw.size(), 0);
+    std::vector<std::uint8_t> near(raw.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int xx = std::max(0, x - reach); xx <= std::min(w - 1, x + reach); ++xx) {
+                if (owner[static_cast<std::size_t>(y) * w + xx] >= 0) {
+                    rows[static_cast<std::size_t>(y) * w + x] = 1;
+                    break;
                 }
             }
         }
     }
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int yy = std::max(0, y - reach); yy <= std::min(h - 1, y + reach); ++yy) {
+                if (rows[static_cast<std::size_t>(yy) * w + x]) {
+                    near[static_cast<std::size_t>(y) * w + x] = 1;
+                    break;
+                }
+            }
+        }
+    }
+    std::vector<int> root(out.changes.size());
+    for (std::size_t k = 0; k < root.size(); ++k) {
+        root[k] = static_cast<int>(k);
+    }
+    regions(
+        w, h, [&](int i) { return near[static_cast<std::size_t>(i)] != 0; },
+        [&](const std::vector<int>& members) {
+            int first = -1;
+            for (int i : members) {
+                const int k = owner[static_cast<std::size_t>(i)];
+                if (k >= 0 && (first < 0 || k < first)) {
+                    first = k;
+                }
+            }
+            for (int i : members) {
+                const int k = owner[static_cast<std::size_t>(i)];
+                if (k >= 0) {
+                    root[static_cast<std::size_t>(k)] = first;
+                }
+            }
+        });
+    std::vector<TracedChange> joined;
+    std::vector<int> slot(out.changes.size(), -1);
+    for (std::size_t k = 0; k < out.changes.size(); ++k) {
+        const auto r = static_cast<std::size_t>(root[k]);
+        if (slot[r] < 0) {
+            slot[r] = static_cast<int>(joined.size());
+            joined.push_back(out.changes[k]);
+        } else {
+            TracedChange& into = joined[static_cast<std::size_t>(slot[r])];
+            into.box = into.box.merged(out.changes[k].box);
+            into.strongPixels += out.changes[k].strongPixels;
+        }
+    }
+    out.changes = std::move(joined);
     return out;
 }
 

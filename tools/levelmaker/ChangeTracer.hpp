@@ -37,7 +37,7 @@ struct Trace {
 // mean of its CIELAB dE76 (normal vision) reaches kTraceDeltaE, so a hue swap of equal lightness counts
 // as much as a change of lightness. An 8-connected region of traced pixels is a clear change when its
 // strongest mean reaches kPeakDeltaE and at least kMinStrongPixels of its pixels moved by the checker's
-// changed-pixel distance; clear changes whose boxes lie within kJoinGap px of each other are one change
+// changed-pixel distance; clear changes whose pixels come within kJoinGap px of each other are one change
 // (the parts of one edited object).
 class ChangeTracer {
 public:

@@ -142,6 +142,9 @@ int main(int argc, char** argv) {
     for (const auto& line : report.warnings) {
         std::printf("levelmaker: warning: %s\n", line.c_str());
     }
+    // A teacher often reads the run through one pipe or file: what went to stdout must come out before the
+    // refusals, or they land ahead of the lines they follow, or in the middle of one.
+    std::fflush(stdout);
     for (const auto& refusal : report.refusals) {
         std::fprintf(stderr, "levelmaker: refused %s\n", refusal.c_str());
     }

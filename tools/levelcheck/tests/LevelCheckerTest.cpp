@@ -112,7 +112,10 @@ TEST(LevelCheckerPairTest, DifferenceFaintToOneVisionFailsThePair) {
     std::vector<levelcheck::Difference> measured;
     EXPECT_FALSE(LevelChecker::checkPair(entry, picture(false), picture(true), errors, measured));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("level 1 pic 1: position 2 (x 150, y 100) is too faint under deuteranopia", 0),
+    EXPECT_EQ(errors[0].rfind(
+                  "level 1 pic 1: position 2 (x 150, y 100: pixel 445, 175 from the top-left) is too faint "
+                  "under deuteranopia",
+                  0),
               0u)
         << errors[0];
     // A player's pack notes it instead, and the pair passes.
