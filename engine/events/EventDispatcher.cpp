@@ -296,12 +296,21 @@ void EventDispatcher::dispatchTouch(EventTouch::Phase phase, int id) {
         DispatchGuard guard(m_dispatching);
         if (phase == EventTouch::Phase::Began) {
             m_claims[id].clear();
+            // A single-touch listener is busy while a touch it or another single-touch listener
+            // claimed is down, so a second finger never presses a button; a finger resting on what
+            // only multi-touch listeners claimed leaves buttons free.
+            bool singleBusy = false;
+            for (const auto& [other, claims] : m_claims) {
+                for (const auto& tl : claims) {
+                    singleBusy = singleBusy || (other != id && !tl->m_removed && !tl->isMultiTouch());
+                }
+            }
             for (const auto& l : ordered(Event::Type::Touch, nullptr)) {
                 auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
                 if (l->m_removed || !l->m_enabled || !tl->onTouchBegan) {
                     continue;
                 }
-                if (!tl->isMultiTouch() && m_touches.size() > 1) {
+                if (!tl->isMultiTouch() && singleBusy) {
                     continue;
                 }
                 event.m_currentTarget = l->m_node;

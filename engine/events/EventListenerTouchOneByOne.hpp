@@ -11,9 +11,10 @@ namespace stage::events {
 // gets its moved, ended and cancelled phases; a claiming listener that swallows stops the touch from
 // reaching listeners after it. Not swallowing by default.
 //
-// A single-touch listener (the default) sees one touch at a time: a touch that begins while another
-// is down is not offered to it, so a second finger never presses a button. A multi-touch listener is
-// offered every touch, each with its own id.
+// A single-touch listener (the default) sees one touch at a time: a touch that begins while a touch
+// claimed by a single-touch listener is down is not offered to it, so a second finger never presses a
+// button, while a finger resting where only multi-touch listeners claimed it does not keep buttons
+// from working. A multi-touch listener is offered every touch, each with its own id.
 class EventListenerTouchOneByOne : public EventListener {
 public:
     static RefPtr<EventListenerTouchOneByOne> create();

@@ -42,12 +42,18 @@ Rect Panel::getCoveredWorldRect() const {
     return scene::WindowPlacement::coverRect(own, director->getVisibleSize());
 }
 
+bool Panel::claimsTouchAt(Vec2 worldPoint) const {
+    if (getWindowFit() != scene::WindowFit::Cover || !isEnabled() || !isVisibleUpTheTree()) {
+        return Widget::claimsTouchAt(worldPoint);
+    }
+    return getCoveredWorldRect().containsPoint(worldPoint);
+}
+
 bool Panel::onTouchBegan(events::Touch* touch) {
     if (getWindowFit() != scene::WindowFit::Cover || !isEnabled() || !isVisibleUpTheTree()) {
         return Widget::onTouchBegan(touch);
     }
-    // A covering panel blocks the whole window, past its own rectangle.
-    if (!getCoveredWorldRect().containsPoint(touch->getLocation())) {
+    if (!claimsTouchAt(touch->getLocation())) {
         return false;
     }
     setHighlighted(true);

@@ -34,6 +34,8 @@ public:
 
     // The world rectangle the backdrop and the touch blocking cover (axis-aligned).
     Rect getCoveredWorldRect() const;
+    // A covering panel claims touches over the whole window, past its own rectangle.
+    bool claimsTouchAt(Vec2 worldPoint) const override;
 
     void draw(render::Renderer& renderer, const Affine& nodeToWorld, float alpha) override;
     const char* kindName() const override { return "panel"; }

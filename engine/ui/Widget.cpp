@@ -146,8 +146,12 @@ void Widget::visit(render::Renderer& renderer, const Affine& parentToWorld, floa
     renderer.popClip();
 }
 
+bool Widget::claimsTouchAt(Vec2 worldPoint) const {
+    return m_enabled && isVisibleUpTheTree() && hitTest(worldPoint);
+}
+
 bool Widget::onTouchBegan(events::Touch* touch) {
-    if (!m_enabled || !isVisibleUpTheTree() || !hitTest(touch->getLocation())) {
+    if (!claimsTouchAt(touch->getLocation())) {
         return false;
     }
     setHighlighted(true);

@@ -46,6 +46,9 @@ public:
     // Whether `worldPoint` (design points) is inside the touch area and inside every clipping
     // ancestor.
     bool hitTest(Vec2 worldPoint) const;
+    // Whether a touch beginning at `worldPoint` would be claimed now (touch handling aside): enabled,
+    // visible up the tree and hit.
+    virtual bool claimsTouchAt(Vec2 worldPoint) const;
     // The smallest touch area, in world design points: a widget drawn smaller takes touches over its
     // content rectangle grown evenly about its centre to this size. Default 0 x 0 (the content only).
     void setMinimumTouchSize(Size worldPoints) { m_minTouch = worldPoints; }

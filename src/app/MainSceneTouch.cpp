@@ -2,6 +2,7 @@
 #include "app/MainScene.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/scene/Director.hpp"
+#include "engine/ui/Widget.hpp"
 #include "game/GameLayerController.hpp"
 #include "play/PictureBoard.hpp"
 #include "play/TouchGestures.hpp"
@@ -18,6 +19,25 @@ constexpr float kWheelStep = 1.25f;
 
 double now() {
     return stage::clock().monotonicSeconds();
+}
+
+// Whether a widget in `node`'s tree would take and swallow a touch beginning at window point `at`, as
+// a panel or a dialog over the pictures does: the wheel is held to the same place as a finger.
+bool takesTouchAt(const stage::scene::Node& node, stage::Vec2 at) {
+    if (!node.isVisible()) {
+        return false;
+    }
+    const auto* widget = dynamic_cast<const stage::ui::Widget*>(&node);
+    if (widget && widget->isRunning() && widget->isTouchEnabled() && widget->isSwallowTouches() &&
+        widget->claimsTouchAt(at)) {
+        return true;
+    }
+    for (const auto& child : node.getChildren()) {
+        if (takesTouchAt(*child, at)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -91,7 +111,7 @@ void MainScene::regTouches() {
     m_wheelListener = stage::events::EventListenerMouse::create();
     m_wheelListener->onMouseScroll = [this](stage::events::EventMouse* event) {
         play::PictureBoard* board = shownBoard();
-        if (board && board->contains(event->getLocation())) {
+        if (board && board->contains(event->getLocation()) && !takesTouchAt(*this, event->getLocation())) {
             board->zoomBy(std::pow(kWheelStep, event->getScrollAmount()), event->getLocation());
         }
     };

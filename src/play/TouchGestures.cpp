@@ -28,9 +28,10 @@ void TouchGestures::began(int id, Vec2 at, double now) {
     Finger finger{at, at};
     finger.second = nearHeld && m_fingers.empty();
     if (!m_fingers.empty()) {
-        // A second finger turns both into a pinch, from now on.
+        // A second finger turns both into a pinch, from now on. The pinch is the board's when either
+        // finger landed on it: near an edge one of them often lands on the frame, and either may be first.
         finger.pinched = true;
-        finger.accepted = false;
+        finger.accepted = accepts(at);
         for (auto& [other, f] : m_fingers) {
             f.pinched = true;
             finger.accepted = finger.accepted || f.accepted;

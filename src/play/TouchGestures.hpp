@@ -41,7 +41,8 @@ public:
         // A drag of one touch, or of a pinch's midpoint, from one point to another.
         std::function<void(stage::Vec2 from, stage::Vec2 to)> drag;
         // The first point of a gesture; a gesture that starts where the handler says no is ignored
-        // to its end. Null accepts every gesture.
+        // to its end. A pinch is accepted when either finger's first point is. Null accepts every
+        // gesture.
         std::function<bool(stage::Vec2)> accepts;
     };
 

@@ -208,6 +208,22 @@ TEST(Zoom, TheMouseWheelZoomsAtThePointerOnThePicturesOnly) {
     EXPECT_NEAR(still.x, at.x, 0.01f);
     EXPECT_NEAR(still.y, at.y, 0.01f);
     EXPECT_NEAR((*pictureOf(r, 2))["scale"][0].GetFloat(), 1.f, 1e-3f) << "never below 1x";
+
+    // Under the pause panel and the result panel, which take the touches there, the wheel zooms
+    // nothing either.
+    std::string allFound;
+    for (const Point& q : play.positions) {
+        allFound += tap(drawnAt(*pictureOf(at1x, 0), q)) + "wait 0.1\n";
+    }
+    const std::string wheel = "wheel " + std::to_string(at.x) + " " + std::to_string(at.y) + " 3\n";
+    for (const std::string& panel :
+         {std::string("click GameLayer/btn_pause\nwait 0.5\n"), allFound + "wait 3\n"}) {
+        TempDir under;
+        const RunResult covered = e2e::runGame(play.prefix + panel + wheel + "dump " + play.box(true) + "\n",
+                                               under.str(), play.args);
+        ASSERT_NE(pictureOf(covered, 0), nullptr);
+        EXPECT_NEAR((*pictureOf(covered, 0))["scale"][0].GetFloat(), 1.f, 1e-3f) << panel;
+    }
 }
 
 // Every difference but the last found at 1x, then the last one zoomed in: the pictures are back at

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 namespace {
@@ -159,6 +161,21 @@ TEST_F(DispatcherTest, ASecondFingerReachesOnlyMultiTouchListeners) {
     // Once the others are up, a new touch is the only one again.
     dispatcher().touchBegan(3, {30, 30});
     EXPECT_EQ(log, "sb mb mb me se me sb mb ");
+    dispatcher().touchEnded(3, {30, 30});
+    log.clear();
+
+    // A finger that only the multi-touch listener claimed keeps no button from the next one.
+    single->onTouchBegan = [&log, first = true](Touch*, Event*) mutable {
+        log += "sb ";
+        return !std::exchange(first, false);
+    };
+    dispatcher().touchBegan(4, {40, 40});
+    dispatcher().touchBegan(5, {50, 50});
+    dispatcher().touchBegan(6, {60, 60});
+    dispatcher().touchEnded(5, {50, 50});
+    dispatcher().touchEnded(4, {40, 40});
+    dispatcher().touchEnded(6, {60, 60});
+    EXPECT_EQ(log, "sb mb sb mb mb se me me me ");
 }
 
 TEST_F(DispatcherTest, WheelTurnsReachMouseListenersWithTheirPlace) {

@@ -115,6 +115,17 @@ TEST(TouchGestures, TwoTouchesAreAPinchAndNeitherIsATapEvenAfterTheOtherIsLifted
     r.gestures.ended(1, {1100, 100}, 1.1);
     r.gestures.ended(2, {1300, 100}, 1.1);
     EXPECT_EQ(r.take(), "");
+
+    // One finger on the board is enough, whichever of the two lands first.
+    for (const auto& [first, second] :
+         {std::pair{Vec2{950, 100}, Vec2{1050, 100}}, {{1050, 100}, {950, 100}}}) {
+        r.gestures.began(1, first, 2.0);
+        r.gestures.began(2, second, 2.0);
+        r.gestures.moved(2, second + (second - first));
+        r.gestures.ended(1, first, 2.1);
+        r.gestures.ended(2, second + (second - first), 2.1);
+        EXPECT_EQ(r.take(), "pinch 2.00 | drag") << first.x;
+    }
 }
 
 TEST(TouchGestures, AMissWaitsOutTheDoubleTapTimeAndASecondTapMakesItADoubleTap) {
