@@ -22,7 +22,8 @@ double now() {
 }
 
 // Whether a widget in `node`'s tree would take and swallow a touch beginning at window point `at`, as
-// a panel or a dialog over the pictures does: the wheel is held to the same place as a finger.
+// a panel over the pictures does: the wheel is held to the same place as a finger. (The exit dialog
+// blocks touches with a plain listener; the scene knows when it is up.)
 bool takesTouchAt(const stage::scene::Node& node, stage::Vec2 at) {
     if (!node.isVisible()) {
         return false;
@@ -111,7 +112,8 @@ void MainScene::regTouches() {
     m_wheelListener = stage::events::EventListenerMouse::create();
     m_wheelListener->onMouseScroll = [this](stage::events::EventMouse* event) {
         play::PictureBoard* board = shownBoard();
-        if (board && board->contains(event->getLocation()) && !takesTouchAt(*this, event->getLocation())) {
+        if (board && board->contains(event->getLocation()) && !m_isExitShown &&
+            !takesTouchAt(*this, event->getLocation())) {
             board->zoomBy(std::pow(kWheelStep, event->getScrollAmount()), event->getLocation());
         }
     };

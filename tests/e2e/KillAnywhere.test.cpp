@@ -672,12 +672,20 @@ private:
                 }
             }
         }
-        // The last tap is judged when it ends, a frame after it began; its star lands at most 0.5 s
-        // plus a flight of a little over a second later.
-        m_game->send("wait 2\ndump GameLayer\nuserdata\nquit\n");
-        if (!expect("dump", doc)) {
-            return;
+        // The last star grows for 0.5 s and then flies to its slot in the bar at 1000 points a second,
+        // up to 1.3 s more from the far corner of the bottom picture, so no one wait fits every
+        // level and order: the screen is read every quarter second until the result panel is up,
+        // for at most 4 s of game time.
+        bool shown = false;
+        for (int step = 0; step < 16 && !shown; ++step) {
+            m_game->send("wait 0.25\ndump GameLayer\n");
+            if (!expect("dump", doc)) {
+                return;
+            }
+            const rapidjson::Value* panel = e2e::dumpPath(&doc["dump"], "panel_over");
+            shown = panel && (*panel)["world"][0].GetFloat() < kFrameWidth;
         }
+        m_game->send("userdata\nquit\n");
         m_findsMs =
             m_findsMs * 0.5 +
             0.5 * static_cast<double>(std::chrono::duration_cast<Ms>(Clock::now() - findsStart).count());
@@ -686,11 +694,8 @@ private:
             m_taps.clear();
         }
         checkLevelScreen(doc["dump"], positions.size());
-        if (doc["dump"].HasMember("children")) {
-            const rapidjson::Value* panel = e2e::dumpPath(&doc["dump"], "panel_over");
-            if (!panel || (*panel)["world"][0].GetFloat() >= kFrameWidth) {
-                problem("the result panel of level " + std::to_string(m_level) + " is not shown");
-            }
+        if (!shown) {
+            problem("the result panel of level " + std::to_string(m_level) + " is not shown");
         }
         if (expect("userdata", doc)) {
             checkStore(doc["userdata"]);

@@ -209,15 +209,15 @@ TEST(Zoom, TheMouseWheelZoomsAtThePointerOnThePicturesOnly) {
     EXPECT_NEAR(still.y, at.y, 0.01f);
     EXPECT_NEAR((*pictureOf(r, 2))["scale"][0].GetFloat(), 1.f, 1e-3f) << "never below 1x";
 
-    // Under the pause panel and the result panel, which take the touches there, the wheel zooms
-    // nothing either.
+    // Under the pause panel, the result panel and the exit dialog, which take the touches there, the
+    // wheel zooms nothing either.
     std::string allFound;
     for (const Point& q : play.positions) {
         allFound += tap(drawnAt(*pictureOf(at1x, 0), q)) + "wait 0.1\n";
     }
     const std::string wheel = "wheel " + std::to_string(at.x) + " " + std::to_string(at.y) + " 3\n";
-    for (const std::string& panel :
-         {std::string("click GameLayer/btn_pause\nwait 0.5\n"), allFound + "wait 3\n"}) {
+    for (const std::string& panel : {std::string("click GameLayer/btn_pause\nwait 0.5\n"),
+                                     allFound + "wait 3\n", std::string("key back\nwait 0.5\n")}) {
         TempDir under;
         const RunResult covered = e2e::runGame(play.prefix + panel + wheel + "dump " + play.box(true) + "\n",
                                                under.str(), play.args);
