@@ -13,8 +13,8 @@ const char* const s_go = "pic/GO.png";
 
 const std::vector<std::string>& ResourceUtil::startUpImages() {
     static const std::vector<std::string> names = {"Loading.png",   "Loading1.png", "Loading2.png",
-                                                   "all_image.png", "home_bg.png",  "num_big.png",
-                                                   "num_small.png"};
+                                                   "all_image.png", "home_bg.png",  "game_bg.png",
+                                                   "num_big.png",   "num_small.png"};
     return names;
 }
 

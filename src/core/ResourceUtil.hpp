@@ -12,7 +12,8 @@ public:
     // lookups try "music", "ad", "level", "pic", "ui", then the asset root.
     static void initLocal();
     // The pictures start-up always shows, in the order it first needs them: the loading screen's,
-    // the UI atlas, then the home screen's background and the digit sheets. Decoded ahead while the
+    // the UI atlas, then the home screen's background, the background layer under every screen
+    // and the digit sheets. Decoded ahead while the
     // loading scene runs; any other picture is decoded when it is first drawn.
     static const std::vector<std::string>& startUpImages();
 

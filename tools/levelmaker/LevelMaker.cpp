@@ -272,9 +272,8 @@ std::vector<PairFiles> LevelMaker::scan(const std::string& folder, std::vector<s
         for (const auto& [other, candidate] : pairs) {
             if (other != name && candidate.changed.empty() && !candidate.original.empty() &&
                 lower(other).rfind(lower(name), 0) == 0 && editDistance(lower(other), wanted) <= 3) {
-                pair.suggestion = fs::path(candidate.original).filename().string() +
-                                  " is probably meant as " + name + changedSuffix +
-                                  fs::path(candidate.original).extension().string();
+                pair.suggestion = "rename " + fs::path(candidate.original).filename().string() + " to " +
+                                  name + changedSuffix + fs::path(candidate.original).extension().string();
                 misnamed.push_back(other);
             }
         }
@@ -341,8 +340,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
         const bool toMake = options.makeChanges && !pair.original.empty() && pair.changed.empty();
         if (!toMake && (pair.original.empty() || pair.changed.empty())) {
             if (!pair.suggestion.empty()) {
-                refuse("there is no changed picture " + pair.name + kChangedSuffix +
-                       ".jpg; did you mean: " + pair.suggestion + "?");
+                refuse("there is no changed picture " + pair.name + kChangedSuffix + "; " + pair.suggestion);
             } else if (pair.original.empty() && pair.changed.empty()) {
                 refuse("there are marks " + fs::path(pair.marks).filename().string() + " but no pictures " +
                        pair.name + ".jpg and " + pair.name + kChangedSuffix + ".jpg");

@@ -17,7 +17,7 @@ struct PairFiles {
     std::string changed;    // empty when missing
     std::string marks;      // NAME-marks.png, the author's own marks of the differences; empty when none
     bool duplicate = false; // two files give the same original or changed picture
-    std::string suggestion; // for a lone picture: the file its partner's name was probably meant as
+    std::string suggestion; // for a lone original: how to rename its misnamed partner ("rename A to B")
 };
 
 struct MakeOptions {

@@ -179,9 +179,9 @@ TEST_F(PhotoLevelsTest, MismatchedAndMisnamedPairsAreNamed) {
     EXPECT_NE(refusalOf("other").find("no shift, crop or rescale of up to 8 % makes other-changed.jpg match"),
               std::string::npos)
         << refusalOf("other");
-    EXPECT_NE(
-        refusalOf("storm").find("did you mean: storm_Changed.jpg is probably meant as storm-changed.jpg?"),
-        std::string::npos)
+    EXPECT_NE(refusalOf("storm").find(
+                  "no changed picture storm-changed; rename storm_Changed.jpg to storm-changed.jpg"),
+              std::string::npos)
         << refusalOf("storm");
     EXPECT_EQ(refusalOf("storm_Changed"), "");
     EXPECT_EQ(report.notices,
