@@ -47,7 +47,8 @@ public:
         : m_top(stored(top)), m_bottom(stored(bottom)), m_options(options) {}
 
     // The candidate covering `box`, or the problem that prevents one.
-    std::optional<Candidate> make(const Box& box, std::string& problem) const {
+    // `tooLarge` tells a change too large for any area from the other problems.
+    std::optional<Candidate> make(const Box& box, std::string& problem, bool* tooLarge = nullptr) const {
         Candidate c;
         c.box = box;
         c.area.w = areaSize(box.left, box.right);
@@ -65,6 +66,9 @@ public:
                       " is larger than a touch area may be; shrink it below " +
                       std::to_string(m_options.photoLength(maxW - 2 * DifferenceFinder::kPad)) + " x " +
                       std::to_string(m_options.photoLength(maxH - 2 * DifferenceFinder::kPad)) + " px";
+            if (tooLarge != nullptr) {
+                *tooLarge = true;
+            }
             return std::nullopt;
         }
         const int pad = DifferenceFinder::kPad;
@@ -181,8 +185,13 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         ChangeRecord record;
         record.box = boxes[i];
         std::string problem;
-        auto c = planner.make(boxes[i], problem);
-        if (!c) {
+        bool tooLarge = false;
+        auto c = planner.make(boxes[i], problem, &tooLarge);
+        if (!c && tooLarge && !byHand) {
+            // One oversized edit need not cost the pair its other differences.
+            record.fate = ChangeFate::TooLarge;
+            record.problem = problem;
+        } else if (!c) {
             record.fate = ChangeFate::Refused;
             record.problem = problem;
             result.problems.push_back(problem);
@@ -274,6 +283,13 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
             auto& record = result.changes[static_cast<std::size_t>(k)];
             record.fate = ChangeFate::Difference;
             record.difference = index;
+        }
+    }
+    if (result.differences.empty() && result.problems.empty()) {
+        for (const ChangeRecord& record : result.changes) {
+            if (record.fate == ChangeFate::TooLarge) {
+                result.problems.push_back(record.problem);
+            }
         }
     }
     if (result.differences.empty() && result.problems.empty()) {

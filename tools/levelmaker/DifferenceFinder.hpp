@@ -27,6 +27,7 @@ struct TouchArea {
 enum class ChangeFate {
     Difference, // part of difference `difference`
     Faint,      // too slight to find: the original's pixels were put back
+    TooLarge,   // larger than a touch area may be: put back as well; `problem` says how far to shrink it
     Refused,    // cannot be placed; see `problem`
 };
 
@@ -72,7 +73,8 @@ struct FindOptions {
 // spare and stays kAreaMargin px inside the picture; areas keep kAreaGap px apart (nearby areas
 // are moved apart where their changes leave room, else the two changes become one difference when
 // that still fits); a change too faint to find (DifferenceMeasure, normal vision, on the pictures as
-// JPEG-coded) is put back; more than 8 differences is a problem.
+// JPEG-coded) or too large for a touch area is put back, and the rest still make the level (a pair
+// left with nothing gets the too-large lines as its problems); more than 8 differences is a problem.
 class DifferenceFinder {
 public:
     static constexpr int kWidth = levelcheck::LevelChecker::kWidth;

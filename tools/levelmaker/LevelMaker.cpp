@@ -451,6 +451,9 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 case ChangeFate::Faint:
                     fate = "too faint to find, put back; " + c.problem;
                     break;
+                case ChangeFate::TooLarge:
+                    fate = "put back: " + c.problem + " to use it";
+                    break;
                 case ChangeFate::Refused:
                     fate = "refused: " + c.problem;
                     break;

@@ -214,6 +214,28 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_pack() / "pic"), fs::directory_iterator()), 2);
 }
 
+TEST_F(LevelMakerTest, AnOversizedChangeIsPutBackAndTheRestMakeTheLevel) {
+    // One change far larger than a touch area beside two good ones: the level keeps the good two (and
+    // is warned about for having fewer than three), the big one is put back with how to shrink it.
+    const SamplePair pair{"big-and-two", 590, 550, 0, 0, {},
+                          {recolour(0.5, 0.5, 0.2), recolour(0.1, 0.12, 0.03), recolour(0.9, 0.88, 0.03)}};
+    SamplePainter::writePng(pair, m_pairs().string());
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Oversized");
+    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals);
+    ASSERT_EQ(report.levels, 1);
+    const auto table = levelcheck::LevelTable::load((m_pack() / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].positions.size(), 2u);
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+    const auto putBack = std::count_if(report.changes.begin(), report.changes.end(), [](const std::string& l) {
+        return l.find("put back") != std::string::npos && l.find("shrink it below 190 x 176 px") != std::string::npos;
+    });
+    EXPECT_EQ(putBack, 1) << ::testing::PrintToString(report.changes);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("only 2 difference(s)"), std::string::npos);
+}
+
 TEST_F(LevelMakerTest, RemakesAnEarlierPackButLeavesOtherFoldersAlone) {
     SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
     SamplePainter::writePng({"two", 590, 550, 0, 0, {}, {recolour(0.3, 0.3)}}, m_pairs().string());
