@@ -174,6 +174,11 @@ void MainScene::onExitCancel(EventCustom*) {
 }
 
 void MainScene::onFrameChanged() {
+    // Window points mean other picture points once the screens are placed anew: a touch under way
+    // and a miss waiting out the double-tap time are dropped rather than judged elsewhere.
+    if (m_gestures) {
+        m_gestures->reset();
+    }
     // The scene's touch listener hit-tests against this layer's size: it spans the window.
     setContentSize(Director::getInstance().getWinSize());
     for (core::LayerController* screen : std::initializer_list<core::LayerController*>{

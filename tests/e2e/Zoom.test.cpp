@@ -313,4 +313,28 @@ TEST(Zoom, NoMissLandsAfterTheRelayTimeIsUp) {
     }
 }
 
+// A frame change (a rotation) while a miss waits out the double-tap time: a cross, if any, is where the
+// finger was on the picture, not where that window point lies after the change.
+TEST(Zoom, AMissJustBeforeAFrameChangeIsCrossedWhereItWasTapped) {
+    const Play play = level("1536x2048");
+    TempDir first;
+    const RunResult at1x =
+        e2e::runGame(play.prefix + "dump " + play.box(true) + "\n", first.str(), play.args);
+    ASSERT_NE(pictureOf(at1x, 0), nullptr);
+    const Point corner{-250, 230};
+    TempDir data;
+    const RunResult r = e2e::runGame(play.prefix + tap(drawnAt(*pictureOf(at1x, 0), corner)) +
+                                         "frame 750x1334\nwait 0.5\ndump " + play.box(true) + "\n",
+                                     data.str(), play.args);
+    ASSERT_EQ(r.exitCode, 0);
+    const rapidjson::Value* picture = pictureOf(r, 0);
+    ASSERT_NE(picture, nullptr);
+    const Point tapped = drawnAt(*picture, corner);
+    for (const auto& mark : (*picture)["children"].GetArray()) {
+        const WorldRect m = worldOf(mark);
+        EXPECT_NEAR(m.x + m.w / 2, tapped.x, 0.5f);
+        EXPECT_NEAR(m.y + m.h / 2, tapped.y, 0.5f);
+    }
+}
+
 } // namespace
