@@ -200,8 +200,9 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
             record.note = c->note;
             c->changes.push_back(static_cast<int>(i));
             if (c->margin < 1.0) {
-                const std::string advice = c->margin < 0.05 ? std::string("the pictures hardly differ there")
-                                                           : "make it about " + percentStronger(c->margin) + " % stronger";
+                const std::string advice =
+                    c->margin < 0.05 ? std::string("the pictures hardly differ there")
+                                     : "make it about " + percentStronger(c->margin) + " % stronger";
                 record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
                 record.problem = advice;
                 if (byHand) {
