@@ -307,6 +307,11 @@ bool TouchArea::overlaps(const TouchArea& o) const {
     return std::abs(cx - o.cx) < (w + o.w) / 2 + gap && std::abs(cy - o.cy) < (h + o.h) / 2 + gap;
 }
 
+int DifferenceFinder::percentToCount(const FaintChange& faint) {
+    const double factor = ChangeTracer::kPeakDeltaE / std::max(faint.peakDeltaE, 0.5);
+    return static_cast<int>(std::ceil((factor - 1.0) * 100.0 / 5.0) * 5);
+}
+
 FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom,
                                   const FindOptions& options) {
     const Trace trace = ChangeTracer::trace(top, bottom);
@@ -316,6 +321,17 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     }
     FindResult result = plan(top, bottom, boxes, options, false);
     result.faintSpots = trace.faintSpots;
+    for (const FaintChange& f : trace.faint) {
+        const bool shown =
+            std::any_of(result.differences.begin(), result.differences.end(), [&](const FoundDifference& d) {
+                const TouchArea& a = d.area;
+                return f.box.right >= a.cx - a.w / 2 && f.box.left < a.cx + a.w / 2 &&
+                       f.box.bottom >= a.cy - a.h / 2 && f.box.top < a.cy + a.h / 2;
+            });
+        if (!shown) {
+            result.faint.push_back(f);
+        }
+    }
     return result;
 }
 

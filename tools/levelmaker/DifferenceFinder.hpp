@@ -52,6 +52,7 @@ struct FindResult {
     std::vector<ChangeRecord> changes;        // every change found, in the tracer's order
     std::vector<std::string> problems;        // why the pair cannot make a level, one line each
     int faintSpots = 0;
+    std::vector<FaintChange> faint; // too faint to count, outside every touch area: put back
 
     bool ok() const { return problems.empty() && !differences.empty(); }
 };
@@ -89,6 +90,8 @@ public:
     static constexpr int kMaxAreaHeight = kHeight / 3 / 2 * 2;
     static constexpr int kJpegQuality = 92;
 
+    // How much stronger (in %, rounded up to 5) a faint change must be for the tracer to count it.
+    static int percentToCount(const FaintChange& faint);
     // Changes found by tracing the pictures.
     static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,
                            const FindOptions& options);

@@ -461,6 +461,12 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 report.changes.push_back(pair.name + ": change " + std::to_string(i + 1) + " " +
                                          photoPlace(c.box, fit, originalName) + ": " + fate);
             }
+            for (const FaintChange& f : found.faint) {
+                report.changes.push_back(
+                    pair.name + ": a faint change " + photoPlace(f.box, fit, originalName) +
+                    " was put back: make it about " + std::to_string(DifferenceFinder::percentToCount(f)) +
+                    " % stronger to count");
+            }
             if (outsideCount > 0) {
                 report.changes.push_back(
                     pair.name + ": " +
