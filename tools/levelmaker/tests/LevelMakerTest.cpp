@@ -243,6 +243,24 @@ TEST_F(LevelMakerTest, AnOversizedChangeIsPutBackAndTheRestMakeTheLevel) {
     EXPECT_NE(report.warnings[0].find("only 2 difference(s)"), std::string::npos);
 }
 
+TEST_F(LevelMakerTest, AFaintPatchTheTracerDoesNotCountGetsItsOwnLine) {
+    const SamplePair pair{"faint-patch",
+                          590,
+                          550,
+                          0,
+                          0,
+                          {},
+                          {recolour(0.3, 0.5), recolour(0.7, 0.5, 0.06, Rgb::hex(0xD64C3C))}};
+    SamplePainter::writePng(pair, m_pairs().string());
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Faint");
+    ASSERT_EQ(report.levels, 1) << ::testing::PrintToString(report.refusals);
+    const auto faint = std::count_if(report.changes.begin(), report.changes.end(), [](const std::string& l) {
+        return l.find("faint-patch: a faint change at (") == 0 &&
+               l.find("% stronger to count") != std::string::npos;
+    });
+    EXPECT_EQ(faint, 1) << ::testing::PrintToString(report.changes);
+}
+
 TEST_F(LevelMakerTest, RemakesAnEarlierPackButLeavesOtherFoldersAlone) {
     SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
     SamplePainter::writePng({"two", 590, 550, 0, 0, {}, {recolour(0.3, 0.3)}}, m_pairs().string());
