@@ -177,6 +177,49 @@ Trace ChangeTracer::trace(const assetgen::Image& a, const assetgen::Image& b) {
         }
     }
     out.changes = std::move(joined);
+
+    // Faint changes: a wider mean, so JPEG noise averages out while a faint patch keeps its level.
+    constexpr int wide = 3;
+    std::vector<double> sums((static_cast<std::size_t>(w) + 1) * (h + 1), 0.0);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            sums[static_cast<std::size_t>(y + 1) * (w + 1) + x + 1] =
+                raw[static_cast<std::size_t>(y) * w + x] +
+                sums[static_cast<std::size_t>(y) * (w + 1) + x + 1] +
+                sums[static_cast<std::size_t>(y + 1) * (w + 1) + x] -
+                sums[static_cast<std::size_t>(y) * (w + 1) + x];
+        }
+    }
+    auto wideMean = [&](int i) {
+        const int x = i % w;
+        const int y = i / w;
+        const int x0 = std::max(0, x - wide), x1 = std::min(w, x + wide + 1);
+        const int y0 = std::max(0, y - wide), y1 = std::min(h, y + wide + 1);
+        const auto at = [&](int xx, int yy) { return sums[static_cast<std::size_t>(yy) * (w + 1) + xx]; };
+        return (at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0)) / ((x1 - x0) * (y1 - y0));
+    };
+    regions(
+        w, h, [&](int i) { return wideMean(i) >= kFaintDeltaE; },
+        [&](const std::vector<int>& members) {
+            if (static_cast<int>(members.size()) < kMinFaintPixels) {
+                return;
+            }
+            float peak = 0.0f;
+            double level = 0.0;
+            for (int i : members) {
+                if (near[static_cast<std::size_t>(i)] != 0) {
+                    return; // part of, or beside, a clear change
+                }
+                peak = std::max(peak, mean[static_cast<std::size_t>(i)]);
+                level += wideMean(i);
+            }
+            level /= static_cast<double>(members.size());
+            // JPEG noise crosses the wide bar in thin blotches, without reaching the trace bar anywhere
+            // or staying well above the wide bar throughout, as an edited patch does.
+            if (peak >= kTraceDeltaE || level >= 1.5 * kFaintDeltaE) {
+                out.faint.push_back({boxOf(members, w), peak});
+            }
+        });
     return out;
 }
 

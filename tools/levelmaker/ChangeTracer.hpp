@@ -28,9 +28,16 @@ struct TracedChange {
     int strongPixels = 0;
 };
 
+// A region changed too slightly to count: its box and the strongest 3 x 3 mean dE in it.
+struct FaintChange {
+    Box box;
+    double peakDeltaE = 0.0;
+};
+
 struct Trace {
     std::vector<TracedChange> changes; // clear changes, top to bottom as first met
     int faintSpots = 0;                // traced regions too slight to count (noise, faint marks)
+    std::vector<FaintChange> faint;    // visible but too faint to count, away from every clear change
 };
 
 // Finds where two pictures of the same size differ as people see it: a pixel is traced when the 3 x 3
@@ -38,13 +45,17 @@ struct Trace {
 // as much as a change of lightness. An 8-connected region of traced pixels is a clear change when its
 // strongest mean reaches kPeakDeltaE and at least kMinStrongPixels of its pixels moved by the checker's
 // changed-pixel distance; clear changes whose pixels come within kJoinGap px of each other are one change
-// (the parts of one edited object).
+// (the parts of one edited object). A region where the 7 x 7 mean dE reaches kFaintDeltaE (about what
+// people just notice on a patch) over at least kMinFaintPixels, and no clear change lies, is a faint
+// change: reported, never a difference.
 class ChangeTracer {
 public:
     static constexpr double kTraceDeltaE = 7.0;
     static constexpr double kPeakDeltaE = 14.0;
     static constexpr int kMinStrongPixels = 12;
     static constexpr int kJoinGap = 8;
+    static constexpr double kFaintDeltaE = 2.3;
+    static constexpr int kMinFaintPixels = 150;
 
     static Trace trace(const assetgen::Image& a, const assetgen::Image& b);
     // The regions of `marks` whose pixels are light (a hand-drawn white island on black each), as boxes.

@@ -47,7 +47,8 @@ public:
         : m_top(stored(top)), m_bottom(stored(bottom)), m_options(options) {}
 
     // The candidate covering `box`, or the problem that prevents one.
-    std::optional<Candidate> make(const Box& box, std::string& problem) const {
+    // `tooLarge` tells a change too large for any area from the other problems.
+    std::optional<Candidate> make(const Box& box, std::string& problem, bool* tooLarge = nullptr) const {
         Candidate c;
         c.box = box;
         c.area.w = areaSize(box.left, box.right);
@@ -65,6 +66,9 @@ public:
                       " is larger than a touch area may be; shrink it below " +
                       std::to_string(m_options.photoLength(maxW - 2 * DifferenceFinder::kPad)) + " x " +
                       std::to_string(m_options.photoLength(maxH - 2 * DifferenceFinder::kPad)) + " px";
+            if (tooLarge != nullptr) {
+                *tooLarge = true;
+            }
             return std::nullopt;
         }
         const int pad = DifferenceFinder::kPad;
@@ -181,8 +185,13 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         ChangeRecord record;
         record.box = boxes[i];
         std::string problem;
-        auto c = planner.make(boxes[i], problem);
-        if (!c) {
+        bool tooLarge = false;
+        auto c = planner.make(boxes[i], problem, &tooLarge);
+        if (!c && tooLarge && !byHand) {
+            // One oversized edit need not cost the pair its other differences.
+            record.fate = ChangeFate::TooLarge;
+            record.problem = problem;
+        } else if (!c) {
             record.fate = ChangeFate::Refused;
             record.problem = problem;
             result.problems.push_back(problem);
@@ -191,8 +200,9 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
             record.note = c->note;
             c->changes.push_back(static_cast<int>(i));
             if (c->margin < 1.0) {
-                const std::string advice = c->margin < 0.05 ? std::string("the pictures hardly differ there")
-                                                           : "make it about " + percentStronger(c->margin) + " % stronger";
+                const std::string advice =
+                    c->margin < 0.05 ? std::string("the pictures hardly differ there")
+                                     : "make it about " + percentStronger(c->margin) + " % stronger";
                 record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
                 record.problem = advice;
                 if (byHand) {
@@ -277,6 +287,13 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         }
     }
     if (result.differences.empty() && result.problems.empty()) {
+        for (const ChangeRecord& record : result.changes) {
+            if (record.fate == ChangeFate::TooLarge) {
+                result.problems.push_back(record.problem);
+            }
+        }
+    }
+    if (result.differences.empty() && result.problems.empty()) {
         result.problems.push_back(boxes.empty() ? "the pictures show no difference"
                                                 : "every change is too faint to find");
     }
@@ -290,6 +307,11 @@ bool TouchArea::overlaps(const TouchArea& o) const {
     return std::abs(cx - o.cx) < (w + o.w) / 2 + gap && std::abs(cy - o.cy) < (h + o.h) / 2 + gap;
 }
 
+int DifferenceFinder::percentToCount(const FaintChange& faint) {
+    const double factor = ChangeTracer::kPeakDeltaE / std::max(faint.peakDeltaE, 0.5);
+    return static_cast<int>(std::ceil((factor - 1.0) * 100.0 / 5.0) * 5);
+}
+
 FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Image& bottom,
                                   const FindOptions& options) {
     const Trace trace = ChangeTracer::trace(top, bottom);
@@ -299,6 +321,17 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     }
     FindResult result = plan(top, bottom, boxes, options, false);
     result.faintSpots = trace.faintSpots;
+    for (const FaintChange& f : trace.faint) {
+        const bool shown =
+            std::any_of(result.differences.begin(), result.differences.end(), [&](const FoundDifference& d) {
+                const TouchArea& a = d.area;
+                return f.box.right >= a.cx - a.w / 2 && f.box.left < a.cx + a.w / 2 &&
+                       f.box.bottom >= a.cy - a.h / 2 && f.box.top < a.cy + a.h / 2;
+            });
+        if (!shown) {
+            result.faint.push_back(f);
+        }
+    }
     return result;
 }
 

@@ -27,6 +27,7 @@ struct TouchArea {
 enum class ChangeFate {
     Difference, // part of difference `difference`
     Faint,      // too slight to find: the original's pixels were put back
+    TooLarge,   // larger than a touch area may be: put back as well; `problem` says how far to shrink it
     Refused,    // cannot be placed; see `problem`
 };
 
@@ -51,6 +52,7 @@ struct FindResult {
     std::vector<ChangeRecord> changes;        // every change found, in the tracer's order
     std::vector<std::string> problems;        // why the pair cannot make a level, one line each
     int faintSpots = 0;
+    std::vector<FaintChange> faint; // too faint to count, outside every touch area: put back
 
     bool ok() const { return problems.empty() && !differences.empty(); }
 };
@@ -72,7 +74,8 @@ struct FindOptions {
 // spare and stays kAreaMargin px inside the picture; areas keep kAreaGap px apart (nearby areas
 // are moved apart where their changes leave room, else the two changes become one difference when
 // that still fits); a change too faint to find (DifferenceMeasure, normal vision, on the pictures as
-// JPEG-coded) is put back; more than 8 differences is a problem.
+// JPEG-coded) or too large for a touch area is put back, and the rest still make the level (a pair
+// left with nothing gets the too-large lines as its problems); more than 8 differences is a problem.
 class DifferenceFinder {
 public:
     static constexpr int kWidth = levelcheck::LevelChecker::kWidth;
@@ -87,6 +90,8 @@ public:
     static constexpr int kMaxAreaHeight = kHeight / 3 / 2 * 2;
     static constexpr int kJpegQuality = 92;
 
+    // How much stronger (in %, rounded up to 5) a faint change must be for the tracer to count it.
+    static int percentToCount(const FaintChange& faint);
     // Changes found by tracing the pictures.
     static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,
                            const FindOptions& options);

@@ -451,12 +451,21 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 case ChangeFate::Faint:
                     fate = "too faint to find, put back; " + c.problem;
                     break;
+                case ChangeFate::TooLarge:
+                    fate = "put back: " + c.problem + " to use it";
+                    break;
                 case ChangeFate::Refused:
                     fate = "refused: " + c.problem;
                     break;
                 }
                 report.changes.push_back(pair.name + ": change " + std::to_string(i + 1) + " " +
                                          photoPlace(c.box, fit, originalName) + ": " + fate);
+            }
+            for (const FaintChange& f : found.faint) {
+                report.changes.push_back(
+                    pair.name + ": a faint change " + photoPlace(f.box, fit, originalName) +
+                    " was put back: make it about " + std::to_string(DifferenceFinder::percentToCount(f)) +
+                    " % stronger to count");
             }
             if (outsideCount > 0) {
                 report.changes.push_back(

@@ -1,5 +1,6 @@
 #include "PairSheet.hpp"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cstdio>
 #include <memory>
@@ -37,7 +38,7 @@ void text(cairo_t* cr, double x, double y, const std::string& line, double size 
     cairo_show_text(cr, line.c_str());
 }
 
-void marks(cairo_t* cr, const FindResult& found, double x0, double y0) {
+void marks(cairo_t* cr, const FindResult& found, double x0, double y0, int width, int height) {
     for (const ChangeRecord& c : found.changes) {
         if (c.fate == ChangeFate::Difference) {
             continue;
@@ -47,7 +48,12 @@ void marks(cairo_t* cr, const FindResult& found, double x0, double y0) {
                                       : cairo_set_source_rgb(cr, 0.6, 0.6, 0.6);
         cairo_set_dash(cr, &dash, c.fate == ChangeFate::Refused ? 0 : 1, 0);
         cairo_set_line_width(cr, 2);
-        cairo_rectangle(cr, x0 + c.box.left - 2, y0 + c.box.top - 2, c.box.width() + 4, c.box.height() + 4);
+        // Two px around the change, but kept inside the picture: the 2 px line is centred on the path.
+        const double l = std::max(c.box.left - 2.0, 1.0);
+        const double t = std::max(c.box.top - 2.0, 1.0);
+        const double r = std::min(c.box.right + 3.0, width - 1.0);
+        const double b = std::min(c.box.bottom + 3.0, height - 1.0);
+        cairo_rectangle(cr, x0 + l, y0 + t, r - l, b - t);
         cairo_stroke(cr);
     }
     cairo_set_dash(cr, nullptr, 0, 0);
@@ -92,8 +98,8 @@ assetgen::Image PairSheet::render(const PairVerdict& v) {
     cairo_paint(cr);
     cairo_set_source_surface(cr, right.get(), x2, kHeading);
     cairo_paint(cr);
-    marks(cr, f, x1, kHeading);
-    marks(cr, f, x2, kHeading);
+    marks(cr, f, x1, kHeading, v.original.width, v.original.height);
+    marks(cr, f, x2, kHeading, v.original.width, v.original.height);
 
     cairo_set_source_rgb(cr, 1, 1, 1);
     const std::string heading = v.name + " (" + v.originalFile + "): " +

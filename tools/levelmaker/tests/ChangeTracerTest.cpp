@@ -1,4 +1,5 @@
 #include "ChangeTracer.hpp"
+#include "DifferenceFinder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,27 @@ TEST(ChangeTracerTest, JoinsChangesWhosePixelsNearlyTouchAndNoOthers) {
         const levelmaker::Trace trace = ChangeTracer::trace(original, changed);
         EXPECT_EQ(trace.changes.size(), c.changes) << c.name;
     }
+}
+
+TEST(ChangeTracerTest, FaintPatchesAwayFromClearChangesAreReportedNoiseIsNot) {
+    const assetgen::Image original = flat(0x808080);
+    assetgen::Image changed = original;
+    paint(changed, {40, 40, 79, 79}, 0x8C8C8C);   // about dE 4.4: faintly visible
+    paint(changed, {200, 40, 239, 79}, 0x848484); // about dE 1.5: below what people notice
+    paint(changed, {40, 200, 79, 239}, 0x202080); // clear, with a faint rim beside it
+    paint(changed, {82, 200, 120, 239}, 0x8C8C8C);
+    paint(changed, {150, 150, 152, 152}, 0x8C8C8C); // too small to count as a patch
+    const levelmaker::Trace trace = ChangeTracer::trace(original, changed);
+    ASSERT_EQ(trace.changes.size(), 1u);
+    ASSERT_EQ(trace.faint.size(), 1u);
+    const Box& b = trace.faint[0].box;
+    EXPECT_NEAR(b.left, 40, 4);
+    EXPECT_NEAR(b.right, 79, 4);
+    EXPECT_NEAR(b.top, 40, 4);
+    EXPECT_NEAR(b.bottom, 79, 4);
+    // Three times as strong reaches the tracer's bar.
+    EXPECT_GE(levelmaker::DifferenceFinder::percentToCount(trace.faint[0]), 150);
+    EXPECT_LE(levelmaker::DifferenceFinder::percentToCount(trace.faint[0]), 250);
 }
 
 } // namespace

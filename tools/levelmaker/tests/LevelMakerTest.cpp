@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cairo.h>
-#include <memory>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,6 +214,53 @@ TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_pack() / "pic"), fs::directory_iterator()), 2);
 }
 
+TEST_F(LevelMakerTest, AnOversizedChangeIsPutBackAndTheRestMakeTheLevel) {
+    // One change far larger than a touch area beside two good ones: the level keeps the good two (and
+    // is warned about for having fewer than three), the big one is put back with how to shrink it.
+    const SamplePair pair{"big-and-two",
+                          590,
+                          550,
+                          0,
+                          0,
+                          {},
+                          {recolour(0.5, 0.5, 0.2), recolour(0.1, 0.12, 0.03), recolour(0.9, 0.88, 0.03)}};
+    SamplePainter::writePng(pair, m_pairs().string());
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Oversized");
+    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals);
+    ASSERT_EQ(report.levels, 1);
+    const auto table = levelcheck::LevelTable::load((m_pack() / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0].positions.size(), 2u);
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+    const auto putBack =
+        std::count_if(report.changes.begin(), report.changes.end(), [](const std::string& l) {
+            return l.find("put back") != std::string::npos &&
+                   l.find("shrink it below 190 x 176 px") != std::string::npos;
+        });
+    EXPECT_EQ(putBack, 1) << ::testing::PrintToString(report.changes);
+    ASSERT_EQ(report.warnings.size(), 1u);
+    EXPECT_NE(report.warnings[0].find("only 2 difference(s)"), std::string::npos);
+}
+
+TEST_F(LevelMakerTest, AFaintPatchTheTracerDoesNotCountGetsItsOwnLine) {
+    const SamplePair pair{"faint-patch",
+                          590,
+                          550,
+                          0,
+                          0,
+                          {},
+                          {recolour(0.3, 0.5), recolour(0.7, 0.5, 0.06, Rgb::hex(0xD64C3C))}};
+    SamplePainter::writePng(pair, m_pairs().string());
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Faint");
+    ASSERT_EQ(report.levels, 1) << ::testing::PrintToString(report.refusals);
+    const auto faint = std::count_if(report.changes.begin(), report.changes.end(), [](const std::string& l) {
+        return l.find("faint-patch: a faint change at (") == 0 &&
+               l.find("% stronger to count") != std::string::npos;
+    });
+    EXPECT_EQ(faint, 1) << ::testing::PrintToString(report.changes);
+}
+
 TEST_F(LevelMakerTest, RemakesAnEarlierPackButLeavesOtherFoldersAlone) {
     SamplePainter::writePng({"one", 590, 550, 0, 0, {}, {recolour(0.5, 0.5)}}, m_pairs().string());
     SamplePainter::writePng({"two", 590, 550, 0, 0, {}, {recolour(0.3, 0.3)}}, m_pairs().string());
@@ -284,8 +331,8 @@ TEST_F(LevelMakerTest, RemakesKeepTheIdAndTouchOnlyThePacksOwnFiles) {
 // Marks drawn by hand, white discs on black over the original: one difference per island, whatever
 // the tracer would have found; a marked place that shows no findable change is a problem.
 TEST_F(LevelMakerTest, HandMarksChooseTheDifferences) {
-    const SamplePair pair{"marked", 800, 600, 0, 0, {},
-                          {recolour(0.25, 0.3), recolour(0.7, 0.3), recolour(0.5, 0.7)}};
+    const SamplePair pair{
+        "marked", 800, 600, 0, 0, {}, {recolour(0.25, 0.3), recolour(0.7, 0.3), recolour(0.5, 0.7)}};
     SamplePainter::writePng(pair, m_pairs().string());
     auto writeMarks = [&](const std::vector<std::pair<double, double>>& spots) {
         std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
@@ -318,10 +365,11 @@ TEST_F(LevelMakerTest, HandMarksChooseTheDifferences) {
     report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Marks");
     EXPECT_EQ(report.levels, 0);
     ASSERT_EQ(report.refusals.size(), 1u);
-    EXPECT_EQ(report.refusals[0].rfind("marked: the marked change at (120, 510) of marked.png (60 x 60 px) is too "
-                                       "faint to find; the pictures hardly differ there",
-                                       0),
-              0u)
+    EXPECT_EQ(
+        report.refusals[0].rfind("marked: the marked change at (120, 510) of marked.png (60 x 60 px) is too "
+                                 "faint to find; the pictures hardly differ there",
+                                 0),
+        0u)
         << report.refusals[0];
 }
 
@@ -329,9 +377,9 @@ TEST_F(LevelMakerTest, HandMarksChooseTheDifferences) {
 // pack.json records it; with colourBlindSafe the pair is refused instead.
 TEST_F(LevelMakerTest, ColourBlindFailuresWarnOrRefuse) {
     const Rgb olive = Rgb::hex(0x7C9430); // red's twin for a deuteranope
-    SamplePainter::writePng({"olive", 590, 550, 0, 0, {},
-                             {recolour(0.3, 0.3, 0.05, olive), recolour(0.7, 0.7, 0.05)}},
-                            m_pairs().string());
+    SamplePainter::writePng(
+        {"olive", 590, 550, 0, 0, {}, {recolour(0.3, 0.3, 0.05, olive), recolour(0.7, 0.7, 0.05)}},
+        m_pairs().string());
     const auto made = LevelMaker::make(m_pairs().string(), m_pack().string(), "Colours");
     ASSERT_EQ(made.levels, 1) << ::testing::PrintToString(made.refusals);
     ASSERT_EQ(made.warnings.size(), 2u) << ::testing::PrintToString(made.warnings);
