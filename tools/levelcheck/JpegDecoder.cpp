@@ -1,41 +1,18 @@
 // The picture decoder of the native builds: libjpeg, whose errors arrive by longjmp.
 #include "JpegImage.hpp"
+#include "JpegErrors.hpp"
 
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
 
 namespace levelcheck {
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr info) {
-    auto* err = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-// Corrupt data is an error, not a warning to decode past.
-void onWarning(j_common_ptr info, int level) {
-    if (level < 0) {
-        onError(info);
-    }
-}
-
-} // namespace
 
 bool JpegImage::decodeBytes(const std::string& bytes, JpegImage& out, std::string& why) {
     JpegImage image;
     jpeg_decompress_struct info{};
-    ErrorManager err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = onError;
-    err.base.emit_message = onWarning;
+    JpegErrors err{};
+    info.err = err.install();
     // The image buffer is sized before any row is read and nothing else with a destructor is created
     // between setjmp and the last libjpeg call, so the jump skips no cleanup but the decompressor's.
     if (setjmp(err.jump) != 0) {

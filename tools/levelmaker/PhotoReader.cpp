@@ -1,6 +1,7 @@
 #include "PhotoReader.hpp"
 
 #include "ExifOrientation.hpp"
+#include "JpegErrors.hpp"
 #include "PictureHeader.hpp"
 
 #include <csetjmp>
@@ -16,24 +17,6 @@
 
 namespace levelmaker {
 namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr info) {
-    auto* err = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-void onWarning(j_common_ptr info, int level) {
-    if (level < 0) {
-        onError(info);
-    }
-}
 
 std::uint32_t opaque(int r, int g, int b) {
     return 0xFF000000u | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
@@ -75,10 +58,8 @@ assetgen::Image PhotoReader::jpeg(const std::string& path) {
     std::vector<std::uint8_t> row;
     int orientation = 1;
     jpeg_decompress_struct info{};
-    ErrorManager err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = onError;
-    err.base.emit_message = onWarning;
+    levelcheck::JpegErrors err{};
+    info.err = err.install();
     // libjpeg reports errors by longjmp; everything with a destructor exists before setjmp.
     if (setjmp(err.jump) != 0) {
         jpeg_destroy_decompress(&info);

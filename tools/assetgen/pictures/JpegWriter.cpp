@@ -1,5 +1,7 @@
 #include "JpegWriter.hpp"
 
+#include "JpegErrors.hpp"
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -10,22 +12,6 @@
 #include <vector>
 
 namespace assetgen {
-namespace {
-
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr info) {
-    auto* err = reinterpret_cast<ErrorManager*>(info->err);
-    (*info->err->format_message)(info, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-} // namespace
-
 void JpegWriter::write(const std::string& path, const Image& image) const {
     const auto bytes = encode(image);
     std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
@@ -43,9 +29,8 @@ std::vector<unsigned char> JpegWriter::encode(const Image& image) const {
     unsigned long size = 0;
     std::vector<unsigned char> row(static_cast<std::size_t>(image.width) * 3);
     jpeg_compress_struct info{};
-    ErrorManager err{};
-    info.err = jpeg_std_error(&err.base);
-    err.base.error_exit = onError;
+    levelcheck::JpegErrors err{};
+    info.err = err.install();
     // libjpeg reports errors by longjmp; the row buffer exists before, and nothing else with a destructor is
     // created until the compressor is finished.
     if (setjmp(err.jump) != 0) {
