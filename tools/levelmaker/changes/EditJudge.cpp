@@ -144,21 +144,7 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         // Specks: a fill holds no more pixels off the ground's colour than the ground itself does; more
         // is a piece of the object (a dark rim, a shadow) dragged into the hole.
         auto strayShare = [&](const cv::Mat& where) {
-            int stray = 0;
-            int all = 0;
-            for (int y = 0; y < where.rows; ++y) {
-                for (int x = 0; x < where.cols; ++x) {
-                    if (where.at<std::uint8_t>(y, x) != 0) {
-                        const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
-                        const double d = std::sqrt((p[0] - ringMean[0]) * (p[0] - ringMean[0]) +
-                                                   (p[1] - ringMean[1]) * (p[1] - ringMean[1]) +
-                                                   (p[2] - ringMean[2]) * (p[2] - ringMean[2]));
-                        stray += d > kSpeckColour ? 1 : 0;
-                        ++all;
-                    }
-                }
-            }
-            return all > 0 ? static_cast<double>(stray) / all : 0.0;
+            return EditJudge::strayShare(lab, where, ringMean, kSpeckColour, 0.0);
         };
         v.specks = strayShare(fill) - strayShare(ring);
         if (v.specks > kMaxSpecks) {
@@ -194,6 +180,25 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         }
     }
     return v;
+}
+
+double EditJudge::strayShare(const cv::Mat& lab, const cv::Mat& where, const cv::Scalar& mean,
+                             double threshold, double ifEmpty) {
+    int stray = 0;
+    int all = 0;
+    for (int y = 0; y < where.rows; ++y) {
+        for (int x = 0; x < where.cols; ++x) {
+            if (where.at<std::uint8_t>(y, x) != 0) {
+                const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+                const double d =
+                    std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
+                              (p[2] - mean[2]) * (p[2] - mean[2]));
+                stray += d > threshold ? 1 : 0;
+                ++all;
+            }
+        }
+    }
+    return all > 0 ? static_cast<double>(stray) / all : ifEmpty;
 }
 
 } // namespace levelmaker::changes

@@ -50,6 +50,11 @@ public:
 
     // `picture` is the photo (CV_8UC3) the edit was made on.
     static EditVerdict judge(const cv::Mat& picture, const Edit& edit);
+
+    // Share of the pixels set in `where` (CV_8U) whose CIELAB colour in `lab` (CV_32FC3) lies more than
+    // `threshold` from `mean`; `ifEmpty` when `where` sets none.
+    static double strayShare(const cv::Mat& lab, const cv::Mat& where, const cv::Scalar& mean,
+                             double threshold, double ifEmpty);
 };
 
 } // namespace levelmaker::changes

@@ -1,6 +1,7 @@
 #include "EditMaker.hpp"
 
 #include "ColourVision.hpp"
+#include "EditJudge.hpp"
 
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
@@ -132,21 +133,7 @@ std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, co
         const cv::Mat band = far & ~outer;
         const cv::Scalar mean = cv::mean(lab, ring);
         auto strayShare = [&](const cv::Mat& where) {
-            int stray = 0;
-            int all = 0;
-            for (int y = 0; y < where.rows; ++y) {
-                for (int x = 0; x < where.cols; ++x) {
-                    if (where.at<std::uint8_t>(y, x) != 0) {
-                        const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
-                        const double d = std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) +
-                                                   (p[1] - mean[1]) * (p[1] - mean[1]) +
-                                                   (p[2] - mean[2]) * (p[2] - mean[2]));
-                        stray += d > kStrayColour ? 1 : 0;
-                        ++all;
-                    }
-                }
-            }
-            return all > 0 ? static_cast<double>(stray) / all : 1.0;
+            return EditJudge::strayShare(lab, where, mean, kStrayColour, 1.0);
         };
         const double share = strayShare(ring);
         if (share <= kMaxStray || share <= strayShare(band) * kStrayOverGround) {
