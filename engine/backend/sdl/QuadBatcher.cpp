@@ -33,6 +33,8 @@ QuadBatcher::QuadBatcher(SDL_Renderer* renderer)
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_planned = m_software;
+    // There a streaming texture is a plain surface, whose texels the scaled copies read in place.
+    m_uploader.setLockable(m_software);
 }
 
 Size QuadBatcher::outputSize() const {
@@ -187,6 +189,9 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
 }
 
 void QuadBatcher::plan(Planned& p) {
+    p.direct = false;
+    p.copyTexture = nullptr;
+    p.source = p.dest = p.hole = {0, 0, 0, 0};
     const SDL_Vertex* v = p.vertices;
     // Upright and unmirrored, as SDL's software renderer recognises a rectangle: then the geometry
     // path is one SDL_RenderCopy, whose rectangles are worked out here the same way.
@@ -306,6 +311,14 @@ void QuadBatcher::drawPlanned() {
     items.clear();
     for (Planned& p : m_plan) {
         plan(p);
+    }
+    // The copies first wanted in this frame are made at once, so it is drawn with them already.
+    if (m_copies.makeWanted()) {
+        for (Planned& p : m_plan) {
+            plan(p);
+        }
+    }
+    for (Planned& p : m_plan) {
         p.footprint = footprintOf(p.dest, p.direct, p.vertices, p.clip);
         if (m_incremental) {
             FrameDamage::Item& item = items.emplace_back();
