@@ -66,8 +66,9 @@ public:
     }
     // The next frame is drawn whole, whatever the last one was.
     void forgetLastFrame() { m_damage.forget(); }
-    // Scaled copies held (software renderer).
+    // Parts noted for scaled copies, and the copies made and held (software renderer).
     std::size_t getScaledCopyCount() const { return m_copies.size(); }
+    std::size_t getScaledCopyTextureCount() const { return m_copies.textureCount(); }
 
     // Where a design point lands in output pixels (origin top-left) in the current frame.
     Vec2 designToOutput(Vec2 designPoint) const;
@@ -97,7 +98,12 @@ private:
         SDL_Rect hole{0, 0, 0, 0};
         // The pixels the quad can touch, inside its clip; w == 0 when none.
         SDL_Rect footprint{0, 0, 0, 0};
+        // Its texture could not be uploaded: nothing is drawn.
+        bool failed = false;
     };
+    SDL_BlendMode blendOf(const render::Quad& quad) const;
+    // Decodes the textures first shown in this frame, on several threads, and uploads them.
+    void uploadLate();
     void plan(Planned& p);
     void drawPlanned();
     void drawSteps(const std::vector<SDL_Rect>* damage);
@@ -107,6 +113,8 @@ private:
     void applyClip();
 
     SDL_Renderer* m_renderer;
+    // Before the copies, which use them.
+    FrameWorkers m_workers;
     TextureUploader m_uploader;
     Size m_designSize;
     // The design area in output pixels.
@@ -132,6 +140,7 @@ private:
     std::vector<Step> m_steps;
     std::vector<SDL_Rect> m_covered;
     std::vector<SDL_Rect> m_pieces;
+    std::vector<const render::Texture*> m_pending;
     bool m_incremental = false;
     FrameDamage m_damage;
     std::vector<SDL_Rect> m_damageRects;

@@ -3,17 +3,15 @@
 #include "engine/backend/sdl/SdlHandles.hpp"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstdint>
-#include <thread>
 #include <vector>
 
 namespace stage::backend::sdl {
 namespace {
 
-// Threads that make one frame's copies, the calling one included.
-constexpr unsigned kMostThreads = 4;
+// Pixels of copies below which they are made on the calling thread alone.
+constexpr long long kParallelArea = 512 * 512;
 
 // The largest rectangle of alpha 0 grown from the middle of 32-bit texels whose alpha is their
 // fourth byte (RGBA or BGRA), `w` x `h` at `pitch` bytes a row; none when the middle is not clear or
@@ -101,7 +99,8 @@ struct ScaledCopies::Job {
     }
 };
 
-ScaledCopies::ScaledCopies(SDL_Renderer* renderer) : m_renderer(renderer) {
+ScaledCopies::ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers)
+    : m_renderer(renderer), m_workers(workers) {
     // SDL finds the CPU's features once, lazily: here, before any worker stretches.
     SDL_HasSSE2();
     SDL_HasNEON();
@@ -266,22 +265,17 @@ bool ScaledCopies::makeWanted() {
         };
         return area(a) > area(b);
     });
-    std::atomic<std::size_t> next{0};
-    auto work = [&jobs, &next] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].run();
-        }
-    };
-    std::vector<std::thread> helpers;
-    const unsigned threads =
-        std::min<unsigned>({kMostThreads, std::max(1u, std::thread::hardware_concurrency()),
-                            static_cast<unsigned>(jobs.size())});
-    for (unsigned i = 1; i < threads; ++i) {
-        helpers.emplace_back(work);
+    long long area = 0;
+    for (const Job& job : jobs) {
+        area += job.to ? static_cast<long long>(job.to->w) * job.to->h : 0;
     }
-    work();
-    for (std::thread& t : helpers) {
-        t.join();
+    // Small parts are quicker made here than handed to threads that must first wake.
+    if (area < kParallelArea) {
+        for (Job& job : jobs) {
+            job.run();
+        }
+    } else {
+        m_workers.run(jobs.size(), [&jobs](std::size_t i) { jobs[i].run(); });
     }
 
     for (Job& job : jobs) {
@@ -299,6 +293,11 @@ bool ScaledCopies::makeWanted() {
         }
     }
     return true;
+}
+
+std::size_t ScaledCopies::textureCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_copies.begin(), m_copies.end(), [](const auto& kv) { return kv.second.copy.texture != nullptr; }));
 }
 
 void ScaledCopies::endFrame() {

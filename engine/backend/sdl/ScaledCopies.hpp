@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/backend/sdl/FrameWorkers.hpp"
+
 #include <SDL.h>
 
 #include <cstddef>
@@ -34,7 +36,8 @@ public:
         SDL_Rect hole{0, 0, 0, 0};
     };
 
-    explicit ScaledCopies(SDL_Renderer* renderer);
+    // `workers` help make the copies; both must outlive this.
+    ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers);
     ScaledCopies(const ScaledCopies&) = delete;
     ScaledCopies& operator=(const ScaledCopies&) = delete;
     ~ScaledCopies();
@@ -52,6 +55,8 @@ public:
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
     std::size_t size() const { return m_copies.size(); }
+    // Copies held with texels of their own.
+    std::size_t textureCount() const;
     // Copies made so far.
     std::size_t getMadeCount() const { return m_made; }
 
@@ -72,6 +77,7 @@ private:
     bool makeByRenderer(Entry& entry, const Key& key);
 
     SDL_Renderer* m_renderer;
+    FrameWorkers& m_workers;
     std::map<Key, Entry> m_copies;
     std::vector<std::map<Key, Entry>::iterator> m_wanted;
     std::size_t m_frame = 0;
