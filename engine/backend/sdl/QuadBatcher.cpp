@@ -167,6 +167,8 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     if (m_planned) {
         Planned& p = m_plan.emplace_back();
         p.quad = quad;
+        // Textures never change; holding one is the only thing done to it that is not const.
+        p.hold = const_cast<render::Texture*>(quad.texture);
         p.texture = texture;
         p.blend = blend;
         p.clip = clip;

@@ -4,7 +4,9 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 #include "engine/backend/sdl/TextureUploader.hpp"
 #include "engine/base/Math.hpp"
+#include "engine/base/Ref.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 
 #include <SDL.h>
 
@@ -85,6 +87,8 @@ private:
     // A quad of a planned frame, in output pixels.
     struct Planned {
         render::Quad quad;
+        // Keeps the quad's texture until the frame is drawn, should its last owner let go first.
+        RefPtr<render::Texture> hold;
         SDL_Vertex vertices[4];
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
