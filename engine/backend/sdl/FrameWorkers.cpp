@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/FrameWorkers.hpp"
 
 #include <algorithm>
+#include <system_error>
 
 namespace stage::backend::sdl {
 
@@ -22,12 +23,19 @@ void FrameWorkers::run(std::size_t count, const std::function<void(std::size_t)>
         }
         return;
     }
-    if (m_threads.empty()) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    if (m_threads.empty() && !m_noThreads) {
         const unsigned helpers = std::min(kHelpers, std::max(1u, std::thread::hardware_concurrency()) - 1);
-        for (unsigned i = 0; i < helpers; ++i) {
-            m_threads.emplace_back([this] { loop(); });
+        try {
+            for (unsigned i = 0; i < helpers; ++i) {
+                m_threads.emplace_back([this] { loop(); });
+            }
+        } catch (const std::system_error&) {
+            // No threads to be had: the calling thread does the jobs alone.
         }
+        m_noThreads = m_threads.empty();
     }
+#endif
     std::unique_lock<std::mutex> lock(m_lock);
     m_job = &job;
     m_count = count;

@@ -12,8 +12,9 @@ namespace stage::backend::sdl {
 // A few threads that help one frame with work that splits into independent jobs (decoding the
 // pictures it shows first, making scaled copies). The calling thread takes jobs too and waits only
 // for jobs under way, never for a helper to wake: on a busy machine a frame is no slower than doing
-// the jobs alone. Helpers start at the first run that has more than one job; they stop with the
-// object. Not for use from two threads at once.
+// the jobs alone. Helpers start at the first run that has more than one job (none in a build without
+// threads, or when the system gives none); they stop with the object. Not for use from two threads
+// at once.
 class FrameWorkers {
 public:
     // Helpers besides the calling thread.
@@ -38,6 +39,7 @@ private:
     std::size_t m_next = 0;
     std::size_t m_done = 0;
     bool m_stop = false;
+    bool m_noThreads = false;
     std::vector<std::thread> m_threads;
 };
 
