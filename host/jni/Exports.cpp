@@ -1,6 +1,7 @@
 // The symbols the Java side finds by name: the load hook and the native methods of AppActivity.
 
 #include "app/AppDelegate.hpp"
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Application.hpp"
@@ -18,6 +19,12 @@ namespace {
 std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
     static std::optional<spotdiff::jni::JniAdHost> host;
     return host;
+}
+
+// The engine lives from the library's load to its unload.
+std::optional<stage::Engine>& engine() {
+    static std::optional<stage::Engine> engine;
+    return engine;
 }
 
 // Runs `work` for the entry point `name`. Nothing may unwind into the VM; a failure in the game's
@@ -47,16 +54,19 @@ template <typename Call> void toApplication(const char* name, Call call) noexcep
 } // namespace
 
 // Runs when the activity loads the library: keeps the VM for later calls, makes the activity the
-// game's ad host, and runs the game's start-up hook (one line under "main", then the application
-// delegate, which the engine drives from here on).
+// game's ad host, creates the engine and runs the game's start-up hook (one line under "main", then
+// the application delegate, which the engine drives from here on).
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     bridgeHost().emplace(vm);
     spotdiff::platform::AdHost::install(&*bridgeHost());
+    engine().emplace();
     spotdiff::app::startup();
     return JNI_VERSION_1_6;
 }
 
+// The engine goes (closing the store) while the activity is still the ad host.
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    engine().reset();
     spotdiff::platform::AdHost::install(nullptr);
     bridgeHost().reset();
 }

@@ -2,6 +2,7 @@
 
 #include "core/GameManager.hpp"
 #include "core/RandomSource.hpp"
+#include "engine/Engine.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/sdl/MixerAudio.hpp"
@@ -57,7 +58,7 @@ const stage::scene::Node* findNode(const stage::scene::Node& from, std::string_v
 } // namespace
 
 WebHost::WebHost(host::Options options)
-    : m_options(std::move(options)),
+    : m_options(std::move(options)), m_engine(std::make_unique<stage::Engine>()),
       m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
 
@@ -69,9 +70,11 @@ WebHost::~WebHost() {
     if (s_current == this) {
         s_current = nullptr;
     }
+    // The asset host lets go of the engine's audio first; the engine then goes while the ad host
+    // and the canvas are still there.
     m_assets.reset();
+    m_engine.reset();
     platform::AdHost::install(nullptr);
-    stage::audio::AudioEngine::setInstance(nullptr);
 }
 
 bool WebHost::start(const std::function<void()>& startup) {

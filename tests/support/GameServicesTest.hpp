@@ -1,8 +1,8 @@
 #pragma once
 
-// The engine and game services a controller test runs on: the real image decoder and packaged assets,
-// a virtual clock, recording audio, a counting host, a temporary store, captured logs and a fresh
-// director per case. Fixtures that build screens derive from it.
+// The engine and game services a controller test runs on: a fresh engine per case with the real image
+// decoder and packaged assets, a virtual clock, recording audio, a counting host, a temporary store
+// and captured logs. Fixtures that build screens derive from it.
 
 #include "core/RandomSource.hpp"
 #include "data/GameData.hpp"
@@ -17,9 +17,9 @@
 #include "engine/scene/Director.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/SoundManager.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/GameTables.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,35 +31,29 @@ namespace testsupport {
 
 class GameServicesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        stage::backend::sdl::SdlImageDecoder::install();
-        auto& files = stage::io::FileUtils::getInstance();
-        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
-        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
-        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
-    }
-
     void SetUp() override {
-        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
-        m_audio = audio.get();
-        stage::audio::AudioEngine::setInstance(std::move(audio));
+        setUpEngine();
         spotdiff::platform::SoundManager::destroyInstance();
         spotdiff::data::GameData::destroyInstance();
         spotdiff::platform::AdHost::install(&m_host);
         stage::setClock(&m_clock);
         spotdiff::core::RandomSource::setFixedSeed(seed());
-        stage::scene::Director::destroyInstance();
     }
 
     void TearDown() override {
-        stage::scene::Director::destroyInstance();
         spotdiff::core::RandomSource::clearFixedSeed();
         spotdiff::data::LevelData::getInstance()->clear();
         stage::setClock(nullptr);
         spotdiff::platform::AdHost::install(nullptr);
         spotdiff::platform::SoundManager::destroyInstance();
         spotdiff::data::GameData::destroyInstance();
-        stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    // For a table whose cases each start from a new launch: a fresh engine, set up as before, on the
+    // same store file.
+    void relaunch() {
+        m_engine.relaunch();
+        setUpEngine();
     }
 
     // The base seed of the game's random draws in each case.
@@ -76,6 +70,17 @@ protected:
         }
     }
 
+    void setUpEngine() {
+        stage::backend::sdl::SdlImageDecoder::install();
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
+        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
+        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+        m_audio = audio.get();
+        stage::audio::AudioEngine::setInstance(std::move(audio));
+    }
+
     // How often `file` was played as an effect.
     int effectCount(const std::string& file) const {
         int n = 0;
@@ -85,7 +90,7 @@ protected:
         return n;
     }
 
-    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::FreshEngine m_engine;
     spotdiff::testing::LogCapture m_log;
     stage::backend::headless::VirtualClock m_clock;
     stage::backend::headless::RecordingAudio* m_audio = nullptr;

@@ -117,9 +117,6 @@ void startVm(const char* classPath) {
     stage::setLogSink([](std::string_view tag, std::string_view line) {
         theVm().log.push_back({std::string(tag), std::string(line)});
     });
-    stage::io::UserDefault::setStoreDirectory(vm.store.path().string());
-    stage::io::UserDefault::purge();
-
     std::string classPathOption = std::string("-Djava.class.path=") + classPath;
     std::string bridgeOption = std::string("-Dspotdiff.bridge=") + SPOTDIFF_JNI_BRIDGE;
     std::vector<JavaVMOption> options = {
@@ -140,6 +137,8 @@ void startVm(const char* classPath) {
     ASSERT_FALSE(logged("", "main")) << "the bridge must not be loaded before the host class";
     const HostClass host(vm.env);
     ASSERT_NE(host.get(), nullptr) << "host class not on " << classPath;
+    // Loading the bridge made its engine; nothing has opened the store yet.
+    stage::io::UserDefault::setStoreDirectory(vm.store.path().string());
     host.call("reset");
     vm.loadLog = vm.log;
 }
