@@ -34,6 +34,7 @@
 #include "platform/SoundManager.hpp"
 #include "play/LevelSprite.hpp"
 #include "screens/MainScene.hpp"
+#include "services/Services.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -154,7 +155,7 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     ~Game() {
-        endGame();
+        m_services.reset();
         m_engine.reset();
         spotdiff::platform::AdHost::install(nullptr);
         m_software.reset();
@@ -173,6 +174,7 @@ public:
         Director& director = Director::getInstance();
         director.setFrameSize(kFrame);
         director.setRenderer(m_software.get());
+        m_services.emplace();
         spotdiff::app::startup();
         stage::scene::Application* app = stage::scene::Application::getInstance();
         if (!app || !app->applicationDidFinishLaunching()) {
@@ -190,7 +192,7 @@ public:
     // Everything launch() built, so that the next launch starts from nothing again: a fresh engine on
     // the same store.
     void tearDown() {
-        endGame();
+        m_services.reset();
         startEngine();
     }
 
@@ -255,13 +257,6 @@ public:
     stage::backend::headless::VirtualClock& clock() { return m_clock; }
 
 private:
-    // The scene leaves the stage, then the game's singletons go, while the engine they use is there.
-    void endGame() {
-        Director::getInstance().end();
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        spotdiff::data::LevelData::getInstance()->clear();
-    }
     // A fresh engine set up as the desktop host sets it up (the old one goes first).
     void startEngine() {
         m_engine.reset();
@@ -277,6 +272,7 @@ private:
     QuietHost m_host;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
     std::optional<stage::Engine> m_engine;
+    std::optional<spotdiff::Services> m_services;
     bool m_drawEveryFrame = false;
 
     // A director that skips unchanged frames is told to draw; one that always draws needs nothing.

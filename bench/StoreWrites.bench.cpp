@@ -39,7 +39,8 @@ const ValueVector kYs = {88.f, -140.f, 12.f, 230.f, -61.f};
 void BM_FindThroughStore(benchmark::State& state) {
     const stage::Engine engine;
     stage::io::UserDefault::setStoreDirectory((benchDir() / "store").string());
-    DataCenter* dc = DataCenter::getInstance();
+    DataCenter lists;
+    DataCenter* dc = &lists;
     int stars = 0;
     for (auto _ : state) {
         stage::io::UserDefault::Batch batch;

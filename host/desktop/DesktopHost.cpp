@@ -49,9 +49,10 @@ DesktopHost::DesktopHost(host::Options options, std::string executable)
 }
 
 DesktopHost::~DesktopHost() {
-    // The engine goes first: its scene, sounds and textures leave, and its store is closed (so the
-    // main file holds everything), while the ad host, the log sink, the clock, the renderer and the
-    // window they may use are all still there.
+    // The game's services go first, then the engine: its scene, sounds and textures leave, and its
+    // store is closed (so the main file holds everything), while the ad host, the log sink, the
+    // clock, the renderer and the window they may use are all still there.
+    m_services.reset();
     m_engine.reset();
     platform::AdHost::install(nullptr);
     m_adHost.reset();
@@ -172,6 +173,8 @@ int DesktopHost::run(const std::function<void()>& startup) {
     } else if (!setUpHeadless()) {
         return 1;
     }
+    // On the store the options chose (a pack's own, say), which the game data reads as it is made.
+    m_services.emplace();
 
     startup();
     Application* app = Application::getInstance();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "host/common/Options.hpp"
+#include "services/Services.hpp"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace stage {
@@ -29,8 +31,9 @@ class JsonLines;
 
 // The desktop host: the one place that picks backends. It creates the engine and configures its
 // services (asset root, image decoder, audio), opens the window or sets up a headless run (falling
-// back to headless, with a message, when no window can be opened), launches the application and runs
-// its frame loop. The engine lives as long as the host and goes first when it does.
+// back to headless, with a message, when no window can be opened), creates the game's services on
+// them, launches the application and runs its frame loop. The engine lives as long as the host; the
+// game's services go before it, and the engine before everything else of the host.
 class DesktopHost {
 public:
     // `executable` locates the default asset root.
@@ -65,6 +68,7 @@ private:
     std::unique_ptr<JsonLines> m_json;
     std::unique_ptr<platform::AdHost> m_adHost;
     AutomationAdHost* m_automationHost = nullptr;
+    std::optional<Services> m_services;
     bool m_tour = false;
 };
 

@@ -9,6 +9,7 @@
 #include "host/jni/JniAdHost.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/Advertisement.hpp"
+#include "services/Services.hpp"
 
 #include <exception>
 #include <jni.h>
@@ -21,10 +22,15 @@ std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
     return host;
 }
 
-// The engine lives from the library's load to its unload.
+// The engine, and the game's services on it, from the load of the library to its unload.
 std::optional<stage::Engine>& engine() {
     static std::optional<stage::Engine> engine;
     return engine;
+}
+
+std::optional<spotdiff::Services>& gameServices() {
+    static std::optional<spotdiff::Services> services;
+    return services;
 }
 
 // Runs `work` for the entry point `name`. Nothing may unwind into the VM; a failure in the game's
@@ -54,18 +60,20 @@ template <typename Call> void toApplication(const char* name, Call call) noexcep
 } // namespace
 
 // Runs when the activity loads the library: keeps the VM for later calls, makes the activity the
-// game's ad host, creates the engine and runs the game's start-up hook (one line under "main", then
-// the application delegate, which the engine drives from here on).
+// game's ad host, creates the engine and the game's services on it, and runs the game's start-up
+// hook (one line under "main", then the application delegate, which the engine drives from here on).
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     bridgeHost().emplace(vm);
     spotdiff::platform::AdHost::install(&*bridgeHost());
     engine().emplace();
+    gameServices().emplace();
     spotdiff::app::startup();
     return JNI_VERSION_1_6;
 }
 
 // The engine goes (closing the store) while the activity is still the ad host.
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    gameServices().reset();
     engine().reset();
     spotdiff::platform::AdHost::install(nullptr);
     bridgeHost().reset();

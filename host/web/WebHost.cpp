@@ -1,6 +1,5 @@
 #include "host/web/WebHost.hpp"
 
-#include "core/GameManager.hpp"
 #include "core/RandomSource.hpp"
 #include "engine/Engine.hpp"
 #include "engine/audio/AudioEngine.hpp"
@@ -70,8 +69,9 @@ WebHost::~WebHost() {
     if (s_current == this) {
         s_current = nullptr;
     }
-    // The asset host lets go of the engine's audio first; the engine then goes while the ad host
-    // and the canvas are still there.
+    // The game's services go first; the asset host lets go of the engine's audio; the engine then
+    // goes while the ad host and the canvas are still there.
+    m_services.reset();
     m_assets.reset();
     m_engine.reset();
     platform::AdHost::install(nullptr);
@@ -109,6 +109,7 @@ bool WebHost::start(const std::function<void()>& startup) {
     m_assets = std::make_unique<WebAssetHost>();
     m_adHost = std::make_unique<host::OverlayAdHost>(m_options.video, m_options.selfAd);
     platform::AdHost::install(m_adHost.get());
+    m_services.emplace();
 
     director.setRenderer(&m_window->renderer());
     director.setViewFactory([](const std::string& title) {
@@ -180,8 +181,8 @@ void WebHost::frame() {
         tellScreen();
     }
     // A level or relay under way keeps the screen on (the page holds a wake lock).
-    const auto* game = core::GameManager::getInstance();
-    const bool playing = m_pastLoading && game->isStarted() && !game->isPaused();
+    const core::GameManager& game = m_services->gameManager();
+    const bool playing = m_pastLoading && game.isStarted() && !game.isPaused();
     if (playing != m_playing) {
         m_playing = playing;
         EM_ASM({ Module.spotdiffPlaying(!!$0); }, playing ? 1 : 0);

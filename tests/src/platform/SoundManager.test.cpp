@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,18 +68,17 @@ protected:
         auto recording = std::make_unique<RecordingAudio>();
         m_rec = recording.get();
         AudioEngine::setInstance(std::move(recording));
-        SoundManager::destroyInstance();
     }
 
     void TearDown() override {
-        SoundManager::destroyInstance();
+        m_sound.reset();
         fs::remove_all(m_dir);
     }
 
-    // A manager created from what is stored now.
+    // A manager created from what is stored now, in place of the last one.
     SoundManager& fresh() {
-        SoundManager::destroyInstance();
-        return *SoundManager::getInstance();
+        m_sound.reset();
+        return m_sound.emplace();
     }
 
     void playEverything(SoundManager& sound) {
@@ -93,18 +93,17 @@ protected:
     spotdiff::testing::FreshEngine m_engine;
     fs::path m_dir;
     RecordingAudio* m_rec = nullptr;
+    std::optional<SoundManager> m_sound;
 };
 
 TEST_F(SoundManagerTest, AFreshInstallStartsWithTheSwitchOn) {
-    SoundManager* sound = SoundManager::getInstance();
-    EXPECT_EQ(sound, spotdiff::platform::gSound);
-    EXPECT_EQ(SoundManager::getInstance(), sound);
+    const SoundManager* sound = &fresh();
     EXPECT_TRUE(sound->isSoundOpened());
     EXPECT_TRUE(UserData::getSoundSwitch());
 }
 
 TEST_F(SoundManagerTest, PreloadLoadsEverySoundInOrderThenSetsTheVolumes) {
-    EXPECT_TRUE(SoundManager::getInstance()->preload());
+    EXPECT_TRUE(fresh().preload());
     const auto& calls = m_rec->calls();
     ASSERT_EQ(calls.size(), 13u);
     EXPECT_EQ(m_rec->namesOf(Op::PreloadMusic), (std::vector<std::string>{"bgm.mp3", "bgm_main.mp3"}));
@@ -200,7 +199,7 @@ TEST_F(SoundManagerTest, TheSwitchIsStoredAndStartsOrStopsTheRequestedMusic) {
 TEST_F(SoundManagerTest, ReturningHomeKeepsOrFadesInTheMusic) {
     SoundManager& sound = fresh();
     struct Step {
-        const char* before; // the track playing, or null for none
+        const char* before;      // the track playing, or null for none
         const char* wantStarted; // null: nothing started
     };
     const Step steps[] = {{nullptr, "bgm_main.mp3"}, {"bgm_main.mp3", nullptr}, {"bgm.mp3", "bgm_main.mp3"}};

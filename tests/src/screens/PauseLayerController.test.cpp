@@ -18,7 +18,8 @@ TEST_F(PausePanelTest, OpeningRequestsOneInterstitialAndAPacedOne) {
     pause().enter(GameMode::LEVEL);
     EXPECT_TRUE(pause().isShown());
     EXPECT_EQ(m_host.interstitials, 2);
-    EXPECT_EQ(spotdiff::platform::m_currentTime, static_cast<long>(m_clock.timeOfDay().seconds));
+    EXPECT_EQ(spotdiff::platform::AdClock::getInstance()->lastRequest(),
+              static_cast<long>(m_clock.timeOfDay().seconds));
 
     m_clock.advance(40.0);
     pause().enter(GameMode::LEVEL);
@@ -55,8 +56,8 @@ TEST_F(PausePanelTest, MusicButtonsShowTheSwitchAndPickTheModesMusic) {
         click(pauseNode("btn_music_on"));
         EXPECT_TRUE(UserData::getSoundSwitch());
         EXPECT_EQ(m_audio->playingMusic(), c.music);
-        relaunch();
-        spotdiff::platform::SoundManager::destroyInstance();
+        relaunchEngine();
+        relaunchServices();
     }
 }
 
