@@ -139,9 +139,10 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
         measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p), p.area.width / 2,
                                                       p.area.height / 2));
         const auto& d = measured.back();
-        // Changed pixels by CIELAB distance, so a hue swap of equal lightness counts.
+        // Changed pixels by CIELAB distance, so a hue swap of equal lightness counts; a flat patch whose
+        // pixels moved less holds a difference when its outline stands out.
         const int changed = d.under(Vision::Normal).changedPixels;
-        if (changed < kMinChangedPixels) {
+        if (changed < kMinChangedPixels && d.outlineMargin(Vision::Normal) < 1.0) {
             errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its " +
                              (p.area.isDefault() ? "square" : "touch area") + " (" + std::to_string(changed) +
                              " pixels changed by CIELAB dE76 >= 12, need " +
