@@ -155,9 +155,10 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                 char numbers[200];
                 std::snprintf(
                     numbers, sizeof numbers,
-                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
+                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, outline step %.1f, "
+                    "margin %.2f)",
                     kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
-                    d.margin(v));
+                    m.outline.step, d.margin(v));
                 const std::string fault =
                     levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) + numbers;
                 if (v != Vision::Normal && colourBlindWarnings != nullptr) {
