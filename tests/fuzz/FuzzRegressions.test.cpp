@@ -1,4 +1,5 @@
 #include "../../fuzz/AtlasEntry.hpp"
+#include "../../fuzz/ExifEntry.hpp"
 #include "../../fuzz/ImageEntry.hpp"
 #include "../../fuzz/LayoutEntry.hpp"
 #include "../../fuzz/LevelTableEntry.hpp"
@@ -32,9 +33,16 @@ struct Fuzzer {
 };
 
 const Fuzzer kFuzzers[] = {
-    {"level_table", fuzzLevelTable}, {"layout", fuzzLayout}, {"atlas", fuzzAtlas},
-    {"value_list", fuzzValueList},   {"store", fuzzStore},   {"image", fuzzImage}, {"sound", fuzzSound},
-    {"pack", fuzzPack},              {"picture_file", fuzzPictureFile},
+    {"level_table", fuzzLevelTable},
+    {"layout", fuzzLayout},
+    {"atlas", fuzzAtlas},
+    {"value_list", fuzzValueList},
+    {"store", fuzzStore},
+    {"image", fuzzImage},
+    {"sound", fuzzSound},
+    {"pack", fuzzPack},
+    {"picture_file", fuzzPictureFile},
+    {"exif", fuzzExif},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& folder) {
