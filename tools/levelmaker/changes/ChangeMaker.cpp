@@ -121,7 +121,7 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, cv::Po
 
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
-                       [&](levelcheck::Vision v) { return d.margin(v) >= headroom; });
+                       [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
 }
 
 double bandCost(double difficulty, Difficulty level) {
