@@ -8,8 +8,8 @@
 #include "../../fuzz/SoundEntry.hpp"
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzzers, FuzzInputs, ::testing::ValuesIn(kFuzzers),
 // entries and take the writes.
 TEST(StoreOfUnwritableFormat, KeepsTheFileEntriesAndTakesWrites) {
     spotdiff::testing::LogCapture log;
-    spotdiff::testing::TempStore temp;
+    spotdiff::testing::FreshEngine engine;
+    spotdiff::testing::TempStore& temp = engine.store();
     temp.store().setIntegerForKey("user_data_level", 9);
     const std::string path = temp.store().getStorePath();
     temp.reopen();
