@@ -7,6 +7,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ Quad sprite(const Texture* t, float x, float y, float scale = 1.f, float degrees
 // (PNGs with and without transparency), drawn the ways screens draw them.
 class QuadBatcherPixels : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
         files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
@@ -64,12 +66,7 @@ protected:
             ASSERT_TRUE(m_textures.back()) << name;
         }
     }
-    void TearDown() override {
-        m_textures.clear();
-        stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        Director::destroyInstance();
-    }
+    void TearDown() override { m_textures.clear(); }
 
     // The quads drawn as the frames of a still screen (three, so that scaled copies are made and
     // used); `planned` off draws each quad in order on a cleared output.
@@ -295,6 +292,28 @@ TEST_F(QuadBatcherPixels, FramesDrawnOverTheLastOneHaveThePixelsOfFramesDrawnWho
             EXPECT_TRUE(samePixels(*kept, *whole));
         }
     }
+}
+
+TEST_F(QuadBatcherPixels, AScaledPictureIsCopiedAtItsFirstFrameAndAGrowingOneIsNotCopiedEveryFrame) {
+    const Texture* top = m_textures[0].get();
+    std::string error;
+    auto renderer = SoftwareRenderer::create(kFrame, error);
+    ASSERT_TRUE(renderer) << error;
+    auto frame = [&](float scale) {
+        renderer->beginFrame(kFrame);
+        renderer->drawQuad(sprite(top, 80, 700, scale));
+        renderer->endFrame();
+    };
+    frame(0.8f);
+    EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 1u) << "the first frame shows the copy";
+    for (int i = 1; i <= 30; ++i) {
+        frame(0.8f + 0.01f * i);
+    }
+    // The copies of sizes shown once are gone; a few sizes noted (without texels) may remain.
+    EXPECT_LE(renderer->batcher().getScaledCopyTextureCount(), 1u);
+    frame(1.1f);
+    frame(1.1f);
+    EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 1u) << "copied once it keeps a size";
 }
 
 TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
