@@ -10,6 +10,28 @@
 #include <vector>
 
 namespace stage::backend::sdl {
+namespace {
+
+// Copies `texels` RGBA texels from `from` to `to` (which may be the same) with red and blue (bytes
+// 0 and 2) traded, a word at a time where the word order allows it (a loop the compiler vectorises).
+void swapRedBlue(const std::uint8_t* from, std::uint8_t* to, std::size_t texels) {
+    for (std::size_t i = 0; i < texels; ++i) {
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+        std::uint32_t v = 0;
+        std::memcpy(&v, from + i * 4, 4);
+        v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
+        std::memcpy(to + i * 4, &v, 4);
+#else
+        const std::uint8_t r = from[i * 4];
+        to[i * 4] = from[i * 4 + 2];
+        to[i * 4 + 1] = from[i * 4 + 1];
+        to[i * 4 + 2] = r;
+        to[i * 4 + 3] = from[i * 4 + 3];
+#endif
+    }
+}
+
+} // namespace
 
 struct TextureUploader::Device {
     SDL_Renderer* renderer = nullptr;
@@ -44,6 +66,53 @@ struct TextureUploader::Upload {
 
 TextureUploader::TextureUploader(SDL_Renderer* renderer) : m_device(std::make_shared<Device>()) {
     m_device->renderer = renderer;
+    SDL_RendererInfo info{};
+    m_software =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SDL_Texture* TextureUploader::upload(std::vector<std::uint8_t>& pixels, int width, int height,
+                                     Uint32 format) {
+    const bool swap = format == SDL_PIXELFORMAT_BGRA32;
+    const std::size_t bytes = static_cast<std::size_t>(width) * 4u;
+    if (m_software) {
+        // The software renderer's texture is a surface in memory that a lock hands out as it is: the
+        // texels are written into it in one pass, swapped on the way where they must be, instead of
+        // being swapped in place and then copied.
+        SDL_Texture* sdlTexture =
+            SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        void* target = nullptr;
+        int pitch = 0;
+        if (!sdlTexture || SDL_LockTexture(sdlTexture, nullptr, &target, &pitch) != 0) {
+            if (sdlTexture) {
+                SDL_DestroyTexture(sdlTexture);
+            }
+            return nullptr;
+        }
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from = pixels.data() + static_cast<std::size_t>(y) * bytes;
+            auto* to = static_cast<std::uint8_t*>(target) +
+                       static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
+            if (swap) {
+                swapRedBlue(from, to, static_cast<std::size_t>(width));
+            } else {
+                std::memcpy(to, from, bytes);
+            }
+        }
+        SDL_UnlockTexture(sdlTexture);
+        return sdlTexture;
+    }
+    if (swap) {
+        // In place, in the buffer that is dropped after the upload.
+        swapRedBlue(pixels.data(), pixels.data(), pixels.size() / 4u);
+    }
+    SDL_Texture* sdlTexture =
+        SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), static_cast<int>(bytes)) != 0) {
+        SDL_DestroyTexture(sdlTexture);
+        sdlTexture = nullptr;
+    }
+    return sdlTexture;
 }
 
 TextureUploader::~TextureUploader() = default;
@@ -63,32 +132,11 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
     // An opaque texture goes up as B, G, R, A bytes (ARGB8888 on this byte order), the layout of the
     // software renderer's surface and of most windows, so copying it is a straight row copy instead
     // of a per-pixel swizzle. Its alpha stays (all 255): a faded draw blends exactly as the RGBA
-    // upload does. The swap is done in place, in the buffer that is dropped after the upload.
+    // upload does.
     const bool outputFormat = m_opaqueInOutputFormat && texture.isOpaque() && !pixels.empty();
     const Uint32 format = outputFormat ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
-    if (outputFormat) {
-        // Red and blue (bytes 0 and 2) trade places, a word at a time where the word order allows it
-        // (a loop the compiler vectorises).
-        const std::size_t texels = pixels.size() / 4;
-        for (std::size_t i = 0; i < texels; ++i) {
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-            std::uint32_t v = 0;
-            std::memcpy(&v, pixels.data() + i * 4, 4);
-            v = (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16);
-            std::memcpy(pixels.data() + i * 4, &v, 4);
-#else
-            std::swap(pixels[i * 4], pixels[i * 4 + 2]);
-#endif
-        }
-    }
-    SDL_Texture* sdlTexture = pixels.empty()
-                                  ? nullptr
-                                  : SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STATIC,
-                                                      texture.width(), texture.height());
-    if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture.pitch()) != 0) {
-        SDL_DestroyTexture(sdlTexture);
-        sdlTexture = nullptr;
-    }
+    SDL_Texture* sdlTexture =
+        pixels.empty() ? nullptr : upload(pixels, texture.width(), texture.height(), format);
     if (!sdlTexture) {
         stage::log("cannot upload texture '%s' (%dx%d): %s", texture.name().c_str(), texture.width(),
                    texture.height(), SDL_GetError());

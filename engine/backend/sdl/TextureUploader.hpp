@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace stage::render {
 class Texture;
@@ -47,12 +48,18 @@ private:
     struct Device;
     struct Upload;
 
+    // A new SDL texture of `format` holding `pixels` (RGBA, rows of width * 4 bytes; swapped to
+    // BGRA first for that format, possibly in place); null on failure.
+    SDL_Texture* upload(std::vector<std::uint8_t>& pixels, int width, int height, Uint32 format);
+
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;
     std::size_t m_frame = 0;
     std::size_t m_keepFrames = kDefaultKeepFrames;
     std::size_t m_evictions = 0;
     bool m_opaqueInOutputFormat = true;
+    // Whether the renderer is SDL's software one, whose textures are written through a lock.
+    bool m_software = false;
 };
 
 } // namespace stage::backend::sdl
