@@ -40,12 +40,15 @@ struct Grey {
     }
 };
 
-Grey grey(const assetgen::Image& image, double k) {
+// With `through`, the photo is first carried by it (a point p of the photo lands at through(p)) and
+// the copy is `w` x `h`: the grey the photo would give had it been saved as a changed copy without
+// changes.
+Grey grey(const assetgen::Image& image, double k, const Similarity& through = {}, int w = 0, int h = 0) {
     assetgen::Image source = image;
     Grey g;
     g.k = k;
-    g.w = std::max(2, static_cast<int>(std::floor(image.width * k)));
-    g.h = std::max(2, static_cast<int>(std::floor(image.height * k)));
+    g.w = w > 0 ? w : std::max(2, static_cast<int>(std::floor(image.width * k)));
+    g.h = h > 0 ? h : std::max(2, static_cast<int>(std::floor(image.height * k)));
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(g.w) * g.h, 0xFF000000u);
     std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> from(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(source.pixels.data()),
@@ -58,6 +61,8 @@ Grey grey(const assetgen::Image& image, double k) {
         &cairo_surface_destroy);
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(to.get()), &cairo_destroy);
     cairo_scale(cr.get(), k, k);
+    cairo_translate(cr.get(), through.shiftX, through.shiftY);
+    cairo_scale(cr.get(), through.scale, through.scale);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
@@ -217,7 +222,13 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
         }
     }
     r.residual = robustResidual(of, cf, r.transform);
-    if (r.residual > kMaxResidual) {
+    // A photo dense with fine detail (foliage, gravel, a stream bed) leaves a residual even when it is
+    // aligned exactly: the changed copy is sampled between its grid points, and interpolation smooths
+    // what the original's grid shows sharp. The original itself, carried by the same transform onto
+    // the changed copy's grid, shows how much; only what lies beyond that counts against the alignment.
+    const Grey unchanged = grey(original, cf.k, r.transform, cf.w, cf.h);
+    const double resampling = robustResidual(of, unchanged, r.transform);
+    if (r.residual - resampling > kMaxResidual) {
         return std::nullopt;
     }
     return r;

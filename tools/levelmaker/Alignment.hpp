@@ -24,7 +24,8 @@ class Alignment {
 public:
     static constexpr double kMaxDeviation = 0.08;
     // Mean grey difference (0-255) of the best-matching 80 % of the pixels above which no alignment
-    // explains the pair (re-saved JPEGs of one photo stay below 2).
+    // explains the pair (re-saved JPEGs of one photo stay below 2), counted beyond what resampling the
+    // original itself by the same transform leaves (finely detailed photos leave a few grey levels).
     static constexpr double kMaxResidual = 3.0;
 
     struct Result {
@@ -32,7 +33,7 @@ public:
         double residual = 0.0; // mean grey difference of the best-matching 80 % at the transform
     };
 
-    // The best transform, or nothing when even the best leaves a residual above kMaxResidual. Pictures of
+    // The best transform, or nothing when even the best leaves more than kMaxResidual. Pictures of
     // the same size that match as they are keep the identity.
     static std::optional<Result> estimate(const assetgen::Image& original, const assetgen::Image& changed);
 };

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace levelmaker::changes {
 namespace {
@@ -138,42 +139,81 @@ bool apart(cv::Point a, cv::Point b) {
     return !TouchArea{a.x, a.y, 2 * kHalf, 2 * kHalf}.overlaps(TouchArea{b.x, b.y, 2 * kHalf, 2 * kHalf});
 }
 
-// Adds to `chosen` the cheapest candidates that keep every square apart, until it holds `count`.
-void choose(const std::vector<Candidate>& candidates, std::vector<bool>& used,
-            std::vector<std::size_t>& chosen, std::size_t count, Difficulty level) {
-    while (chosen.size() < count) {
+// What adding candidate `i` to `chosen` costs, or nothing when its square or area is not apart from theirs.
+std::optional<double> addCost(const std::vector<Candidate>& candidates,
+                              const std::vector<std::size_t>& chosen, std::size_t i, Difficulty level) {
+    const Candidate& c = candidates[i];
+    int sameKind = 0;
+    double nearest = kSpreadReach;
+    for (std::size_t j : chosen) {
+        const Candidate& o = candidates[j];
+        if (!apart(c.centre, o.centre) || (c.edit.area & o.edit.area).area() != 0) {
+            return std::nullopt;
+        }
+        sameKind += o.edit.kind == c.edit.kind ? 1 : 0;
+        nearest = std::min(nearest, std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y));
+    }
+    return kBandCost * bandCost(c.difficulty, level) + kKindCost * sameKind +
+           kSpreadCost * (1.0 - nearest / kSpreadReach);
+}
+
+struct Pick {
+    std::vector<std::size_t> chosen;
+    double cost = 0;
+};
+
+// Adds the cheapest candidate that fits, again and again, until `pick` holds `count`.
+void fillGreedily(const std::vector<Candidate>& candidates, const std::vector<bool>& used, Pick& pick,
+                  std::size_t count, Difficulty level) {
+    while (pick.chosen.size() < count) {
         std::optional<std::size_t> best;
         double bestCost = 0;
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (used[i]) {
+            if (used[i] || std::find(pick.chosen.begin(), pick.chosen.end(), i) != pick.chosen.end()) {
                 continue;
             }
-            const Candidate& c = candidates[i];
-            bool fits = true;
-            int sameKind = 0;
-            double nearest = kSpreadReach;
-            for (std::size_t j : chosen) {
-                const Candidate& o = candidates[j];
-                fits = fits && apart(c.centre, o.centre) && (c.edit.area & o.edit.area).area() == 0;
-                sameKind += o.edit.kind == c.edit.kind ? 1 : 0;
-                nearest = std::min(nearest, std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y));
-            }
-            if (!fits) {
-                continue;
-            }
-            const double cost = kBandCost * bandCost(c.difficulty, level) + kKindCost * sameKind +
-                                kSpreadCost * (1.0 - nearest / kSpreadReach);
-            if (!best || cost < bestCost) {
+            const std::optional<double> cost = addCost(candidates, pick.chosen, i, level);
+            if (cost && (!best || *cost < bestCost)) {
                 best = i;
-                bestCost = cost;
+                bestCost = *cost;
             }
         }
         if (!best) {
             return;
         }
-        used[*best] = true;
-        chosen.push_back(*best);
+        pick.chosen.push_back(*best);
+        pick.cost += bestCost;
     }
+}
+
+// Adds to `chosen` candidates that keep every square apart, until it holds `count`. Filling greedily from
+// the cheapest candidate alone would let one crowded corner of good candidates use up the picture, so
+// every candidate that fits is tried as the first one added: the pick with the most changes wins, then the
+// cheapest.
+void choose(const std::vector<Candidate>& candidates, std::vector<bool>& used,
+            std::vector<std::size_t>& chosen, std::size_t count, Difficulty level) {
+    Pick best{chosen, 0};
+    fillGreedily(candidates, used, best, count, level);
+    for (std::size_t first = 0; first < candidates.size() && chosen.size() < count; ++first) {
+        if (used[first] || std::find(chosen.begin(), chosen.end(), first) != chosen.end()) {
+            continue;
+        }
+        const std::optional<double> cost = addCost(candidates, chosen, first, level);
+        if (!cost) {
+            continue;
+        }
+        Pick pick{chosen, *cost};
+        pick.chosen.push_back(first);
+        fillGreedily(candidates, used, pick, count, level);
+        if (pick.chosen.size() > best.chosen.size() ||
+            (pick.chosen.size() == best.chosen.size() && pick.cost < best.cost - 1e-9)) {
+            best = std::move(pick);
+        }
+    }
+    for (std::size_t i : best.chosen) {
+        used[i] = true;
+    }
+    chosen = std::move(best.chosen);
 }
 
 // The whole pair through the maker's own path: the finder on the pictures (which measures each

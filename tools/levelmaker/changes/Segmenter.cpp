@@ -1,10 +1,14 @@
 #include "Segmenter.hpp"
 
 #include <opencv2/imgproc.hpp>
+#include <opencv2/saliency.hpp>
+#include <opencv2/ximgproc/segmentation.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace levelmaker::changes {
 namespace {
@@ -16,6 +20,12 @@ constexpr double kColourRadius = 22.0;
 // Neighbouring pixels of the filtered picture join one segment while each channel stays this close:
 // a fine and a coarse pass, so both an object's parts and the whole object are offered.
 constexpr std::array<int, 2> kFillSteps = {4, 9};
+// Graph-based segmentation after a slight blur, at three scales, with segments of at least kGraphMinSize px:
+// it follows an object's outline where its colour drifts (shading, a gradient) that a flood fill leaks
+// through or splits at.
+constexpr double kGraphSigma = 0.6;
+constexpr std::array<float, 3> kGraphScales = {120.0f, 300.0f, 700.0f};
+constexpr int kGraphMinSize = 40;
 // A border pixel is on the segment's outline at this lightness step (Sobel, grey levels per pixel).
 constexpr double kOutlineStep = 5.0;
 // The wider surroundings that tell an object from ground seen through a gap, and the colour distance
@@ -100,115 +110,204 @@ double labDistance(const cv::Vec3f& a, const cv::Vec3f& b) {
     return std::sqrt(d.dot(d));
 }
 
+// One label per pixel (CV_32S) from flood fills of near-equal colour over the mean-shift filtered picture.
+cv::Mat floodLabels(const cv::Mat& shifted, int fillStep) {
+    const int w = shifted.cols;
+    const int h = shifted.rows;
+    cv::Mat filled = cv::Mat::zeros(h + 2, w + 2, CV_8U);
+    cv::Mat labels = cv::Mat::zeros(h, w, CV_32S);
+    const cv::Scalar step(fillStep, fillStep, fillStep);
+    const int flags = 8 | cv::FLOODFILL_MASK_ONLY | (1 << 8);
+    int next = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (labels.at<int>(y, x) != 0) {
+                continue;
+            }
+            cv::Rect box;
+            cv::floodFill(shifted, filled, {x, y}, cv::Scalar(), &box, step, step, flags);
+            const int label = ++next;
+            for (int yy = box.y; yy < box.y + box.height; ++yy) {
+                for (int xx = box.x; xx < box.x + box.width; ++xx) {
+                    if (filled.at<std::uint8_t>(yy + 1, xx + 1) != 0 && labels.at<int>(yy, xx) == 0) {
+                        labels.at<int>(yy, xx) = label;
+                    }
+                }
+            }
+        }
+    }
+    return labels;
+}
+
+// Labels from graph-based segmentation (each segment's inner colour spread against the steps to its
+// neighbours) at one scale: a larger `k` gives larger segments.
+cv::Mat graphLabels(const cv::Mat& bgr, float k) {
+    const cv::Ptr<cv::ximgproc::segmentation::GraphSegmentation> g =
+        cv::ximgproc::segmentation::createGraphSegmentation(kGraphSigma, k, kGraphMinSize);
+    cv::Mat labels;
+    g->processImage(bgr, labels);
+    return labels;
+}
+
+struct LabelStats {
+    int minX = std::numeric_limits<int>::max();
+    int minY = std::numeric_limits<int>::max();
+    int maxX = -1;
+    int maxY = -1;
+    int area = 0;
+};
+
+std::vector<LabelStats> statsOf(const cv::Mat& labels) {
+    double top = 0;
+    cv::minMaxLoc(labels, nullptr, &top);
+    std::vector<LabelStats> stats(static_cast<std::size_t>(top) + 1);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            LabelStats& s = stats[static_cast<std::size_t>(row[x])];
+            s.minX = std::min(s.minX, x);
+            s.maxX = std::max(s.maxX, x);
+            s.minY = std::min(s.minY, y);
+            s.maxY = std::max(s.maxY, y);
+            ++s.area;
+        }
+    }
+    return stats;
+}
+
+// The pictures every segment is measured on.
+struct Measures {
+    cv::Mat lab;
+    cv::Mat hsv;
+    cv::Mat gradient;
+    cv::Mat saliency; // CV_32F, spectral-residual saliency over its picture-wide mean
+};
+
+// Two segments of the same object from different passes: their masks overlap by this share of their union.
+constexpr double kSameSegment = 0.8;
+
+bool sameSegment(const Region& a, const Region& b) {
+    const cv::Rect both = a.box & b.box;
+    const double smaller = std::min(a.area, b.area);
+    const double larger = std::max(a.area, b.area);
+    if (both.area() < kSameSegment * smaller || smaller < kSameSegment * larger) {
+        return false;
+    }
+    const cv::Mat ma = a.mask(cv::Rect(both.tl() - a.box.tl(), both.size()));
+    const cv::Mat mb = b.mask(cv::Rect(both.tl() - b.box.tl(), both.size()));
+    const double common = cv::countNonZero(ma & mb);
+    return common >= kSameSegment * (a.area + b.area - common);
+}
+
+// The segment's measures, or nothing when it does not look like a separate object.
+std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat regionMask, int area) {
+    const int w = m.lab.cols;
+    const int h = m.lab.rows;
+    if (area < Segmenter::kMinArea || area > Segmenter::kMaxArea || box.width > Segmenter::kMaxSide ||
+        box.height > Segmenter::kMaxSide || box.x < Segmenter::kBorder || box.y < Segmenter::kBorder ||
+        box.x + box.width > w - Segmenter::kBorder || box.y + box.height > h - Segmenter::kBorder ||
+        area < Segmenter::kMinFill * box.width * box.height) {
+        return std::nullopt;
+    }
+    // Its surroundings: a ring kRing px wide around the segment.
+    const cv::Rect around(box.x - kRing, box.y - kRing, box.width + 2 * kRing, box.height + 2 * kRing);
+    cv::Mat inner = cv::Mat::zeros(around.size(), CV_8U);
+    regionMask.copyTo(inner(cv::Rect(kRing, kRing, box.width, box.height)));
+    cv::Mat grown;
+    cv::dilate(inner, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kRing + 1, 2 * kRing + 1}));
+    const cv::Mat ring = grown & ~inner;
+    const cv::Scalar meanIn = cv::mean(m.lab(around), inner);
+    const cv::Scalar meanRing = cv::mean(m.lab(around), ring);
+    Region r;
+    r.box = box;
+    r.area = area;
+    r.contrast = labDistance(cv::Vec3f(float(meanIn[0]), float(meanIn[1]), float(meanIn[2])),
+                             cv::Vec3f(float(meanRing[0]), float(meanRing[1]), float(meanRing[2])));
+    if (r.contrast < Segmenter::kMinContrast) {
+        return std::nullopt;
+    }
+    // A separate object has an outline nearly all round: the share of its border pixels on a lightness or
+    // colour step. A patch of blur or a piece cut out of a longer shape has not.
+    cv::Mat eroded;
+    cv::erode(regionMask, eroded, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}), {-1, -1}, 1,
+              cv::BORDER_CONSTANT, 0);
+    const cv::Mat rim = regionMask & ~eroded;
+    const cv::Mat onEdge = rim & (m.gradient(box) >= kOutlineStep);
+    r.outline = static_cast<double>(cv::countNonZero(onEdge)) / std::max(1, cv::countNonZero(rim));
+    r.sharpness = cv::mean(m.gradient(box), rim)[0];
+    if (r.outline < Segmenter::kMinOutline) {
+        return std::nullopt;
+    }
+    // Ground seen through a gap (the sky between a ladder's rungs, grass inside a frame) has the colour of
+    // much of the wider surroundings; an object stands apart from them.
+    if (groundShare(m.lab, regionMask, box, meanIn) > Segmenter::kMaxGroundShare) {
+        return std::nullopt;
+    }
+    r.saturation = cv::mean(m.hsv(around), inner)[1];
+    r.lightness = meanIn[0];
+    r.ringLightness = meanRing[0];
+    r.chromaApart = std::hypot(meanIn[1] - meanRing[1], meanIn[2] - meanRing[2]);
+    r.hueApart = hueApart(m.hsv, regionMask, box);
+    r.salience = cv::mean(m.saliency(box), regionMask)[0];
+    // Long and narrow: the segment's thickness (twice its largest inner distance) is small against its
+    // length.
+    cv::Mat padded;
+    cv::copyMakeBorder(regionMask, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+    cv::Mat dist;
+    cv::distanceTransform(padded, dist, cv::DIST_L2, 3);
+    double thickness = 0;
+    cv::minMaxLoc(dist, nullptr, &thickness);
+    r.thin = 2.0 * thickness * 3.0 < std::max(box.width, box.height);
+    r.mask = std::move(regionMask);
+    return r;
+}
+
 } // namespace
 
 std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
-    cv::Mat shifted;
-    cv::pyrMeanShiftFiltering(bgr, shifted, kSpatialRadius, kColourRadius, 1);
-    cv::Mat lab;
+    Measures m;
     cv::Mat asFloat;
     bgr.convertTo(asFloat, CV_32FC3, 1.0 / 255.0);
-    cv::cvtColor(asFloat, lab, cv::COLOR_BGR2Lab);
-    cv::Mat hsv;
-    cv::cvtColor(asFloat, hsv, cv::COLOR_BGR2HSV);
+    cv::cvtColor(asFloat, m.lab, cv::COLOR_BGR2Lab);
+    cv::cvtColor(asFloat, m.hsv, cv::COLOR_BGR2HSV);
     cv::Mat grey;
     cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
     cv::Mat gx;
     cv::Mat gy;
     cv::Sobel(grey, gx, CV_32F, 1, 0);
     cv::Sobel(grey, gy, CV_32F, 0, 1);
-    const cv::Mat gradient = (cv::abs(gx) + cv::abs(gy)) / 8.0;
+    m.gradient = (cv::abs(gx) + cv::abs(gy)) / 8.0;
+    cv::Mat saliency;
+    cv::saliency::StaticSaliencySpectralResidual::create()->computeSaliency(bgr, saliency);
+    saliency.convertTo(m.saliency, CV_32F);
+    const double meanSaliency = cv::mean(m.saliency)[0];
+    m.saliency /= std::max(meanSaliency, 1e-6);
 
-    const int w = bgr.cols;
-    const int h = bgr.rows;
-    std::vector<Region> out;
+    cv::Mat shifted;
+    cv::pyrMeanShiftFiltering(bgr, shifted, kSpatialRadius, kColourRadius, 1);
+    std::vector<cv::Mat> passes;
     for (const int fillStep : kFillSteps) {
-        cv::Mat filled = cv::Mat::zeros(h + 2, w + 2, CV_8U);
-        cv::Mat labels = cv::Mat::zeros(h, w, CV_32S);
-        const cv::Scalar step(fillStep, fillStep, fillStep);
-        const int flags = 8 | cv::FLOODFILL_MASK_ONLY | (1 << 8);
-        int next = 0;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                if (labels.at<int>(y, x) != 0) {
-                    continue;
-                }
-                cv::Rect box;
-                const int area =
-                    cv::floodFill(shifted, filled, {x, y}, cv::Scalar(), &box, step, step, flags);
-                const int label = ++next;
-                cv::Mat regionMask = cv::Mat::zeros(box.size(), CV_8U);
-                for (int yy = box.y; yy < box.y + box.height; ++yy) {
-                    for (int xx = box.x; xx < box.x + box.width; ++xx) {
-                        if (filled.at<std::uint8_t>(yy + 1, xx + 1) != 0 && labels.at<int>(yy, xx) == 0) {
-                            labels.at<int>(yy, xx) = label;
-                            regionMask.at<std::uint8_t>(yy - box.y, xx - box.x) = 255;
-                        }
-                    }
-                }
-                if (area < kMinArea || area > kMaxArea || box.width > kMaxSide || box.height > kMaxSide ||
-                    box.x < kBorder || box.y < kBorder || box.x + box.width > w - kBorder ||
-                    box.y + box.height > h - kBorder || area < kMinFill * box.width * box.height) {
-                    continue;
-                }
-                // Its surroundings: a ring kRing px wide around the segment.
-                const cv::Rect around(box.x - kRing, box.y - kRing, box.width + 2 * kRing,
-                                      box.height + 2 * kRing);
-                cv::Mat inner = cv::Mat::zeros(around.size(), CV_8U);
-                regionMask.copyTo(inner(cv::Rect(kRing, kRing, box.width, box.height)));
-                cv::Mat grown;
-                cv::dilate(inner, grown,
-                           cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kRing + 1, 2 * kRing + 1}));
-                const cv::Mat ring = grown & ~inner;
-                const cv::Scalar meanIn = cv::mean(lab(around), inner);
-                const cv::Scalar meanRing = cv::mean(lab(around), ring);
-                const bool seen = std::any_of(
-                    out.begin(), out.end(), [&](const Region& o) { return o.box == box && o.area == area; });
-                if (seen) {
-                    continue;
-                }
-                Region r;
-                r.box = box;
-                r.mask = regionMask;
-                r.area = area;
-                r.contrast =
-                    labDistance(cv::Vec3f(float(meanIn[0]), float(meanIn[1]), float(meanIn[2])),
-                                cv::Vec3f(float(meanRing[0]), float(meanRing[1]), float(meanRing[2])));
-                if (r.contrast < kMinContrast) {
-                    continue;
-                }
-                // A separate object has an outline nearly all round: the share of its border pixels on a
-                // lightness or colour step. A patch of blur or a piece cut out of a longer shape has not.
-                cv::Mat eroded;
-                cv::erode(regionMask, eroded, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}), {-1, -1}, 1,
-                          cv::BORDER_CONSTANT, 0);
-                const cv::Mat rim = regionMask & ~eroded;
-                const cv::Mat onEdge = rim & (gradient(box) >= kOutlineStep);
-                r.outline =
-                    static_cast<double>(cv::countNonZero(onEdge)) / std::max(1, cv::countNonZero(rim));
-                r.sharpness = cv::mean(gradient(box), rim)[0];
-                if (r.outline < kMinOutline) {
-                    continue;
-                }
-                // Ground seen through a gap (the sky between a ladder's rungs, grass inside a frame) has the
-                // colour of much of the wider surroundings; an object stands apart from them.
-                if (groundShare(lab, regionMask, box, meanIn) > kMaxGroundShare) {
-                    continue;
-                }
-                r.saturation = cv::mean(hsv(around), inner)[1];
-                r.lightness = meanIn[0];
-                r.chromaApart = std::hypot(meanIn[1] - meanRing[1], meanIn[2] - meanRing[2]);
-                r.hueApart = hueApart(hsv, regionMask, box);
-                // Long and narrow: the segment's thickness (twice its largest inner distance) is small
-                // against its length.
-                cv::Mat padded;
-                cv::copyMakeBorder(regionMask, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
-                cv::Mat dist;
-                cv::distanceTransform(padded, dist, cv::DIST_L2, 3);
-                double thickness = 0;
-                cv::minMaxLoc(dist, nullptr, &thickness);
-                r.thin = 2.0 * thickness * 3.0 < std::max(box.width, box.height);
-                out.push_back(std::move(r));
+        passes.push_back(floodLabels(shifted, fillStep));
+    }
+    for (const float k : kGraphScales) {
+        passes.push_back(graphLabels(bgr, k));
+    }
+
+    std::vector<Region> out;
+    for (const cv::Mat& labels : passes) {
+        const std::vector<LabelStats> stats = statsOf(labels);
+        for (std::size_t label = 0; label < stats.size(); ++label) {
+            const LabelStats& s = stats[label];
+            if (s.area < kMinArea || s.area > kMaxArea || s.maxX - s.minX + 1 > kMaxSide ||
+                s.maxY - s.minY + 1 > kMaxSide) {
+                continue;
+            }
+            const cv::Rect box(s.minX, s.minY, s.maxX - s.minX + 1, s.maxY - s.minY + 1);
+            cv::Mat regionMask = labels(box) == static_cast<int>(label);
+            std::optional<Region> r = objectOf(m, box, std::move(regionMask), s.area);
+            if (r &&
+                std::none_of(out.begin(), out.end(), [&](const Region& o) { return sameSegment(o, *r); })) {
+                out.push_back(std::move(*r));
             }
         }
     }

@@ -8,25 +8,28 @@ namespace levelmaker::changes {
 
 // One segment of a picture that could be an object a person would edit.
 struct Region {
-    cv::Rect box;           // picture pixels
-    cv::Mat mask;           // CV_8U, box-sized, 255 on the segment
-    int area = 0;           // pixels of the segment
-    double contrast = 0;    // CIELAB dE76 between the segment's mean colour and its surroundings'
-    double saturation = 0;  // mean HSV saturation of the segment, 0..1
-    double lightness = 0;   // mean CIELAB L* of the segment, 0..100
-    double chromaApart = 0; // CIELAB a*b* distance between its mean colour and its surroundings'
-    double hueApart = 0;    // degrees between its hue and its surroundings' (180 on grey ground)
-    double outline = 0;     // share of the segment's border pixels on a clear step
-    double sharpness = 0;   // mean lightness step along its border (Sobel, grey levels per pixel)
-    bool thin = false;      // a stripe, a letter, a handle: long and narrow, a part of something larger
+    cv::Rect box;             // picture pixels
+    cv::Mat mask;             // CV_8U, box-sized, 255 on the segment
+    int area = 0;             // pixels of the segment
+    double contrast = 0;      // CIELAB dE76 between the segment's mean colour and its surroundings'
+    double saturation = 0;    // mean HSV saturation of the segment, 0..1
+    double lightness = 0;     // mean CIELAB L* of the segment, 0..100
+    double ringLightness = 0; // mean CIELAB L* of the ring around it, 0..100
+    double chromaApart = 0;   // CIELAB a*b* distance between its mean colour and its surroundings'
+    double hueApart = 0;      // degrees between its hue and its surroundings' (180 on grey ground)
+    double outline = 0;       // share of the segment's border pixels on a clear step
+    double sharpness = 0;     // mean lightness step along its border (Sobel, grey levels per pixel)
+    double salience = 0; // mean spectral-residual saliency over the picture's mean: above 1 it stands out
+    bool thin = false;   // a stripe, a letter, a handle: long and narrow, a part of something larger
 };
 
-// Splits a picture into segments by mean-shift filtering (a joint spatial and colour mode search)
-// followed by flood fills of near-equal colour at a fine and a coarse step, and keeps the segments that look
-// like separate objects small enough for a touch square: kMinArea..kMaxArea pixels, a box at most kMaxSide on
-// each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and a mean colour
-// that stands kMinContrast from the ring around it, with an outline along at least kMinOutline of its border,
-// and a colour that is not the ground's around it (kMaxGroundShare).
+// Splits a picture into segments in several passes: mean-shift filtering (a joint spatial and colour mode
+// search) followed by flood fills of near-equal colour at a fine and a coarse step, and graph-based
+// segmentation at three scales; a segment found by more than one pass is kept once. Keeps the segments that
+// look like separate objects small enough for a touch square: kMinArea..kMaxArea pixels, a box at most
+// kMaxSide on each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and a
+// mean colour that stands kMinContrast from the ring around it, with an outline along at least kMinOutline of
+// its border, and a colour that is not the ground's around it (kMaxGroundShare).
 class Segmenter {
 public:
     static constexpr int kMinArea = 120;
@@ -40,7 +43,7 @@ public:
     // through a gap, not an object.
     static constexpr double kMaxGroundShare = 0.2;
 
-    // `bgr` is CV_8UC3. Segments come in raster order of their first pixel.
+    // `bgr` is CV_8UC3. Segments come pass by pass, each pass's in the order of its labels.
     static std::vector<Region> segment(const cv::Mat& bgr);
 };
 

@@ -1,0 +1,68 @@
+#include "Alignment.hpp"
+#include "Rng.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using levelmaker::Alignment;
+
+namespace {
+
+// A photo dense with fine detail, like a stream bed or foliage seen from afar: grey flecks of a few
+// pixels, each its own shade, over a gentle gradient.
+assetgen::Image gravel(int width, int height, std::uint64_t seed) {
+    assetgen::Rng rng(seed);
+    constexpr int kFleck = 3;
+    const int cw = width / kFleck + 2;
+    const int ch = height / kFleck + 2;
+    std::vector<int> shade(static_cast<std::size_t>(cw) * ch);
+    for (int& s : shade) {
+        s = rng.range(-45, 45);
+    }
+    assetgen::Image image{width, height,
+                          std::vector<std::uint32_t>(static_cast<std::size_t>(width) * height)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int v = std::clamp(
+                90 + 80 * x / width + shade[static_cast<std::size_t>(y / kFleck) * cw + x / kFleck], 0, 255);
+            const auto g = static_cast<std::uint32_t>(v);
+            image.pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | g << 16 | g << 8 | g;
+        }
+    }
+    return image;
+}
+
+assetgen::Image cut(const assetgen::Image& image, int left, int top, int right, int bottom) {
+    assetgen::Image out{image.width - left - right, image.height - top - bottom, {}};
+    out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
+    for (int y = top; y < image.height - bottom; ++y) {
+        for (int x = left; x < image.width - right; ++x) {
+            out.pixels.push_back(image.at(x, y));
+        }
+    }
+    return out;
+}
+
+// A copy cropped unevenly by a few per cent lines up with its original however fine the photo's detail
+// (sampling between grid points must not read as a mismatch), while another photo of the same kind
+// stays refused.
+TEST(AlignmentTest, FinelyDetailedPhotosLineUpWithTheirCropsButNotWithOtherPhotos) {
+    const assetgen::Image original = gravel(1600, 1100, 7);
+    struct Case {
+        int left, top, right, bottom;
+    };
+    for (const Case c : {Case{40, 22, 24, 27}, Case{13, 9, 0, 0}, Case{0, 0, 31, 17}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "crop " << c.left << " " << c.top << " " << c.right << " " << c.bottom);
+        const auto aligned = Alignment::estimate(original, cut(original, c.left, c.top, c.right, c.bottom));
+        ASSERT_TRUE(aligned.has_value());
+        EXPECT_NEAR(aligned->transform.scale, 1.0, 0.002);
+        EXPECT_NEAR(aligned->transform.shiftX, -c.left, 1.0);
+        EXPECT_NEAR(aligned->transform.shiftY, -c.top, 1.0);
+    }
+    EXPECT_FALSE(Alignment::estimate(original, cut(gravel(1600, 1100, 8), 40, 22, 24, 27)).has_value());
+}
+
+} // namespace
