@@ -22,22 +22,16 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, Rect rect, std:
     return f;
 }
 
-RefPtr<SpriteFrame> SpriteFrame::createInPieces(RefPtr<Texture> texture, Size size,
+RefPtr<SpriteFrame> SpriteFrame::createInPieces(RefPtr<Texture> sheet, Size size,
                                                 std::vector<FramePiece> pieces, std::string name) {
-    if (!texture || size.width <= 0.f || size.height <= 0.f || pieces.empty()) {
+    RefPtr<Texture> whole =
+        Texture::createFromPieces(static_cast<int>(size.width), static_cast<int>(size.height),
+                                  std::move(sheet), std::move(pieces), name);
+    if (!whole || static_cast<float>(whole->width()) != size.width ||
+        static_cast<float>(whole->height()) != size.height) {
         return nullptr;
     }
-    for (const FramePiece& piece : pieces) {
-        if (!inside(piece.rect, texture->getContentSize()) ||
-            !inside(Rect(piece.offset.x, piece.offset.y, piece.rect.size.width, piece.rect.size.height),
-                    size)) {
-            return nullptr;
-        }
-    }
-    RefPtr<SpriteFrame> f = create(std::move(texture), pieces.front().rect, std::move(name));
-    f->m_rect = {0.f, 0.f, size.width, size.height};
-    f->m_pieces = std::move(pieces);
-    return f;
+    return create(whole, {0.f, 0.f, size.width, size.height}, std::move(name));
 }
 
 RefPtr<SpriteFrame> SpriteFrame::createWithTexture(RefPtr<Texture> texture) {

@@ -2,7 +2,6 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
-#include "engine/render/FramePiece.hpp"
 #include "engine/render/Texture.hpp"
 
 #include <string>
@@ -13,9 +12,9 @@ namespace stage::render {
 // A named rectangle of a texture: what a sprite shows. The rectangle is in texels with its origin at
 // the texture's top-left corner, y down. A frame keeps its texture alive.
 //
-// A frame may instead be kept in pieces (getPieces), such as the border strips of a picture frame
-// whose inside is transparent, stored without it: its rectangle then has the frame's size at origin
-// (0, 0) and only Sprite draws it, piece by piece.
+// A frame may instead be kept in pieces, such as the border strips of a picture frame whose inside is
+// transparent, stored without it: its texture is then one put together from those pieces of the sheet
+// (Texture::createFromPieces) and its rectangle the whole of that texture, so it draws like any frame.
 class SpriteFrame : public Ref {
 public:
     // Null when `texture` is null or the rectangle is empty or not inside the texture.
@@ -33,8 +32,8 @@ public:
     // The rectangle's size in points (one texel is one point).
     Size getOriginalSize() const { return m_rect.size; }
     const std::string& getName() const { return m_name; }
-    // Empty for a frame that is one rectangle.
-    const std::vector<FramePiece>& getPieces() const { return m_pieces; }
+    // Empty for a frame that is one rectangle of its sheet.
+    const std::vector<FramePiece>& getPieces() const { return m_texture->pieces(); }
 
 private:
     SpriteFrame() = default;
@@ -42,7 +41,6 @@ private:
     RefPtr<Texture> m_texture;
     Rect m_rect;
     std::string m_name;
-    std::vector<FramePiece> m_pieces;
 };
 
 } // namespace stage::render

@@ -135,23 +135,7 @@ void Sprite::draw(render::Renderer& renderer, const Affine& nodeToWorld, float a
     const Color3B tint = getColor();
     quad.color = {tint.r, tint.g, tint.b,
                   static_cast<std::uint8_t>(std::clamp(std::lround(alpha * 255.f), 0L, 255L))};
-    if (!m_frame || m_frame->getPieces().empty() || m_rect != m_frame->getRect()) {
-        renderer.drawQuad(quad);
-        return;
-    }
-    // A frame in pieces: each one where it lies in the frame, scaled as the whole frame is. Local
-    // space is y up, so a piece `offset.y` texels below the frame's top starts that far below it.
-    const float sx = size.width / m_rect.size.width;
-    const float sy = size.height / m_rect.size.height;
-    for (const render::FramePiece& piece : m_frame->getPieces()) {
-        quad.source = piece.rect;
-        quad.size = {piece.rect.size.width * sx, piece.rect.size.height * sy};
-        quad.transform =
-            nodeToWorld *
-            Affine::translation(piece.offset.x * sx,
-                                (m_rect.size.height - piece.offset.y - piece.rect.size.height) * sy);
-        renderer.drawQuad(quad);
-    }
+    renderer.drawQuad(quad);
 }
 
 } // namespace stage::scene

@@ -126,6 +126,9 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
             return upload->texture;
         }
     }
+    if (texture.fromPieces()) {
+        return piecesTextureFor(texture);
+    }
     // The renderer is about to hold its own copy: a file's texels leave the texture now (they can be
     // decoded again if ever needed), so the picture is held once.
     std::vector<std::uint8_t> pixels = texture.takePixels();
@@ -153,6 +156,56 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
                             std::make_shared<Upload>(m_device, sdlTexture, &texture, m_frame));
     ++m_uploads;
     return sdlTexture;
+}
+
+SDL_Texture* TextureUploader::piecesTextureFor(const render::Texture& texture) {
+    // Put together by the renderer from its copy of the sheet: each piece copied texel for texel
+    // into a transparent target, so the result is the picture the pieces were cut from, and it is
+    // drawn (scaled, blended) exactly as that picture would be.
+    SDL_Texture* sheet = textureFor(*texture.fromPieces());
+    SDL_Renderer* renderer = m_device->renderer;
+    SDL_Texture* whole = sheet ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                                   texture.width(), texture.height())
+                               : nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    bool ok = whole && SDL_SetRenderTarget(renderer, whole) == 0;
+    if (ok) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+        SDL_BlendMode sheetBlend = SDL_BLENDMODE_NONE;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+        SDL_GetTextureBlendMode(sheet, &sheetBlend);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        ok = SDL_RenderClear(renderer) == 0;
+        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_NONE);
+        for (const render::FramePiece& p : texture.pieces()) {
+            const SDL_Rect from{static_cast<int>(p.rect.minX()), static_cast<int>(p.rect.minY()),
+                                static_cast<int>(p.rect.size.width), static_cast<int>(p.rect.size.height)};
+            const SDL_Rect to{static_cast<int>(p.offset.x), static_cast<int>(p.offset.y), from.w, from.h};
+            ok = ok && SDL_RenderCopy(renderer, sheet, &from, &to) == 0;
+        }
+        SDL_SetTextureBlendMode(sheet, sheetBlend);
+        SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+        SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        SDL_SetRenderTarget(renderer, previous);
+    }
+    if (!ok) {
+        stage::log("cannot put texture '%s' (%dx%d) together from its pieces: %s", texture.name().c_str(),
+                   texture.width(), texture.height(), sheet ? SDL_GetError() : "its sheet did not upload");
+        if (whole) {
+            SDL_DestroyTexture(whole);
+        }
+        texture.setRendererData(m_device.get(),
+                                std::make_shared<Upload>(m_device, nullptr, &texture, m_frame));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    texture.setRendererData(m_device.get(), std::make_shared<Upload>(m_device, whole, &texture, m_frame));
+    ++m_uploads;
+    return whole;
 }
 
 void TextureUploader::endFrame() {

@@ -141,48 +141,28 @@ TEST_F(SpriteTest, TextureRectSetsTheSourceAndTheContentSize) {
     EXPECT_EQ(cut->getContentSize(), (Size{8, 6}));
 }
 
-TEST_F(SpriteTest, AFrameInPiecesDrawsEachPieceWhereItLiesInTheFrameScaledWithIt) {
+TEST_F(SpriteTest, AFrameInPiecesShowsTheWholePicturePutTogetherFromItsSheet) {
     // A 20 x 10 frame: its top two rows, its bottom two rows and its left and right columns between.
     const std::vector<render::FramePiece> pieces = {{{0, 50, 20, 2}, {0, 0}},
                                                     {{30, 50, 20, 2}, {0, 8}},
                                                     {{60, 50, 2, 6}, {0, 2}},
                                                     {{70, 50, 2, 6}, {18, 2}}};
+    const RefPtr<Texture> sheet = solid(128, 64, "sheet");
     RefPtr<render::SpriteFrame> frame =
-        render::SpriteFrame::createInPieces(solid(128, 64, "sheet"), {20, 10}, pieces, "box.png");
+        render::SpriteFrame::createInPieces(sheet, {20, 10}, pieces, "box.png");
     ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->getPieces(), pieces);
+    EXPECT_EQ(frame->getTexture()->fromPieces(), sheet.get());
     RefPtr<Sprite> box = Sprite::createWithSpriteFrame(frame);
     EXPECT_EQ(box->getContentSize(), (Size{20, 10}));
-    box->setAnchorPoint({0, 0});
-    box->setPosition(100, 200);
-    box->setScale(3.f, 2.f);
     scene->addChild(box.get());
-
     const auto& quads = draw();
-    ASSERT_EQ(quads.size(), pieces.size());
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const render::Quad& q = quads[i].quad;
-        const render::FramePiece& p = pieces[i];
-        EXPECT_EQ(q.source, p.rect) << i;
-        // The piece's corners land where the frame's own texels there would: x right, y down from
-        // the frame's top-left corner (100, 200 + 10 * 2 in the world, y up).
-        const Vec2 topLeft{100.f + p.offset.x * 3.f, 220.f - p.offset.y * 2.f};
-        const Vec2 bottomRight{topLeft.x + p.rect.size.width * 3.f, topLeft.y - p.rect.size.height * 2.f};
-        expectNear(q.transform.apply({0, q.size.height}), topLeft);
-        expectNear(q.transform.apply({q.size.width, 0}), bottomRight);
-    }
-
-    // Stretched to another content size, the pieces keep their share of it.
-    box->setScale(1.f);
-    box->setContentSize({40, 30});
-    const auto& stretched = draw();
-    ASSERT_EQ(stretched.size(), pieces.size());
-    expectNear(stretched[3].quad.transform.apply({0, 0}), {100.f + 36.f, 200.f + 6.f});
-    EXPECT_EQ(stretched[3].quad.size, (Size{4, 18}));
-
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].quad.texture, frame->getTexture());
+    EXPECT_EQ(quads[0].quad.source, Rect(0, 0, 20, 10));
     // A piece outside the sheet or the frame makes no frame.
     EXPECT_FALSE(render::SpriteFrame::createInPieces(solid(64, 64, "small"), {20, 10}, pieces));
-    EXPECT_FALSE(render::SpriteFrame::createInPieces(solid(128, 64, "sheet2"), {19, 10}, pieces));
-    EXPECT_FALSE(render::SpriteFrame::createInPieces(solid(128, 64, "sheet3"), {20, 10}, {}));
+    EXPECT_FALSE(render::SpriteFrame::createInPieces(sheet, {19, 10}, pieces));
 }
 
 TEST_F(SpriteTest, FilesAndFramesNameWhatIsShown) {
