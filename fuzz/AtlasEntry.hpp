@@ -114,7 +114,9 @@ inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
             if (frame) {
                 require(frame->getRect() == want->rect && frame->getPieces() == want->pieces,
                         "the last fitting frame of a name wins");
-                require(frame->getTexture() == world.sheet(), "frames show the atlas's sheet");
+                const render::Texture* shown = frame->getTexture();
+                require((want->pieces.empty() ? shown : shown->fromPieces()) == world.sheet(),
+                        "frames show the atlas's sheet");
             }
         }
         require(cache.addSpriteFramesWithFile(AtlasWorld::kPlist), "loading a file again is a no-op");
