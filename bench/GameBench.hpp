@@ -33,6 +33,7 @@
 #include "platform/SoundManager.hpp"
 #include "play/LevelSprite.hpp"
 #include "screens/MainScene.hpp"
+#include "services/Services.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,6 +48,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,6 +175,7 @@ public:
         Director& director = Director::getInstance();
         director.setFrameSize(kFrame);
         director.setRenderer(m_software.get());
+        m_services.emplace();
         spotdiff::app::startup();
         stage::scene::Application* app = stage::scene::Application::getInstance();
         if (!app || !app->applicationDidFinishLaunching()) {
@@ -189,13 +192,11 @@ public:
 
     // Everything launch() built, so that the next launch starts from nothing again.
     void tearDown() {
+        m_services.reset();
         Director::getInstance().setRenderer(nullptr);
         Director::destroyInstance();
         stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
         stage::render::TextureCache::getInstance().removeAllTextures();
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
-        spotdiff::data::LevelData::getInstance()->clear();
         stage::io::UserDefault::purge();
     }
 
@@ -265,6 +266,7 @@ private:
     stage::backend::headless::VirtualClock m_clock;
     QuietHost m_host;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
+    std::optional<spotdiff::Services> m_services;
     bool m_drawEveryFrame = false;
 
     // A director that skips unchanged frames is told to draw; one that always draws needs nothing.

@@ -38,7 +38,8 @@ const ValueVector kYs = {88.f, -140.f, 12.f, 230.f, -61.f};
 void BM_FindThroughStore(benchmark::State& state) {
     stage::io::UserDefault::setStoreDirectory((benchDir() / "store").string());
     stage::io::UserDefault::purge();
-    DataCenter* dc = DataCenter::getInstance();
+    DataCenter lists;
+    DataCenter* dc = &lists;
     int stars = 0;
     for (auto _ : state) {
         stage::io::UserDefault::Batch batch;

@@ -18,12 +18,12 @@ struct LevelRecord {
     std::vector<stage::Vec2> positions;
 };
 
-inline std::vector<LevelRecord> takeLevelTable() {
+inline std::vector<LevelRecord> takeLevelTable(data::LevelData& table) {
     std::vector<LevelRecord> out;
-    for (const auto& record : data::LevelData::getInstance()->getLevelData()) {
+    for (const auto& record : table.getLevelData()) {
         out.push_back({record->m_level, record->m_picId, record->m_positions});
     }
-    data::LevelData::getInstance()->clear();
+    table.clear();
     return out;
 }
 
@@ -57,11 +57,11 @@ inline std::string writeLevelTable(const std::vector<LevelRecord>& records) {
 // 1000), and writing those records back out and parsing them again gives the same records.
 inline int fuzzLevelTable(const std::uint8_t* data, std::size_t size) {
     using namespace spotdiff::fuzzing;
-    spotdiff::data::LevelData* table = spotdiff::data::LevelData::getInstance();
-    table->clear();
+    spotdiff::data::LevelData levels;
+    spotdiff::data::LevelData* table = &levels;
     const std::size_t added = table->parseJsonString(asText(data, size));
     require(added == table->getLevelData().size(), "parse reports the records it appended");
-    const std::vector<LevelRecord> records = takeLevelTable();
+    const std::vector<LevelRecord> records = takeLevelTable(levels);
     for (const LevelRecord& record : records) {
         require(record.positions.size() <= 8, "a record has at most eight positions");
         for (const stage::Vec2& p : record.positions) {
@@ -73,7 +73,7 @@ inline int fuzzLevelTable(const std::uint8_t* data, std::size_t size) {
     }
 
     table->parseJsonString(writeLevelTable(records));
-    const std::vector<LevelRecord> again = takeLevelTable();
+    const std::vector<LevelRecord> again = takeLevelTable(levels);
     require(again.size() == records.size(), "rewritten records parse back one for one");
     for (std::size_t i = 0; i < records.size(); ++i) {
         require(again[i].level == records[i].level && again[i].picId == records[i].picId,

@@ -49,6 +49,7 @@ DesktopHost::DesktopHost(host::Options options, std::string executable)
 }
 
 DesktopHost::~DesktopHost() {
+    m_services.reset();
     Director::getInstance().setRenderer(nullptr);
     Director::destroyInstance();
     platform::AdHost::install(nullptr);
@@ -174,6 +175,8 @@ int DesktopHost::run(const std::function<void()>& startup) {
     } else if (!setUpHeadless()) {
         return 1;
     }
+    // On the store the options chose (a pack's own, say), which the game data reads as it is made.
+    m_services.emplace();
 
     startup();
     Application* app = Application::getInstance();

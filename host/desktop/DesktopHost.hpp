@@ -1,9 +1,11 @@
 #pragma once
 
 #include "host/common/Options.hpp"
+#include "services/Services.hpp"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace stage::backend::headless {
@@ -26,7 +28,8 @@ class JsonLines;
 
 // The desktop host: the one place that picks backends. It installs the engine's services (asset
 // root, image decoder, audio), opens the window or sets up a headless run (falling back to headless,
-// with a message, when no window can be opened), launches the application and runs its frame loop.
+// with a message, when no window can be opened), creates the game's services on them, launches the
+// application and runs its frame loop. The game's services go before the engine's.
 class DesktopHost {
 public:
     // `executable` locates the default asset root.
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<JsonLines> m_json;
     std::unique_ptr<platform::AdHost> m_adHost;
     AutomationAdHost* m_automationHost = nullptr;
+    std::optional<Services> m_services;
     bool m_tour = false;
 };
 

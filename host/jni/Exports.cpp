@@ -8,6 +8,7 @@
 #include "host/jni/JniAdHost.hpp"
 #include "platform/AdHost.hpp"
 #include "platform/Advertisement.hpp"
+#include "services/Services.hpp"
 
 #include <exception>
 #include <jni.h>
@@ -18,6 +19,12 @@ namespace {
 std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
     static std::optional<spotdiff::jni::JniAdHost> host;
     return host;
+}
+
+// The game's services, from the load of the library to its unload.
+std::optional<spotdiff::Services>& gameServices() {
+    static std::optional<spotdiff::Services> services;
+    return services;
 }
 
 // Runs `work` for the entry point `name`. Nothing may unwind into the VM; a failure in the game's
@@ -47,16 +54,18 @@ template <typename Call> void toApplication(const char* name, Call call) noexcep
 } // namespace
 
 // Runs when the activity loads the library: keeps the VM for later calls, makes the activity the
-// game's ad host, and runs the game's start-up hook (one line under "main", then the application
-// delegate, which the engine drives from here on).
+// game's ad host, creates the game's services and runs the game's start-up hook (one line under
+// "main", then the application delegate, which the engine drives from here on).
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     bridgeHost().emplace(vm);
     spotdiff::platform::AdHost::install(&*bridgeHost());
+    gameServices().emplace();
     spotdiff::app::startup();
     return JNI_VERSION_1_6;
 }
 
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    gameServices().reset();
     spotdiff::platform::AdHost::install(nullptr);
     bridgeHost().reset();
 }

@@ -130,10 +130,9 @@ void WebAssetHost::leave() {
     }
     m_leaving = true;
     stage::scene::Director::getInstance().startAnimation();
-    if (auto* game = core::GameManager::getInstance()) {
-        game->pause();
-        game->backHome();
-    }
+    core::GameManager* game = core::GameManager::getInstance();
+    game->pause();
+    game->backHome();
 }
 
 } // namespace spotdiff::web

@@ -1,6 +1,5 @@
 #include "host/web/WebHost.hpp"
 
-#include "core/GameManager.hpp"
 #include "core/RandomSource.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
@@ -69,6 +68,7 @@ WebHost::~WebHost() {
     if (s_current == this) {
         s_current = nullptr;
     }
+    m_services.reset();
     m_assets.reset();
     platform::AdHost::install(nullptr);
     stage::audio::AudioEngine::setInstance(nullptr);
@@ -106,6 +106,7 @@ bool WebHost::start(const std::function<void()>& startup) {
     m_assets = std::make_unique<WebAssetHost>();
     m_adHost = std::make_unique<host::OverlayAdHost>(m_options.video, m_options.selfAd);
     platform::AdHost::install(m_adHost.get());
+    m_services.emplace();
 
     director.setRenderer(&m_window->renderer());
     director.setViewFactory([](const std::string& title) {
@@ -177,8 +178,8 @@ void WebHost::frame() {
         tellScreen();
     }
     // A level or relay under way keeps the screen on (the page holds a wake lock).
-    const auto* game = core::GameManager::getInstance();
-    const bool playing = m_pastLoading && game->isStarted() && !game->isPaused();
+    const core::GameManager& game = m_services->gameManager();
+    const bool playing = m_pastLoading && game.isStarted() && !game.isPaused();
     if (playing != m_playing) {
         m_playing = playing;
         EM_ASM({ Module.spotdiffPlaying(!!$0); }, playing ? 1 : 0);

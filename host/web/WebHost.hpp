@@ -3,9 +3,11 @@
 #include "host/common/Options.hpp"
 #include "host/web/StoreSync.hpp"
 #include "host/web/WebAssetHost.hpp"
+#include "services/Services.hpp"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace stage::backend::sdl {
@@ -64,6 +66,8 @@ private:
     std::unique_ptr<platform::AdHost> m_adHost;
     std::unique_ptr<WebAssetHost> m_assets;
     StoreSync m_store;
+    // Made after the engine's services and the store, destroyed before them.
+    std::optional<Services> m_services;
     double m_lastStep = -1.0;
     // The loading scene, and whether the page has been told that the next scene replaced it.
     const void* m_firstScene = nullptr;

@@ -1,16 +1,12 @@
 #include "core/GameManager.hpp"
 
 #include "core/GameEvent.hpp"
+#include "core/ServiceSlot.hpp"
 
 namespace spotdiff::core {
 
-GameManager* gManager = nullptr;
-
 GameManager* GameManager::getInstance() {
-    if (!gManager) {
-        gManager = new GameManager();
-    }
-    return gManager;
+    return &ServiceSlot<GameManager>::get("GameManager::getInstance()");
 }
 
 void GameManager::start() {

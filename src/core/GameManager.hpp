@@ -6,7 +6,13 @@ namespace spotdiff::core {
 // event, unconditionally, so a listener sees the new state.
 class GameManager {
 public:
+    // The live spotdiff::Services' game manager; aborts when none is live.
     static GameManager* getInstance();
+
+    // Not started, not paused, not over.
+    GameManager() = default;
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
 
     // started, not paused, not over; throws EVENT_GAME_START.
     void start();
@@ -22,14 +28,9 @@ public:
     bool isOver() const { return m_isOver; }
 
 private:
-    GameManager() = default;
-
     bool m_isStarted = false;
     bool m_isPaused = false;
     bool m_isOver = false;
 };
-
-// The singleton, null until the first getInstance().
-extern GameManager* gManager;
 
 } // namespace spotdiff::core

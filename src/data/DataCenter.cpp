@@ -1,17 +1,13 @@
 #include "data/DataCenter.hpp"
 
+#include "core/ServiceSlot.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
 
 namespace spotdiff::data {
 
-DataCenter* DataCenter::_dataCenter = nullptr;
-
 DataCenter* DataCenter::getInstance() {
-    if (!_dataCenter) {
-        _dataCenter = new DataCenter();
-    }
-    return _dataCenter;
+    return &core::ServiceSlot<DataCenter>::get("DataCenter::getInstance()");
 }
 
 std::string DataCenter::encode(const ValueVector& list) {

@@ -12,9 +12,12 @@ namespace spotdiff::data {
 // element that itself contains "|" reads back as several elements (logged when stored).
 class DataCenter {
 public:
-    // The singleton, created on first use; the instance pointer is _dataCenter (null until then).
+    // The live spotdiff::Services' data centre; aborts when none is live.
     static DataCenter* getInstance();
-    static DataCenter* _dataCenter;
+
+    DataCenter() = default;
+    DataCenter(const DataCenter&) = delete;
+    DataCenter& operator=(const DataCenter&) = delete;
 
     // Replaces the key's value with the encoded list; an empty list stores the empty text. One write.
     void setValueVectorForKey(const ValueVector& list, std::string_view key);
@@ -25,9 +28,6 @@ public:
     static std::string encode(const ValueVector& list);
     // Splits at every "|": "a|" gives "a" and "", "|" gives two empty texts, "" gives no elements.
     static ValueVector decode(std::string_view text);
-
-private:
-    DataCenter() = default;
 };
 
 } // namespace spotdiff::data

@@ -1,6 +1,7 @@
 #include "data/GameData.hpp"
 
 #include "core/GameEvent.hpp"
+#include "core/ServiceSlot.hpp"
 #include "data/UserData.hpp"
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <limits>
 
 namespace spotdiff::data {
-
-GameData* gGameData = nullptr;
 
 namespace {
 
@@ -23,16 +22,11 @@ int saturatingAdd(int a, int b) {
 } // namespace
 
 GameData* GameData::getInstance() {
-    if (!gGameData) {
-        gGameData = new GameData();
-        gGameData->init();
-    }
-    return gGameData;
+    return &core::ServiceSlot<GameData>::get("GameData::getInstance()");
 }
 
-void GameData::destroyInstance() {
-    delete gGameData;
-    gGameData = nullptr;
+GameData::GameData() {
+    init();
 }
 
 bool GameData::init() {

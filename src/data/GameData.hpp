@@ -7,11 +7,14 @@ namespace spotdiff::data {
 // lower bound on anything.
 class GameData {
 public:
-    // The singleton, created on first use: construct, then init(), which reads the stored values and
-    // writes them straight back (so a first run stores 3, 3 and level 1).
+    // The live spotdiff::Services' game data; aborts when none is live.
     static GameData* getInstance();
-    // Drops the singleton so the next getInstance() reads the store again (tests).
-    static void destroyInstance();
+
+    // Runs init(), which reads the stored values and writes them straight back (so a first run
+    // stores 3, 3 and level 1).
+    GameData();
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
 
     bool init();
 
@@ -29,14 +32,9 @@ public:
     static constexpr int kLastLevel = 60;
 
 private:
-    GameData() = default;
-
     int m_toolTime = 0;
     int m_toolTip = 0;
     int m_level = 1;
 };
-
-// The singleton, null until the first getInstance().
-extern GameData* gGameData;
 
 } // namespace spotdiff::data

@@ -1,5 +1,6 @@
 #include "data/LevelData.hpp"
 
+#include "core/ServiceSlot.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 
@@ -10,12 +11,7 @@
 namespace spotdiff::data {
 
 LevelData* LevelData::getInstance() {
-    static LevelData* instance = [] {
-        auto* data = new LevelData();
-        data->init();
-        return data;
-    }();
-    return instance;
+    return &core::ServiceSlot<LevelData>::get("LevelData::getInstance()");
 }
 
 bool LevelData::init() {

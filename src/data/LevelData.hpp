@@ -25,8 +25,14 @@ class LevelData {
 public:
     static constexpr const char* kFileName = rules::LevelTable::kFileName;
 
-    // The singleton, created (and init()ed) on first use.
+    // The live spotdiff::Services' level table; aborts when none is live.
     static LevelData* getInstance();
+
+    // Empty; init() runs and does nothing.
+    LevelData() { init(); }
+    LevelData(const LevelData&) = delete;
+    LevelData& operator=(const LevelData&) = delete;
+
     // Does nothing; true.
     bool init();
 
@@ -42,8 +48,6 @@ public:
     void clear() { m_levels.clear(); }
 
 private:
-    LevelData() = default;
-
     std::vector<stage::RefPtr<LevelLis>> m_levels;
 };
 

@@ -5,11 +5,10 @@
 #include "core/GameUtil.hpp"
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
+#include "platform/AdClock.hpp"
 #include "platform/AdHost.hpp"
 
 namespace spotdiff::platform {
-
-long m_currentTime = 0;
 
 void Advertisement::showIntersAd() {
     AdHost::installed().showInterAd();
@@ -43,8 +42,9 @@ void Advertisement::onCloseVideoAd() {
 }
 
 bool Advertisement::showPacedIntersAd(UnpacedRequest unpaced) {
+    AdClock& clock = *AdClock::getInstance();
     const long now = static_cast<long>(core::GameUtil::getCurrentTime());
-    const long elapsed = now - m_currentTime;
+    const long elapsed = now - clock.lastRequest();
     stage::log("adtime-->%ld", elapsed);
     if (unpaced == UnpacedRequest::Before) {
         showIntersAd();
@@ -53,7 +53,7 @@ bool Advertisement::showPacedIntersAd(UnpacedRequest unpaced) {
         return false;
     }
     showIntersAd();
-    m_currentTime = now;
+    clock.setLastRequest(now);
     return true;
 }
 

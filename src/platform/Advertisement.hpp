@@ -2,11 +2,6 @@
 
 namespace spotdiff::platform {
 
-// Wall-clock seconds (GameUtil::getCurrentTime) of the last paced interstitial request, shared by
-// every screen that paces its interstitials. 0 until the first paced request of the process, so the
-// first paced check always requests.
-extern long m_currentTime;
-
 // The game's side of the host activity: forwards requests to the installed AdHost and turns the
 // host's video-closed callback into game events. Static operations only; main thread only.
 class Advertisement {
@@ -35,8 +30,8 @@ public:
     static void onCloseVideoAd();
 
     // The interstitial pacing rule, the one place every screen applies it: takes now from
-    // GameUtil::getCurrentTime(), logs "adtime-->N" with N = now - m_currentTime, and when N exceeds
-    // kPacedInterval requests an interstitial and sets m_currentTime = now. With
+    // GameUtil::getCurrentTime(), logs "adtime-->N" with N = now - the AdClock's last request, and
+    // when N exceeds kPacedInterval requests an interstitial and sets the clock to now. With
     // UnpacedRequest::Before one interstitial is requested right after the log line whatever N is.
     // Returns whether the paced request went out.
     static bool showPacedIntersAd(UnpacedRequest unpaced = UnpacedRequest::None);

@@ -1,5 +1,6 @@
 #include "platform/SoundManager.hpp"
 
+#include "core/ServiceSlot.hpp"
 #include "data/UserData.hpp"
 #include "engine/audio/AudioEngine.hpp"
 
@@ -17,8 +18,6 @@ const char* const s_music_timer = "snd_timer.mp3";
 const char* const s_music_timeup = "snd_timeup.mp3";
 const char* const s_music_go = "snd_go.mp3";
 
-SoundManager* gSound = nullptr;
-
 namespace {
 
 stage::audio::AudioEngine& audio() {
@@ -31,15 +30,7 @@ SoundManager::SoundManager() : m_isSoundOn(data::UserData::getSoundSwitch()) {
 }
 
 SoundManager* SoundManager::getInstance() {
-    if (!gSound) {
-        gSound = new SoundManager();
-    }
-    return gSound;
-}
-
-void SoundManager::destroyInstance() {
-    delete gSound;
-    gSound = nullptr;
+    return &core::ServiceSlot<SoundManager>::get("SoundManager::getInstance()");
 }
 
 bool SoundManager::preload() {

@@ -17,14 +17,16 @@ extern const char* const s_music_go;
 
 // The one place that plays music and effects, through the engine's audio service. Holds the
 // player's sound switch, which silences music and effects together; it is read from the user data
-// once, when the singleton is created, and written back whenever it changes.
+// once, when the manager is created, and written back whenever it changes.
 class SoundManager {
 public:
-    // The singleton, created on first use with the stored switch.
+    // The live spotdiff::Services' sound manager; aborts when none is live.
     static SoundManager* getInstance();
-    // Deletes the singleton so the next getInstance() reads the stored switch again. Only for
-    // tests, which change the store between cases; the game never destroys it.
-    static void destroyInstance();
+
+    // Reads the stored switch.
+    SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
 
     bool isSoundOpened() const { return m_isSoundOn; }
 
@@ -55,13 +57,9 @@ public:
     void playGo();
 
 private:
-    SoundManager();
     void playEffect(const char* name) const;
 
     bool m_isSoundOn = true;
 };
-
-// The singleton, null until the first getInstance().
-extern SoundManager* gSound;
 
 } // namespace spotdiff::platform

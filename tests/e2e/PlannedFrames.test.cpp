@@ -1,7 +1,7 @@
 // The headless screenshots of every screen on the way through the game are the same pixels whether
 // the software renderer plans its frames (1:1 copies, nothing under opaque pictures, frame insides
-// skipped) or draws every quad in order on a cleared surface (--plain-frames), at phone and tablet
-// sizes whose scale is not 1.
+// skipped, only what changed since the last screenshot drawn) or draws every quad in order on a cleared
+// surface (--plain-frames), at phone and tablet sizes whose scale is not 1.
 #include "e2e/GameRun.hpp"
 
 #include <SDL.h>
@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 // Screens and their effects, each followed by a screenshot.
 const std::vector<std::pair<const char*, const char*>> kTour = {
     {"loading", "wait 1.5"},
+    {"loading-bar", "wait 0.3"},
     {"home", "wait 2.7"},
     {"relay-panel", "click HomeLayer/btn_relay\nwait 0.3"},
     {"level-list", "click HomeLayer/btn_exit\nwait 0.3\nclick HomeLayer/btn_level\nwait 0.5"},
@@ -32,7 +33,9 @@ const std::vector<std::pair<const char*, const char*>> kTour = {
     {"back-home", "click PauseLayer/btn_resume\nwait 0.3\nclick GameLayer/model_level/btn_back\nwait 0.3\n"
                   "click LevelLayer/btn_back\nwait 0.3"},
     {"relay-countdown", "click HomeLayer/btn_relay\nwait 0.3\nclick HomeLayer/btn_challenge\nwait 1"},
+    {"relay-countdown-on", "wait 0.2"},
     {"relay", "wait 3"},
+    {"relay-later", "wait 1"},
 };
 
 std::string tourScript(const fs::path& dir) {

@@ -1,11 +1,10 @@
 #pragma once
 
 // The engine and game services a controller test runs on: the real image decoder and packaged assets,
-// a virtual clock, recording audio, a counting host, a temporary store, captured logs and a fresh
-// director per case. Fixtures that build screens derive from it.
+// a virtual clock, recording audio, a counting host, a temporary store, captured logs, a fresh
+// director and fresh game services per case. Fixtures that build screens derive from it.
 
 #include "core/RandomSource.hpp"
-#include "data/GameData.hpp"
 #include "data/LevelData.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
@@ -16,7 +15,7 @@
 #include "engine/render/SpriteFrameCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "platform/AdHost.hpp"
-#include "platform/SoundManager.hpp"
+#include "services/Services.hpp"
 #include "support/GameTables.hpp"
 #include "support/LogCapture.hpp"
 #include "support/TempStore.hpp"
@@ -25,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace testsupport {
@@ -43,30 +43,38 @@ protected:
         auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
         m_audio = audio.get();
         stage::audio::AudioEngine::setInstance(std::move(audio));
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
         spotdiff::platform::AdHost::install(&m_host);
         stage::setClock(&m_clock);
         spotdiff::core::RandomSource::setFixedSeed(seed());
         stage::scene::Director::destroyInstance();
+        m_services.emplace();
     }
 
     void TearDown() override {
+        m_services.reset();
         stage::scene::Director::destroyInstance();
         spotdiff::core::RandomSource::clearFixedSeed();
-        spotdiff::data::LevelData::getInstance()->clear();
         stage::setClock(nullptr);
         spotdiff::platform::AdHost::install(nullptr);
-        spotdiff::platform::SoundManager::destroyInstance();
-        spotdiff::data::GameData::destroyInstance();
         stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    // Ends this case's game services and starts new ones on the same store, as a relaunch does: the
+    // new game data and sound manager read what the case stored, and the level table is read again.
+    void relaunchServices() {
+        m_services.reset();
+        m_services.emplace();
+        if (m_table) {
+            useTable(*m_table);
+        }
     }
 
     // The base seed of the game's random draws in each case.
     virtual std::uint32_t seed() const = 0;
 
     // Replaces the level table; empty text loads the packaged one. Screens read it when built.
-    static void useTable(const std::string& json) {
+    void useTable(const std::string& json) {
+        m_table = json;
         auto* table = spotdiff::data::LevelData::getInstance();
         table->clear();
         if (json.empty()) {
@@ -87,6 +95,9 @@ protected:
 
     spotdiff::testing::TempStore m_store;
     spotdiff::testing::LogCapture m_log;
+    std::optional<spotdiff::Services> m_services;
+    // The table text useTable() was last given, if it was.
+    std::optional<std::string> m_table;
     stage::backend::headless::VirtualClock m_clock;
     stage::backend::headless::RecordingAudio* m_audio = nullptr;
     TestHost m_host;

@@ -72,11 +72,29 @@ const char* kindName(ChangeKind kind) {
 }
 
 double Difference::margin(Vision v) const {
+    return std::max(colourMargin(v), outlineMargin(v));
+}
+
+double Difference::outlineMargin(Vision v) const {
+    const auto& o = under(v).outline;
+    return std::min(o.step / DifferenceMeasure::kMinOutlineStep,
+                    o.salience / DifferenceMeasure::kMinSalience);
+}
+
+double Difference::colourMargin(Vision v) const {
     const auto& m = under(v);
     const double minMean = kind == ChangeKind::Shape ? DifferenceMeasure::kMinMeanDeltaE
                                                      : DifferenceMeasure::kMinColourMeanDeltaE;
     return std::min({m.changedPixels / static_cast<double>(DifferenceMeasure::kMinVisiblePixels),
                      m.meanDeltaE / minMean, m.salience() / DifferenceMeasure::kMinSalience});
+}
+
+double Difference::lowestColourMargin() const {
+    double lowest = colourMargin(Vision::Normal);
+    for (Vision v : kVisions) {
+        lowest = std::min(lowest, colourMargin(v));
+    }
+    return lowest;
 }
 
 Vision Difference::weakest() const {
@@ -132,9 +150,11 @@ Difference DifferenceMeasure::measure(const JpegImage& top, const JpegImage& bot
             }
         }
     }
+    const auto outlines = OutlineContrast::measure(top, bottom, x0, y0, x1, y1);
     for (std::size_t i = 0; i < sums.size(); ++i) {
         auto& m = d.byVision[i];
         m.meanDeltaE = m.changedPixels > 0 ? sums[i] / m.changedPixels : 0.0;
+        m.outline = outlines[i];
     }
 
     const LightnessWindow lt(top, x0, y0, x1, y1);

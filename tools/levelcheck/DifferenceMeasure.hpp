@@ -2,6 +2,7 @@
 
 #include "ColourVision.hpp"
 #include "JpegImage.hpp"
+#include "OutlineContrast.hpp"
 #include "rules/TouchArea.hpp"
 
 #include <array>
@@ -19,6 +20,7 @@ const char* kindName(ChangeKind kind);
 struct VisionMeasure {
     int changedPixels = 0;   // pixels of the square whose CIELAB dE76 is at least kChangedDeltaE
     double meanDeltaE = 0.0; // mean dE76 over those pixels (0 when there are none)
+    OutlineMeasure outline;  // how sharply the change stands out (OutlineContrast)
 
     // Changed pixels times mean dE76: how much the difference stands out.
     double salience() const { return changedPixels * meanDeltaE; }
@@ -33,9 +35,16 @@ struct Difference {
     double difficulty = 0.0;
 
     const VisionMeasure& under(Vision v) const { return byVision[static_cast<std::size_t>(v)]; }
-    // How far above the visibility margin the difference stands for the viewer: the smallest of the ratios
-    // of changed pixels, mean dE76 and salience to their minimums. At least 1 is clearly visible.
+    // How far above the visibility margin the difference stands for the viewer: by its colour, the
+    // smallest of the ratios of changed pixels, mean dE76 and salience to their minimums; or by its
+    // outline, the smaller of the ratios of outline step and outline salience to theirs, whichever is
+    // higher. At least 1 is clearly visible.
     double margin(Vision v) const;
+    double colourMargin(Vision v) const;
+    double outlineMargin(Vision v) const;
+    // The smallest colourMargin over every vision: what the generators draw to, with headroom, so a
+    // generated change is carried by its colour alone and never needs its outline's help.
+    double lowestColourMargin() const;
     bool visible(Vision v) const { return margin(v) >= 1.0; }
     // The vision under which the difference is nearest to the margin.
     Vision weakest() const;
@@ -61,6 +70,11 @@ public:
     // ... and with at least this salience, so a faint change cannot pass on size alone, nor a tiny one on
     // contrast alone.
     static constexpr double kMinSalience = 7800.0;
+    // A change with a sharp outline is findable with less colour inside it: when its outline steps by at
+    // least this much (dE76, after the ground's texture hides what it can; over 2.5 times the just-noticeable
+    // step, where two colours side by side read as different) and it has the salience above, counting
+    // every pixel that moved by OutlineContrast::kFloorDeltaE.
+    static constexpr double kMinOutlineStep = 3.5;
     // The built-in levels are drawn to be seen at a glance by every viewer: a margin this far above the
     // bar (each of the bar's numbers is 0.65 of what they were drawn to).
     static constexpr double kAtAGlance = 1.0 / 0.65;

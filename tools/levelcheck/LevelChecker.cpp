@@ -139,9 +139,10 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
         measured.push_back(DifferenceMeasure::measure(top, bottom, pixelX(p), pixelY(p), p.area.width / 2,
                                                       p.area.height / 2));
         const auto& d = measured.back();
-        // Changed pixels by CIELAB distance, so a hue swap of equal lightness counts.
+        // Changed pixels by CIELAB distance, so a hue swap of equal lightness counts; a flat patch whose
+        // pixels moved less holds a difference when its outline stands out.
         const int changed = d.under(Vision::Normal).changedPixels;
-        if (changed < kMinChangedPixels) {
+        if (changed < kMinChangedPixels && d.outlineMargin(Vision::Normal) < 1.0) {
             errors.push_back(levelName(e) + ": " + place(p) + " has no clear difference in its " +
                              (p.area.isDefault() ? "square" : "touch area") + " (" + std::to_string(changed) +
                              " pixels changed by CIELAB dE76 >= 12, need " +
@@ -154,9 +155,10 @@ bool LevelChecker::checkPair(const LevelEntry& e, const JpegImage& top, const Jp
                 char numbers[200];
                 std::snprintf(
                     numbers, sizeof numbers,
-                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, margin %.2f)",
+                    " (%s change: %d pixels changed by CIELAB dE76 >= %.0f, mean %.1f, outline step %.1f, "
+                    "margin %.2f)",
                     kindName(d.kind), m.changedPixels, DifferenceMeasure::kChangedDeltaE, m.meanDeltaE,
-                    d.margin(v));
+                    m.outline.step, d.margin(v));
                 const std::string fault =
                     levelName(e) + ": " + place(p) + " is too faint under " + visionName(v) + numbers;
                 if (v != Vision::Normal && colourBlindWarnings != nullptr) {

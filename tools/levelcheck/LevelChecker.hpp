@@ -42,7 +42,8 @@ public:
     static constexpr int kSpacing = 2 * kHalfSquare + kAreaGap;
     // Outside the touch areas, a pixel's JPEG noise is measured by its channel distance in sum.
     // A touch area holds a difference when at least this many of its pixels changed (by CIELAB dE76 of
-    // at least DifferenceMeasure::kChangedDeltaE, so a hue swap of equal lightness counts).
+    // at least DifferenceMeasure::kChangedDeltaE, so a hue swap of equal lightness counts), or when the
+    // change's outline makes it visible (Difference::outlineMargin).
     static constexpr int kMinChangedPixels = DifferenceMeasure::kMinVisiblePixels;
     // Outside the squares, the 3 x 3 mean of the channel distance stays below this (JPEG noise).
     static constexpr int kNoiseLimit = 40;

@@ -32,6 +32,7 @@ struct TracedChange {
 struct FaintChange {
     Box box;
     double peakDeltaE = 0.0;
+    double margin = 0.0; // the visibility measure's margin, once a finder has measured it (0: not)
 };
 
 struct Trace {

@@ -176,8 +176,10 @@ bool separate(Candidate& a, Candidate& b) {
     return false;
 }
 
+// Boxes from `firstOptional` on are faint patches: one that cannot be placed or joined is dropped as
+// faint, never a problem of the pair.
 FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const std::vector<Box>& boxes,
-                const FindOptions& options, bool byHand) {
+                const FindOptions& options, bool byHand, std::size_t firstOptional) {
     FindResult result;
     const Planner planner(top, bottom, options);
     std::vector<Candidate> live;
@@ -187,7 +189,9 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         std::string problem;
         bool tooLarge = false;
         auto c = planner.make(boxes[i], problem, &tooLarge);
-        if (!c && tooLarge && !byHand) {
+        if (!c && i >= firstOptional) {
+            record.fate = ChangeFate::Faint;
+        } else if (!c && tooLarge && !byHand) {
             // One oversized edit need not cost the pair its other differences.
             record.fate = ChangeFate::TooLarge;
             record.problem = problem;
@@ -248,6 +252,19 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
                     changed = true;
                     continue;
                 }
+                const auto optional = [&](const Candidate& c) {
+                    return std::all_of(c.changes.begin(), c.changes.end(),
+                                       [&](int k) { return static_cast<std::size_t>(k) >= firstOptional; });
+                };
+                if (optional(live[j]) || optional(live[i])) {
+                    const std::size_t drop = optional(live[j]) ? j : i;
+                    for (int k : live[drop].changes) {
+                        result.changes[static_cast<std::size_t>(k)].fate = ChangeFate::Faint;
+                    }
+                    live.erase(live.begin() + static_cast<std::ptrdiff_t>(drop));
+                    changed = true;
+                    continue;
+                }
                 const int more = shortfall(live[i].area, live[j].area);
                 const std::string line = "the changes " + options.where(live[i].box) + " and " +
                                          options.where(live[j].box) +
@@ -294,8 +311,9 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         }
     }
     if (result.differences.empty() && result.problems.empty()) {
-        result.problems.push_back(boxes.empty() ? "the pictures show no difference"
-                                                : "every change is too faint to find");
+        result.problems.push_back(std::min(boxes.size(), firstOptional) == 0
+                                      ? "the pictures show no difference"
+                                      : "every change is too faint to find");
     }
     return result;
 }
@@ -308,6 +326,9 @@ bool TouchArea::overlaps(const TouchArea& o) const {
 }
 
 int DifferenceFinder::percentToCount(const FaintChange& faint) {
+    if (faint.margin > 0.0) {
+        return std::stoi(percentStronger(faint.margin));
+    }
     const double factor = ChangeTracer::kPeakDeltaE / std::max(faint.peakDeltaE, 0.5);
     return static_cast<int>(std::ceil((factor - 1.0) * 100.0 / 5.0) * 5);
 }
@@ -319,9 +340,32 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     for (const auto& c : trace.changes) {
         boxes.push_back(c.box);
     }
-    FindResult result = plan(top, bottom, boxes, options, false);
-    result.faintSpots = trace.faintSpots;
+    // A patch too faint for the tracer may still stand out by its outline: the measure decides. One that
+    // becomes no difference is reported as a faint change, as the tracer found it.
     for (const FaintChange& f : trace.faint) {
+        boxes.push_back(f.box);
+    }
+    FindResult result = plan(top, bottom, boxes, options, false, trace.changes.size());
+    result.faintSpots = trace.faintSpots;
+    std::vector<FaintChange> unseen;
+    std::vector<int> renumbered(result.changes.size(), -1);
+    std::vector<ChangeRecord> kept;
+    for (std::size_t i = 0; i < result.changes.size(); ++i) {
+        if (i >= trace.changes.size() && result.changes[i].fate != ChangeFate::Difference) {
+            unseen.push_back(trace.faint[i - trace.changes.size()]);
+            unseen.back().margin = result.changes[i].margin;
+            continue;
+        }
+        renumbered[i] = static_cast<int>(kept.size());
+        kept.push_back(result.changes[i]);
+    }
+    result.changes = std::move(kept);
+    for (FoundDifference& d : result.differences) {
+        for (int& k : d.changes) {
+            k = renumbered[static_cast<std::size_t>(k)];
+        }
+    }
+    for (const FaintChange& f : unseen) {
         const bool shown =
             std::any_of(result.differences.begin(), result.differences.end(), [&](const FoundDifference& d) {
                 const TouchArea& a = d.area;
@@ -337,7 +381,7 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
 
 FindResult DifferenceFinder::fromBoxes(const assetgen::Image& top, const assetgen::Image& bottom,
                                        const std::vector<Box>& boxes, const FindOptions& options) {
-    return plan(top, bottom, boxes, options, true);
+    return plan(top, bottom, boxes, options, true, boxes.size());
 }
 
 assetgen::Image DifferenceFinder::confine(const assetgen::Image& original, const assetgen::Image& changed,

@@ -90,7 +90,8 @@ public:
     static constexpr int kMaxAreaHeight = kHeight / 3 / 2 * 2;
     static constexpr int kJpegQuality = 92;
 
-    // How much stronger (in %, rounded up to 5) a faint change must be for the tracer to count it.
+    // How much stronger (in %, rounded up to 5) a faint change must be to count: by its measured margin
+    // when it has one, else for the tracer to count it.
     static int percentToCount(const FaintChange& faint);
     // Changes found by tracing the pictures.
     static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,

@@ -263,11 +263,69 @@ void QuadBatcher::sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const 
     ++m_drawCalls;
 }
 
+namespace {
+
+// The pixels a planned quad can touch: a copy's rectangle, or a quad's bounds widened to whole
+// pixels; inside its clip.
+SDL_Rect footprintOf(const SDL_Rect& dest, bool direct, const SDL_Vertex* vertices, const SDL_Rect& clip) {
+    SDL_Rect bounds = dest;
+    if (!direct) {
+        float minX = vertices[0].position.x, maxX = minX;
+        float minY = vertices[0].position.y, maxY = minY;
+        for (int i = 1; i < 4; ++i) {
+            minX = std::min(minX, vertices[i].position.x);
+            maxX = std::max(maxX, vertices[i].position.x);
+            minY = std::min(minY, vertices[i].position.y);
+            maxY = std::max(maxY, vertices[i].position.y);
+        }
+        bounds = {static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                  static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2,
+                  static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2};
+    }
+    SDL_Rect visible;
+    if (SDL_IntersectRect(&bounds, &clip, &visible) == SDL_FALSE) {
+        return {0, 0, 0, 0};
+    }
+    return visible;
+}
+
+bool touchesAny(const SDL_Rect& r, const std::vector<SDL_Rect>& rects) {
+    for (const SDL_Rect& d : rects) {
+        if (SDL_HasIntersection(&r, &d) == SDL_TRUE) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void QuadBatcher::drawPlanned() {
     m_output = outputSize();
+    std::vector<FrameDamage::Item>& items = m_damage.items();
+    items.clear();
     for (Planned& p : m_plan) {
         plan(p);
+        p.footprint = footprintOf(p.dest, p.direct, p.vertices, p.clip);
+        if (m_incremental) {
+            FrameDamage::Item& item = items.emplace_back();
+            item.serial = p.quad.texture ? p.quad.texture->serial() : 0;
+            std::copy(std::begin(p.vertices), std::end(p.vertices), item.vertices);
+            item.blend = p.blend;
+            item.clip = p.clip;
+            item.footprint = p.footprint;
+            item.piecewise = p.direct;
+        }
     }
+    const bool partial = m_incremental && m_damage.compare(static_cast<int>(m_output.width),
+                                                           static_cast<int>(m_output.height), m_damageRects);
+    if (!partial || !m_damageRects.empty()) {
+        drawSteps(partial ? &m_damageRects : nullptr);
+    }
+    m_plan.clear();
+}
+
+void QuadBatcher::drawSteps(const std::vector<SDL_Rect>* damage) {
     // Back to front: what an opaque copy covers is left out of everything below it.
     std::vector<Step>& steps = m_steps;
     std::vector<SDL_Rect>& covered = m_covered;
@@ -276,52 +334,36 @@ void QuadBatcher::drawPlanned() {
     covered.clear();
     for (auto it = m_plan.rbegin(); it != m_plan.rend(); ++it) {
         const Planned& p = *it;
-        SDL_Rect visible;
-        if (p.direct) {
-            if (SDL_IntersectRect(&p.dest, &p.clip, &visible) == SDL_FALSE) {
-                continue;
-            }
-        } else {
-            // The pixels the quad can touch: its bounds, widened to whole pixels, inside the clip.
-            float minX = p.vertices[0].position.x, maxX = minX;
-            float minY = p.vertices[0].position.y, maxY = minY;
-            for (const SDL_Vertex& v : p.vertices) {
-                minX = std::min(minX, v.position.x);
-                maxX = std::max(maxX, v.position.x);
-                minY = std::min(minY, v.position.y);
-                maxY = std::max(maxY, v.position.y);
-            }
-            const SDL_Rect bounds{static_cast<int>(std::floor(minX)) - 1,
-                                  static_cast<int>(std::floor(minY)) - 1,
-                                  static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2,
-                                  static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2};
-            if (SDL_IntersectRect(&bounds, &p.clip, &visible) == SDL_FALSE) {
-                continue;
-            }
-        }
-        pieces.assign(1, visible);
-        for (const SDL_Rect& c : covered) {
-            cutOut(pieces, c);
-            if (pieces.empty()) {
-                break;
-            }
-        }
-        if (pieces.empty()) {
+        const SDL_Rect& visible = p.footprint;
+        if (visible.w <= 0) {
             continue;
         }
-        if (!p.direct) {
-            // Drawn whole, within its clip.
-            steps.push_back({&p, {0, 0, 0, 0}});
-        } else {
-            if (p.hole.w > 0) {
-                cutOut(pieces, p.hole);
+        // Still cuts what lies below it when it needs no drawing itself.
+        const bool drawn = !damage || touchesAny(visible, *damage);
+        if (drawn) {
+            pieces.assign(1, visible);
+            for (const SDL_Rect& c : covered) {
+                cutOut(pieces, c);
+                if (pieces.empty()) {
+                    break;
+                }
             }
-            for (const SDL_Rect& piece : pieces) {
-                steps.push_back({&p, piece});
+            if (!pieces.empty()) {
+                if (!p.direct) {
+                    // Drawn whole, within its clip.
+                    steps.push_back({&p, {0, 0, 0, 0}});
+                } else {
+                    if (p.hole.w > 0) {
+                        cutOut(pieces, p.hole);
+                    }
+                    for (const SDL_Rect& piece : pieces) {
+                        steps.push_back({&p, piece});
+                    }
+                }
             }
-            if (p.blend == SDL_BLENDMODE_NONE) {
-                covered.push_back(visible);
-            }
+        }
+        if (p.direct && p.blend == SDL_BLENDMODE_NONE) {
+            covered.push_back(visible);
         }
     }
 
@@ -334,9 +376,19 @@ void QuadBatcher::drawPlanned() {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    if (!pieces.empty()) {
-        SDL_RenderFillRects(m_renderer, pieces.data(), static_cast<int>(pieces.size()));
-        ++m_drawCalls;
+    for (const SDL_Rect& bare : pieces) {
+        if (!damage) {
+            SDL_RenderFillRect(m_renderer, &bare);
+            ++m_drawCalls;
+            continue;
+        }
+        for (const SDL_Rect& d : *damage) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&bare, &d, &both) == SDL_TRUE) {
+                SDL_RenderFillRect(m_renderer, &both);
+                ++m_drawCalls;
+            }
+        }
     }
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
@@ -344,6 +396,7 @@ void QuadBatcher::drawPlanned() {
     for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
         const Planned& p = *it->quad;
         if (!p.direct) {
+            // Its whole footprint lies in the damage (FrameDamage widens the damage so).
             if (!clip || SDL_RectEquals(clip, &p.clip) == SDL_FALSE) {
                 clip = &p.clip;
                 SDL_RenderSetClipRect(m_renderer, clip);
@@ -360,13 +413,23 @@ void QuadBatcher::drawPlanned() {
         SDL_SetTextureColorMod(p.copyTexture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(p.copyTexture, c.a);
         SDL_SetTextureBlendMode(p.copyTexture, p.blend);
-        const SDL_Rect& piece = it->piece;
-        const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
-                              piece.h};
-        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
-        ++m_drawCalls;
+        auto copy = [&](const SDL_Rect& piece) {
+            const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
+                                  piece.h};
+            SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
+            ++m_drawCalls;
+        };
+        if (!damage) {
+            copy(it->piece);
+            continue;
+        }
+        for (const SDL_Rect& d : *damage) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&it->piece, &d, &both) == SDL_TRUE) {
+                copy(both);
+            }
+        }
     }
-    m_plan.clear();
 }
 
 void QuadBatcher::flush() {

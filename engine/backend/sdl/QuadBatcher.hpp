@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/backend/sdl/FrameDamage.hpp"
 #include "engine/backend/sdl/ScaledCopies.hpp"
 #include "engine/backend/sdl/TextureUploader.hpp"
 #include "engine/base/Math.hpp"
@@ -25,7 +26,8 @@ namespace stage::backend::sdl {
 // drawn (see endFrame), and each visible pixel is drawn once: upright textured quads are drawn as
 // 1:1 copies (from ScaledCopies when shown at another size than their texels), what an opaque copy
 // covers is neither drawn nor cleared below it, and the transparent middle of a frame is skipped.
-// The pixels are the same as drawing every quad in order.
+// Where the output keeps its pixels (setIncrementalFrames), only the parts that differ from the last
+// frame are drawn. The pixels are the same as drawing every quad in order.
 class QuadBatcher {
 public:
     explicit QuadBatcher(SDL_Renderer* renderer);
@@ -49,8 +51,21 @@ public:
     // On (the default on the software renderer), frames are planned as the class comment says; off
     // draws every quad in order through SDL_RenderGeometry on a cleared output, the plain path the
     // plan must match pixel for pixel. No effect on other renderers.
-    void setPlannedFrames(bool on) { m_planned = on && m_software; }
+    void setPlannedFrames(bool on) {
+        m_planned = on && m_software;
+        m_damage.forget();
+    }
     bool isPlannedFrames() const { return m_planned; }
+    // On, a planned frame draws only the parts of the output where it differs from the last frame
+    // drawn (see FrameDamage), so the output must keep its pixels between frames and nothing else
+    // may draw into it: true of a surface, not of a window's back buffer. Off (the default) draws
+    // every planned frame whole.
+    void setIncrementalFrames(bool on) {
+        m_incremental = on;
+        m_damage.forget();
+    }
+    // The next frame is drawn whole, whatever the last one was.
+    void forgetLastFrame() { m_damage.forget(); }
     // Scaled copies held (software renderer).
     std::size_t getScaledCopyCount() const { return m_copies.size(); }
 
@@ -80,9 +95,12 @@ private:
         SDL_Rect dest{0, 0, 0, 0};
         // The transparent middle, in output pixels; w == 0 when none.
         SDL_Rect hole{0, 0, 0, 0};
+        // The pixels the quad can touch, inside its clip; w == 0 when none.
+        SDL_Rect footprint{0, 0, 0, 0};
     };
     void plan(Planned& p);
     void drawPlanned();
+    void drawSteps(const std::vector<SDL_Rect>* damage);
     void sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices);
     void flush();
     SDL_Rect toOutputRect(const Rect& designRect) const;
@@ -114,6 +132,9 @@ private:
     std::vector<Step> m_steps;
     std::vector<SDL_Rect> m_covered;
     std::vector<SDL_Rect> m_pieces;
+    bool m_incremental = false;
+    FrameDamage m_damage;
+    std::vector<SDL_Rect> m_damageRects;
     Size m_output;
     std::size_t m_drawCalls = 0;
     std::size_t m_lastDrawCalls = 0;

@@ -31,6 +31,8 @@ std::unique_ptr<SoftwareRenderer> SoftwareRenderer::create(Size framePixels, std
 
 SoftwareRenderer::SoftwareRenderer(SurfacePtr surface, RendererPtr renderer)
     : m_surface(std::move(surface)), m_renderer(std::move(renderer)), m_batcher(m_renderer.get()) {
+    // The surface keeps each frame until the next is drawn into it, and nothing else draws there.
+    m_batcher.setIncrementalFrames(true);
 }
 
 bool SoftwareRenderer::writePng(const std::string& path) const {

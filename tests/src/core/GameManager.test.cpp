@@ -37,8 +37,8 @@ TEST_F(GameStateTest, EventValuesOutsideTheTableDoNothing) {
 }
 
 TEST_F(GameStateTest, ListenersSeeTheNewFlagsAndNestedThrowsRunInside) {
-    GameManager* gm = GameManager::getInstance();
-    EXPECT_EQ(gm, gManager);
+    GameManager game;
+    GameManager* gm = &game;
     std::string log;
     auto pause = GameEvent::regEvent(EVENT_GAME_PAUSE, [&](stage::events::EventCustom* e) {
         log += gm->isPaused() ? "paused " : "not-paused ";

@@ -88,8 +88,8 @@ TEST(ValueList, DecodedElementsConvertLikeTheGameReadsThem) {
 
 TEST(ValueList, StoredUnderItsKeyAndReadBackAsText) {
     spotdiff::testing::TempStore temp;
-    DataCenter* dc = DataCenter::getInstance();
-    EXPECT_EQ(dc, DataCenter::_dataCenter);
+    DataCenter lists;
+    DataCenter* dc = &lists;
 
     EXPECT_TRUE(dc->getValueVectorForKey("user_pos_found_x_12").empty());
     dc->setValueVectorForKey({120.5f, 33.f}, "user_pos_found_x_12");

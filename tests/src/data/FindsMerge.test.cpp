@@ -30,7 +30,8 @@ TEST(FindsMerge, FindsKeptDuringABusyLockMeetTheOtherCopysInTheFile) {
     spotdiff::testing::FaultVfs vfs;
     spotdiff::testing::TempStore temp;
     spotdiff::data::FindsMerge::install();
-    auto* lists = DataCenter::getInstance();
+    DataCenter centre;
+    auto* lists = &centre;
     lists->setValueVectorForKey({10.f}, "user_pos_found_x_5");
     lists->setValueVectorForKey({20.f}, "user_pos_found_y_5");
     UserData::setStarNum(5, 1);

@@ -11,26 +11,19 @@
 namespace {
 
 using spotdiff::data::GameData;
-using spotdiff::data::gGameData;
 using spotdiff::data::UserData;
 
 class GameDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GameData::destroyInstance();
-        stage::scene::Director::destroyInstance();
-    }
-    void TearDown() override {
-        GameData::destroyInstance();
-        stage::scene::Director::destroyInstance();
-    }
+    void SetUp() override { stage::scene::Director::destroyInstance(); }
+    void TearDown() override { stage::scene::Director::destroyInstance(); }
     spotdiff::testing::TempStore m_temp;
 };
 
 TEST_F(GameDataTest, FirstRunWritesTheDefaultsBack) {
     EXPECT_FALSE(m_temp.store().hasKey("user_data_level"));
-    GameData* data = GameData::getInstance();
-    EXPECT_EQ(data, gGameData);
+    GameData first;
+    GameData* data = &first;
     EXPECT_EQ(data->getToolTime(), 3);
     EXPECT_EQ(data->getToolTip(), 3);
     EXPECT_EQ(data->getLevel(), 1);
@@ -42,14 +35,15 @@ TEST_F(GameDataTest, FirstRunWritesTheDefaultsBack) {
     // A later start reads what was stored, wrapping a stored level above 60 too.
     UserData::setToolTip(-4);
     UserData::setLevel(75);
-    GameData::destroyInstance();
-    EXPECT_EQ(GameData::getInstance()->getToolTip(), -4);
-    EXPECT_EQ(gGameData->getLevel(), 1);
+    const GameData later;
+    EXPECT_EQ(later.getToolTip(), -4);
+    EXPECT_EQ(later.getLevel(), 1);
     EXPECT_EQ(UserData::getLevel(), 1);
 }
 
 TEST_F(GameDataTest, LevelWrapsAboveSixtyOnly) {
-    GameData* data = GameData::getInstance();
+    GameData game;
+    GameData* data = &game;
     const struct {
         int set, expected;
     } cases[] = {{61, 1},
@@ -70,7 +64,8 @@ TEST_F(GameDataTest, LevelWrapsAboveSixtyOnly) {
 }
 
 TEST_F(GameDataTest, ToolChangesStoreThenThrowTheEvent) {
-    GameData* data = GameData::getInstance();
+    GameData game;
+    GameData* data = &game;
     data->setToolTip(0);
     std::vector<int> storedAtEvent;
     auto listener = spotdiff::core::GameEvent::regEvent(spotdiff::core::EVENT_GAME_TOOL_CHANGE,

@@ -35,13 +35,12 @@ std::string element(const std::map<std::string, std::string>& fields) {
 
 class LevelDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_data->clear(); }
-    void TearDown() override { m_data->clear(); }
     const std::vector<stage::RefPtr<spotdiff::data::LevelLis>>& levels() const {
         return m_data->getLevelData();
     }
 
-    LevelData* m_data = LevelData::getInstance();
+    LevelData m_table;
+    LevelData* m_data = &m_table;
 };
 
 TEST_F(LevelDataTest, EmptyPairsAreMarkedByAnXOf1000Only) {

@@ -6,13 +6,16 @@
 #include "engine/base/Clock.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
+#include "platform/AdClock.hpp"
 #include "platform/AdHost.hpp"
+#include "services/Services.hpp"
 #include "support/ScopedTempDir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,10 +66,11 @@ protected:
         stage::setClock(&m_clock);
         stage::setLogSink([this](std::string_view, std::string_view line) { m_trace.emplace_back(line); });
         AdHost::install(&m_host);
-        m_currentTime = 0;
+        m_services.emplace();
     }
 
     void TearDown() override {
+        m_services.reset();
         AdHost::install(nullptr);
         stage::setLogSink({});
         stage::setClock(nullptr);
@@ -78,6 +82,7 @@ protected:
     RecordingAdHost m_host{m_trace};
     VirtualClock m_clock;
     testing::ScopedTempDir m_store;
+    std::optional<Services> m_services;
 };
 
 TEST_F(AdvertisementTest, RequestsAndQueriesGoToTheInstalledHost) {
@@ -122,7 +127,9 @@ TEST_F(AdvertisementTest, PacedRequestsGoOutOnlyAfterMoreThanFortySeconds) {
     };
     for (const PacingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        m_currentTime = 0;
+        // Each case is a launch of its own.
+        m_services.reset();
+        m_services.emplace();
         long last = 0;
         for (std::size_t i = 0; i < c.checksAfterLaunch.size(); ++i) {
             m_trace.clear();
@@ -135,7 +142,7 @@ TEST_F(AdvertisementTest, PacedRequestsGoOutOnlyAfterMoreThanFortySeconds) {
                 last = now;
             }
             EXPECT_EQ(m_trace, expected) << "check " << i;
-            EXPECT_EQ(m_currentTime, last) << "check " << i;
+            EXPECT_EQ(AdClock::getInstance()->lastRequest(), last) << "check " << i;
         }
     }
 }
@@ -149,7 +156,7 @@ TEST_F(AdvertisementTest, AnUnpacedRequestGoesOutFirstOnEveryCheck) {
     m_clock.m_seconds = kLaunch + 10;
     EXPECT_FALSE(Advertisement::showPacedIntersAd(Advertisement::UnpacedRequest::Before));
     EXPECT_EQ(m_trace, (std::vector<std::string>{"adtime-->10", "showInterAd"}));
-    EXPECT_EQ(m_currentTime, static_cast<long>(kLaunch));
+    EXPECT_EQ(AdClock::getInstance()->lastRequest(), static_cast<long>(kLaunch));
 }
 
 struct CloseCase {

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,11 +71,10 @@ protected:
         auto recording = std::make_unique<RecordingAudio>();
         m_rec = recording.get();
         AudioEngine::setInstance(std::move(recording));
-        SoundManager::destroyInstance();
     }
 
     void TearDown() override {
-        SoundManager::destroyInstance();
+        m_sound.reset();
         AudioEngine::setInstance(nullptr);
         UserDefault::purge();
         UserDefault::setStoreDirectory("");
@@ -83,10 +83,10 @@ protected:
         fs::remove_all(m_dir);
     }
 
-    // A manager created from what is stored now.
+    // A manager created from what is stored now, in place of the last one.
     SoundManager& fresh() {
-        SoundManager::destroyInstance();
-        return *SoundManager::getInstance();
+        m_sound.reset();
+        return m_sound.emplace();
     }
 
     void playEverything(SoundManager& sound) {
@@ -102,18 +102,17 @@ protected:
     std::string m_savedRoot;
     std::vector<std::string> m_savedPaths;
     RecordingAudio* m_rec = nullptr;
+    std::optional<SoundManager> m_sound;
 };
 
 TEST_F(SoundManagerTest, AFreshInstallStartsWithTheSwitchOn) {
-    SoundManager* sound = SoundManager::getInstance();
-    EXPECT_EQ(sound, spotdiff::platform::gSound);
-    EXPECT_EQ(SoundManager::getInstance(), sound);
+    const SoundManager* sound = &fresh();
     EXPECT_TRUE(sound->isSoundOpened());
     EXPECT_TRUE(UserData::getSoundSwitch());
 }
 
 TEST_F(SoundManagerTest, PreloadLoadsEverySoundInOrderThenSetsTheVolumes) {
-    EXPECT_TRUE(SoundManager::getInstance()->preload());
+    EXPECT_TRUE(fresh().preload());
     const auto& calls = m_rec->calls();
     ASSERT_EQ(calls.size(), 13u);
     EXPECT_EQ(m_rec->namesOf(Op::PreloadMusic), (std::vector<std::string>{"bgm.mp3", "bgm_main.mp3"}));
@@ -209,7 +208,7 @@ TEST_F(SoundManagerTest, TheSwitchIsStoredAndStartsOrStopsTheRequestedMusic) {
 TEST_F(SoundManagerTest, ReturningHomeKeepsOrFadesInTheMusic) {
     SoundManager& sound = fresh();
     struct Step {
-        const char* before; // the track playing, or null for none
+        const char* before;      // the track playing, or null for none
         const char* wantStarted; // null: nothing started
     };
     const Step steps[] = {{nullptr, "bgm_main.mp3"}, {"bgm_main.mp3", nullptr}, {"bgm.mp3", "bgm_main.mp3"}};

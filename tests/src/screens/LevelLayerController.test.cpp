@@ -202,9 +202,8 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
         {"btn_show", GameMode::REVIEW, false, 0, 4},
     };
     for (const Case& c : cases) {
+        relaunchServices();
         build();
-        GameManager::getInstance()->backHome();
-        spotdiff::platform::m_currentTime = 0;
         m_host.interstitials = 0;
         storeFound(4, "-150|120|-100|150", "120|150|-140|-100");
         UserData::setStarNum(4, 4);

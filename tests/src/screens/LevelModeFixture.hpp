@@ -79,9 +79,6 @@ class LevelModeFixture : public testsupport::GameServicesTest {
 protected:
     void SetUp() override {
         GameServicesTest::SetUp();
-        spotdiff::platform::m_currentTime = 0;
-        // Not started: the state machine is a process singleton shared by the cases.
-        spotdiff::core::GameManager::getInstance()->backHome();
         useTable(uniformTable(kFour));
     }
 

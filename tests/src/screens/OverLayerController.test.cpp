@@ -89,7 +89,7 @@ TEST_F(OverPanel, PraiseNeedsAScoreAndTheBadgeANewBest) {
 }
 
 TEST_F(OverPanel, PacesItsInterstitialsOnItsOwnClock) {
-    const long sharedClock = spotdiff::platform::m_currentTime;
+    const long sharedClock = spotdiff::platform::AdClock::getInstance()->lastRequest();
     const struct {
         double wait;
         bool requests;
@@ -103,7 +103,7 @@ TEST_F(OverPanel, PacesItsInterstitialsOnItsOwnClock) {
         ASSERT_EQ(m_log.count("adtime-->"), 1);
         m_over.exit();
     }
-    EXPECT_EQ(spotdiff::platform::m_currentTime, sharedClock);
+    EXPECT_EQ(spotdiff::platform::AdClock::getInstance()->lastRequest(), sharedClock);
 }
 
 TEST_F(OverPanel, LogsTheSecondsSinceItsLastRequest) {

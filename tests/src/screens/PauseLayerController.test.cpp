@@ -18,7 +18,8 @@ TEST_F(PausePanelTest, OpeningRequestsOneInterstitialAndAPacedOne) {
     pause().enter(GameMode::LEVEL);
     EXPECT_TRUE(pause().isShown());
     EXPECT_EQ(m_host.interstitials, 2);
-    EXPECT_EQ(spotdiff::platform::m_currentTime, static_cast<long>(m_clock.timeOfDay().seconds));
+    EXPECT_EQ(spotdiff::platform::AdClock::getInstance()->lastRequest(),
+              static_cast<long>(m_clock.timeOfDay().seconds));
 
     m_clock.advance(40.0);
     pause().enter(GameMode::LEVEL);
@@ -56,7 +57,7 @@ TEST_F(PausePanelTest, MusicButtonsShowTheSwitchAndPickTheModesMusic) {
         EXPECT_TRUE(UserData::getSoundSwitch());
         EXPECT_EQ(m_audio->playingMusic(), c.music);
         stage::scene::Director::destroyInstance();
-        spotdiff::platform::SoundManager::destroyInstance();
+        relaunchServices();
     }
 }
 

@@ -262,7 +262,7 @@ std::set<std::size_t> failedChanges(const std::vector<Change>& changes, const Im
             continue;
         }
         const auto d = DifferenceMeasure::measure(topPicture, bottomPicture, changes[i].cx, changes[i].cy);
-        if (d.margin(d.weakest()) < PicturePlanner::kVisibilityHeadroom) {
+        if (d.lowestColourMargin() < PicturePlanner::kVisibilityHeadroom) {
             failed.insert(i);
         } else if (stage) {
             const auto [lo, hi] = difficultyBand(*stage);

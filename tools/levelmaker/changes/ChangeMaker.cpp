@@ -121,7 +121,7 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, cv::Po
 
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
-                       [&](levelcheck::Vision v) { return d.margin(v) >= headroom; });
+                       [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
 }
 
 double bandCost(double difficulty, Difficulty level) {
@@ -374,8 +374,12 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
     std::vector<std::size_t> chosen;
     std::vector<FoundDifference> found;
     cv::Mat changed;
+    // Failing changes are replaced for kProofRounds rounds; after that they are only taken out, so the
+    // changes that pass still make the level.
     for (int round = 0;; ++round) {
-        choose(candidates, used, chosen, want, options.difficulty);
+        if (round < kProofRounds) {
+            choose(candidates, used, chosen, want, options.difficulty);
+        }
         changed = picture.clone();
         for (std::size_t i : chosen) {
             candidates[i].edit.applyTo(changed);
@@ -393,16 +397,6 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
             chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(*it));
         }
         ++result.tooFaint;
-        if (round + 1 == kProofRounds) {
-            changed = picture.clone();
-            for (std::size_t i : chosen) {
-                candidates[i].edit.applyTo(changed);
-            }
-            if (!chosen.empty() && !failing(photo, changed, candidates, chosen, found).empty()) {
-                chosen.clear();
-            }
-            break;
-        }
     }
 
     const std::string tried = std::to_string(result.segments) + " object-like segments, " +

@@ -109,7 +109,17 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
             outer, further,
             cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kTextureRing + 1, 2 * kTextureRing + 1}));
         v.outlineShare = outlineShareOf(ring);
-        if (v.outlineShare > kMaxOutlineShare &&
+        // A sliver left bare beside an object laid back mirrored or resized is filled from a pixel or two
+        // either side: it cannot smudge an outline or a second ground across a hole.
+        cv::Mat padded;
+        cv::copyMakeBorder(fill, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+        cv::Mat distance;
+        cv::distanceTransform(padded, distance, cv::DIST_L2, 3);
+        double depth = 0;
+        cv::minMaxLoc(distance, nullptr, &depth);
+        // A shrunk object leaves a rim of its whole outline bare instead: that is held to the full rules.
+        v.sliver = depth <= kSliverDepth && (edit.kind == EditKind::Mirror || edit.kind == EditKind::Enlarge);
+        if (!v.sliver && v.outlineShare > kMaxOutlineShare &&
             v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer)) {
             v.fault = "would break an outline it crosses";
             return v;
@@ -137,7 +147,7 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
                                 (g[2] - ringMean[2]) * (g[2] - ringMean[2]));
         }
         v.ringSpread = ground.empty() ? 0.0 : spread / static_cast<double>(ground.size());
-        if (v.ringSpread > kMaxRingSpread) {
+        if (!v.sliver && v.ringSpread > kMaxRingSpread) {
             v.fault = "borders more than one ground";
             return v;
         }

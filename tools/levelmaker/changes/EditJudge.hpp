@@ -26,6 +26,9 @@ struct EditVerdict {
     double ringSpread = 0;
     // Share of filled pixels off the ground's colour, less the ring's own share: specks of the object.
     double specks = 0;
+    // The fill of a mirrored or enlarged object is slivers no deeper than kSliverDepth px: the outline and
+    // ground counts are not held to it.
+    bool sliver = false;
     std::string fault; // empty when the edit is good enough to show
 
     bool ok() const { return fault.empty(); }
@@ -43,6 +46,7 @@ public:
     static constexpr double kMaxOutlineShare = 0.12;
     static constexpr double kMaxRingSpread = 12.0;
     static constexpr double kMaxSpecks = 0.02;
+    static constexpr double kSliverDepth = 2.5;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;
     // The changed box must leave a margin inside the 80 x 80 touch square.

@@ -43,6 +43,9 @@ constexpr double kRecolourChromaApart = 10.0;
 constexpr double kRecolourOutline = 0.8;
 // Degrees of hue between a segment and its surroundings for it to be an object of its own colour.
 constexpr double kRecolourHueApart = 25.0;
+// A segment whose own hue goes on around this much of its ring is part of a larger shape, or a lit or
+// shaded patch of one: turned alone, it leaves half an object in a new colour.
+constexpr double kRecolourSameHue = 0.25;
 // An outline softer than this (mean Sobel step, grey levels per pixel) belongs to something out of
 // focus: moved, mirrored or copied, its blur is cut off where the copy ends.
 constexpr double kSharpOutline = 14.0;
@@ -252,7 +255,8 @@ std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, ass
     if ((region.thin && region.hueApart < kThinRecolourHueApart) ||
         region.lightness < kMinRecolourLightness || region.chromaApart < kRecolourChromaApart ||
         region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
-        region.hueApart < kRecolourHueApart) {
+        region.hueApart < kRecolourHueApart || region.sameHueAround > kRecolourSameHue || region.light ||
+        region.shade) {
         return std::nullopt;
     }
     const cv::Rect area = around(region.box, EditMaker::kPad, picture);
@@ -398,6 +402,10 @@ std::optional<Edit> scaled(EditKind kind, const cv::Mat& picture, const Region& 
 } // namespace
 
 std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& rng) {
+    if (region.light) {
+        // Light falling on something has no shape of its own to take away, move or resize.
+        return {};
+    }
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds{EditKind::DeletePart};

@@ -36,6 +36,18 @@ constexpr double kSameColour = 10.0;
 constexpr double kGreyGround = 0.12;
 // The ring around a segment that its contrast is measured against.
 constexpr int kRing = 5;
+// Ring pixels of the segment's own hue: coloured at least this much (HSV saturation) and this near in hue.
+constexpr double kColoured = 0.15;
+constexpr double kSameHue = 30.0;
+// Lighter than its ring by this much (CIELAB L*) and no more saturated than kPaleLight, a segment is
+// light (a glint, sky through leaves), not an object. Lighter or darker by as much and of the ring's own
+// hue on kLitSameHue of it, it is a lit or shaded patch of what is around it, or one of many alike.
+constexpr double kLightStep = 12.0;
+constexpr double kPaleLight = 0.3;
+// At this lightness (CIELAB L*) and kGlintStep above its ring, a segment is a highlight whatever its colour.
+constexpr double kGlintLightness = 80.0;
+constexpr double kGlintStep = 20.0;
+constexpr double kLitSameHue = 0.5;
 
 // Share of the pixels kFar px around a segment whose colour lies within kSameColour of the segment's.
 double groundShare(const cv::Mat& lab, const cv::Mat& regionMask, const cv::Rect& box,
@@ -103,6 +115,38 @@ double hueApart(const cv::Mat& hsv, const cv::Mat& regionMask, const cv::Rect& b
     }
     const double d = std::abs(std::atan2(in[1], in[0]) - std::atan2(out[1], out[0])) * 180.0 / CV_PI;
     return d > 180.0 ? 360.0 - d : d;
+}
+
+// Share of the ring's pixels that are coloured (HSV saturation kColoured or more) and within kSameHue
+// degrees of the segment's mean hue: the same paint or material going on past the segment.
+double sameHueShare(const cv::Mat& hsv, const cv::Mat& inner, const cv::Mat& ring) {
+    double in[2] = {0, 0};
+    for (int y = 0; y < hsv.rows; ++y) {
+        for (int x = 0; x < hsv.cols; ++x) {
+            if (inner.at<std::uint8_t>(y, x) != 0) {
+                const cv::Vec3f p = hsv.at<cv::Vec3f>(y, x);
+                in[0] += p[1] * std::cos(p[0] * CV_PI / 180.0);
+                in[1] += p[1] * std::sin(p[0] * CV_PI / 180.0);
+            }
+        }
+    }
+    const double hue = std::atan2(in[1], in[0]) * 180.0 / CV_PI;
+    int same = 0;
+    int all = 0;
+    for (int y = 0; y < hsv.rows; ++y) {
+        for (int x = 0; x < hsv.cols; ++x) {
+            if (ring.at<std::uint8_t>(y, x) == 0) {
+                continue;
+            }
+            ++all;
+            const cv::Vec3f p = hsv.at<cv::Vec3f>(y, x);
+            double d = std::abs(p[0] - hue);
+            d = std::fmod(d, 360.0);
+            d = d > 180.0 ? 360.0 - d : d;
+            same += p[1] >= kColoured && d <= kSameHue ? 1 : 0;
+        }
+    }
+    return all > 0 ? static_cast<double>(same) / all : 0.0;
 }
 
 double labDistance(const cv::Vec3f& a, const cv::Vec3f& b) {
@@ -248,6 +292,11 @@ std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat r
     r.ringLightness = meanRing[0];
     r.chromaApart = std::hypot(meanIn[1] - meanRing[1], meanIn[2] - meanRing[2]);
     r.hueApart = hueApart(m.hsv, regionMask, box);
+    r.sameHueAround = sameHueShare(m.hsv(around), inner, ring);
+    const double lighter = r.lightness - r.ringLightness;
+    r.light = (lighter >= kLightStep && r.saturation <= kPaleLight) ||
+              (lighter >= kGlintStep && r.lightness >= kGlintLightness);
+    r.shade = std::abs(lighter) >= kLightStep && r.sameHueAround >= kLitSameHue;
     r.salience = cv::mean(m.saliency(box), regionMask)[0];
     // Long and narrow: the segment's thickness (twice its largest inner distance) is small against its
     // length.

@@ -20,7 +20,15 @@ struct Region {
     double outline = 0;       // share of the segment's border pixels on a clear step
     double sharpness = 0;     // mean lightness step along its border (Sobel, grey levels per pixel)
     double salience = 0; // mean spectral-residual saliency over the picture's mean: above 1 it stands out
-    bool thin = false;   // a stripe, a letter, a handle: long and narrow, a part of something larger
+    // Share of the ring around it in its own hue: the paint or material going on past the segment, so
+    // the segment is a part of something larger, a lit or shaded patch of it; 0..1.
+    double sameHueAround = 0;
+    // Much lighter than its ring and pale: light (a glint, sky seen through leaves), not an object.
+    bool light = false;
+    // Much lighter or darker than its ring and of the ring's hue: a lit streak or a shadow on the surface
+    // around it, or one of many alike; turned another hue it looks painted on.
+    bool shade = false;
+    bool thin = false; // a stripe, a letter, a handle: long and narrow, a part of something larger
 };
 
 // Splits a picture into segments in several passes: mean-shift filtering (a joint spatial and colour mode

@@ -225,6 +225,78 @@ TEST_F(QuadBatcherPixels, PlannedFramesGiveThePixelsOfDrawingEveryQuadInOrderAtE
     }
 }
 
+TEST_F(QuadBatcherPixels, FramesDrawnOverTheLastOneHaveThePixelsOfFramesDrawnWhole) {
+    const Texture* top = m_textures[0].get();
+    const Texture* bg = m_textures[2].get();
+    const Texture* atlas = m_textures[3].get();
+    ASSERT_TRUE(stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("ui/all_image.plist"));
+    const auto frameRect =
+        stage::render::SpriteFrameCache::getInstance().getSpriteFrameByName("ui/box_frame.png");
+    ASSERT_TRUE(frameRect);
+    Quad boxFrame = sprite(atlas, 72, 690);
+    boxFrame.source = frameRect->getRect();
+    boxFrame.size = boxFrame.source.size;
+    Quad star = sprite(atlas, 0, 0);
+    star.source = {0.f, 0.f, 120.f, 120.f};
+    star.size = {120.f, 120.f};
+    auto moved = [](Quad q, float x, float y, float scale = 1.f, float degrees = 0.f, std::uint8_t a = 255) {
+        const float r = degrees * 3.14159265f / 180.f;
+        q.transform = Affine::translation(x, y) *
+                      Affine{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0.f, 0.f} *
+                      Affine::scaling(scale, scale);
+        q.color.a = a;
+        return q;
+    };
+    // Each frame of an animation: a star flying, growing, turning and fading over a framed picture
+    // and a still turned star, through an inner clip, the picture itself going away and coming back.
+    auto scene = [&](int i, stage::render::Renderer& r) {
+        r.drawQuad(sprite(bg, 0, 0));
+        if (i != 5) {
+            r.drawQuad(sprite(top, 80, 700));
+        }
+        r.drawQuad(boxFrame);
+        r.drawQuad(moved(star, 330.f, 700.f, 1.4f, 20.f));
+        r.drawQuad(moved(star, 100.f + 37.f * i, 760.f + 11.f * i, 1.f + 0.1f * (i % 4), 9.f * (i % 3),
+                         static_cast<std::uint8_t>(255 - 20 * i)));
+        r.pushClip({60, 200, 400, 300});
+        r.drawQuad(moved(star, 40.f + 30.f * i, 250.f, 0.7f, i < 4 ? 25.f : 0.f));
+        r.popClip();
+        if (i % 2 == 0) {
+            Quad bar;
+            bar.transform = Affine::translation(20, 1250);
+            bar.size = {30.f + 40.f * i, 20};
+            bar.color = {40, 200, 90, 255};
+            r.drawQuad(bar);
+        }
+    };
+    for (const Size frame : {kFrame, Size{1170, 2532}}) {
+        const float s = std::max(kFrame.width / frame.width, kFrame.height / frame.height);
+        const Size design{frame.width * s, frame.height * s};
+        Director::getInstance().setFrameSize(frame);
+        Director::getInstance().setDesignResolutionSize(design.width, design.height,
+                                                        stage::scene::ResolutionPolicy::ShowAll);
+        std::string error;
+        auto kept = SoftwareRenderer::create(frame, error);
+        ASSERT_TRUE(kept) << error;
+        for (int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(::testing::Message()
+                         << "frame " << i << " at " << frame.width << "x" << frame.height);
+            // Twice the same frame as well as a changed one.
+            for (int again = 0; again < (i == 3 ? 2 : 1); ++again) {
+                kept->beginFrame(design);
+                scene(i, *kept);
+                kept->endFrame();
+            }
+            auto whole = SoftwareRenderer::create(frame, error);
+            whole->batcher().setIncrementalFrames(false);
+            whole->beginFrame(design);
+            scene(i, *whole);
+            whole->endFrame();
+            EXPECT_TRUE(samePixels(*kept, *whole));
+        }
+    }
+}
+
 TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
     const Texture* top = m_textures[0].get();
     const Texture* atlas = m_textures[3].get();
