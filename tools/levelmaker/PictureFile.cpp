@@ -112,14 +112,24 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     cairo_paint(cr.get());
     cairo_surface_flush(target.get());
     outside.assign(out.pixels.size(), 0);
+    // Half a pixel of slack: the padded edge is the photo's own border pixel. Where the changed photo
+    // was cropped, though, its edge cuts through the scene, and a picture pixel whose filter reaches
+    // past it shows the padded border row instead: such a pixel counts as outside too, so a crop leaves
+    // no seam that reads as a change.
+    const double reach = 0.5 + t.scale / fit.scale;
+    const double originalRight = t.scale * ((width - fit.offsetX) / fit.scale) + t.shiftX;
+    const double originalBottom = t.scale * ((height - fit.offsetY) / fit.scale) + t.shiftY;
+    const double left = t.scale * (-fit.offsetX / fit.scale) + t.shiftX < -0.5 ? reach : -0.5;
+    const double top = t.scale * (-fit.offsetY / fit.scale) + t.shiftY < -0.5 ? reach : -0.5;
+    const double right = changed.width - (originalRight > changed.width + 0.5 ? reach : -0.5);
+    const double bottom = changed.height - (originalBottom > changed.height + 0.5 ? reach : -0.5);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double ox = (x + 0.5 - fit.offsetX) / fit.scale;
             const double oy = (y + 0.5 - fit.offsetY) / fit.scale;
             const double cx = t.scale * ox + t.shiftX;
             const double cy = t.scale * oy + t.shiftY;
-            // Half a pixel of slack: the padded edge is the photo's own border pixel.
-            if (cx < -0.5 || cy < -0.5 || cx > changed.width + 0.5 || cy > changed.height + 0.5) {
+            if (cx < left || cy < top || cx > right || cy > bottom) {
                 outside[static_cast<std::size_t>(y) * width + x] = 1;
             }
         }
