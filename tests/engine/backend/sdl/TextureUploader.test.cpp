@@ -3,6 +3,7 @@
 #include "engine/backend/sdl/SoftwareRenderer.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -114,7 +115,8 @@ protected:
         Director::getInstance().setDesignResolutionSize(kFrame.width, kFrame.height,
                                                         stage::scene::ResolutionPolicy::ShowAll);
     }
-    void TearDown() override { Director::destroyInstance(); }
+
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(TextureUploaderTest, APictureInPiecesDrawsAsTheWholePictureAtEveryScale) {
