@@ -66,19 +66,16 @@ struct TextureUploader::Upload {
 
 TextureUploader::TextureUploader(SDL_Renderer* renderer) : m_device(std::make_shared<Device>()) {
     m_device->renderer = renderer;
-    SDL_RendererInfo info{};
-    m_software =
-        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SDL_Texture* TextureUploader::upload(std::vector<std::uint8_t>& pixels, int width, int height,
                                      Uint32 format) {
     const bool swap = format == SDL_PIXELFORMAT_BGRA32;
     const std::size_t bytes = static_cast<std::size_t>(width) * 4u;
-    if (m_software) {
-        // The software renderer's texture is a surface in memory that a lock hands out as it is: the
-        // texels are written into it in one pass, swapped on the way where they must be, instead of
-        // being swapped in place and then copied.
+    if (m_lockable) {
+        // A lockable texture hands out its texels where they are (the software renderer's, a surface
+        // in memory): they are written into it in one pass, swapped on the way where they must be,
+        // instead of being swapped in place and then copied.
         SDL_Texture* sdlTexture =
             SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STREAMING, width, height);
         void* target = nullptr;
@@ -158,39 +155,86 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
     return sdlTexture;
 }
 
-SDL_Texture* TextureUploader::piecesTextureFor(const render::Texture& texture) {
-    // Put together by the renderer from its copy of the sheet: each piece copied texel for texel
-    // into a transparent target, so the result is the picture the pieces were cut from, and it is
-    // drawn (scaled, blended) exactly as that picture would be.
-    SDL_Texture* sheet = textureFor(*texture.fromPieces());
-    SDL_Renderer* renderer = m_device->renderer;
-    SDL_Texture* whole = sheet ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
-                                                   texture.width(), texture.height())
-                               : nullptr;
-    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
-    bool ok = whole && SDL_SetRenderTarget(renderer, whole) == 0;
-    if (ok) {
-        Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
-        SDL_BlendMode sheetBlend = SDL_BLENDMODE_NONE;
-        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
-        SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
-        SDL_GetTextureBlendMode(sheet, &sheetBlend);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        ok = SDL_RenderClear(renderer) == 0;
-        SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_NONE);
-        for (const render::FramePiece& p : texture.pieces()) {
-            const SDL_Rect from{static_cast<int>(p.rect.minX()), static_cast<int>(p.rect.minY()),
-                                static_cast<int>(p.rect.size.width), static_cast<int>(p.rect.size.height)};
-            const SDL_Rect to{static_cast<int>(p.offset.x), static_cast<int>(p.offset.y), from.w, from.h};
-            ok = ok && SDL_RenderCopy(renderer, sheet, &from, &to) == 0;
-        }
-        SDL_SetTextureBlendMode(sheet, sheetBlend);
-        SDL_SetRenderDrawBlendMode(renderer, drawBlend);
-        SDL_SetRenderDrawColor(renderer, r, g, b, a);
-        SDL_SetRenderTarget(renderer, previous);
+// Each piece copied texel for texel into a transparent texture of the whole picture, so the result is
+// the picture the pieces were cut from, drawn (scaled, blended) exactly as that picture would be.
+bool TextureUploader::copyPiecesByLock(const render::Texture& texture, SDL_Texture* sheet,
+                                       SDL_Texture* whole) {
+    void* from = nullptr;
+    void* to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(sheet, nullptr, &from, &fromPitch) != 0) {
+        return false;
     }
+    const bool ok = SDL_LockTexture(whole, nullptr, &to, &toPitch) == 0;
+    if (ok) {
+        for (int y = 0; y < texture.height(); ++y) {
+            std::memset(static_cast<std::uint8_t*>(to) + static_cast<std::ptrdiff_t>(y) * toPitch, 0,
+                        static_cast<std::size_t>(texture.width()) * 4u);
+        }
+        for (const render::FramePiece& p : texture.pieces()) {
+            const auto rowBytes = static_cast<std::size_t>(p.rect.size.width) * 4u;
+            for (int y = 0; y < static_cast<int>(p.rect.size.height); ++y) {
+                const auto* src =
+                    static_cast<const std::uint8_t*>(from) +
+                    static_cast<std::ptrdiff_t>(static_cast<int>(p.rect.minY()) + y) * fromPitch +
+                    static_cast<std::ptrdiff_t>(p.rect.minX()) * 4;
+                auto* dst = static_cast<std::uint8_t*>(to) +
+                            static_cast<std::ptrdiff_t>(static_cast<int>(p.offset.y) + y) * toPitch +
+                            static_cast<std::ptrdiff_t>(p.offset.x) * 4;
+                std::memcpy(dst, src, rowBytes);
+            }
+        }
+        SDL_UnlockTexture(whole);
+    }
+    SDL_UnlockTexture(sheet);
+    return ok;
+}
+
+bool TextureUploader::copyPiecesByRenderer(const render::Texture& texture, SDL_Texture* sheet,
+                                           SDL_Texture* whole) {
+    SDL_Renderer* renderer = m_device->renderer;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+    if (SDL_SetRenderTarget(renderer, whole) != 0) {
+        return false;
+    }
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_BlendMode drawBlend = SDL_BLENDMODE_NONE;
+    SDL_BlendMode sheetBlend = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+    SDL_GetRenderDrawBlendMode(renderer, &drawBlend);
+    SDL_GetTextureBlendMode(sheet, &sheetBlend);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    bool ok = SDL_RenderClear(renderer) == 0;
+    SDL_SetTextureBlendMode(sheet, SDL_BLENDMODE_NONE);
+    for (const render::FramePiece& p : texture.pieces()) {
+        const SDL_Rect from{static_cast<int>(p.rect.minX()), static_cast<int>(p.rect.minY()),
+                            static_cast<int>(p.rect.size.width), static_cast<int>(p.rect.size.height)};
+        const SDL_Rect to{static_cast<int>(p.offset.x), static_cast<int>(p.offset.y), from.w, from.h};
+        ok = ok && SDL_RenderCopy(renderer, sheet, &from, &to) == 0;
+    }
+    SDL_SetTextureBlendMode(sheet, sheetBlend);
+    SDL_SetRenderDrawBlendMode(renderer, drawBlend);
+    SDL_SetRenderDrawColor(renderer, r, g, b, a);
+    SDL_SetRenderTarget(renderer, previous);
+    return ok;
+}
+
+SDL_Texture* TextureUploader::piecesTextureFor(const render::Texture& texture) {
+    // Put together from the renderer's copy of the sheet: through locks where textures are lockable
+    // (the software renderer's), else by drawing into a render target.
+    SDL_Texture* sheet = textureFor(*texture.fromPieces());
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    if (sheet) {
+        SDL_QueryTexture(sheet, &format, nullptr, nullptr, nullptr);
+    }
+    SDL_Texture* whole =
+        sheet ? SDL_CreateTexture(m_device->renderer, format,
+                                  m_lockable ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET,
+                                  texture.width(), texture.height())
+              : nullptr;
+    const bool ok = whole && (m_lockable ? copyPiecesByLock(texture, sheet, whole)
+                                         : copyPiecesByRenderer(texture, sheet, whole));
     if (!ok) {
         stage::log("cannot put texture '%s' (%dx%d) together from its pieces: %s", texture.name().c_str(),
                    texture.width(), texture.height(), sheet ? SDL_GetError() : "its sheet did not upload");

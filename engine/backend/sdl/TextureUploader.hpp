@@ -35,6 +35,10 @@ public:
     // On (the default), opaque textures are uploaded as ARGB8888, the usual output layout; off
     // uploads every texture as RGBA.
     void setOpaqueInOutputFormat(bool on) { m_opaqueInOutputFormat = on; }
+    // On, textures are made lockable (SDL_TEXTUREACCESS_STREAMING), so their texels can be read
+    // where they are; for the software renderer, where that costs nothing. Off (the default) makes
+    // static ones. Set before the first upload.
+    void setLockable(bool on) { m_lockable = on; }
     // Frames a copy stays without being drawn; 0 keeps every copy for its texture's life.
     static constexpr std::size_t kDefaultKeepFrames = 90;
     void setKeepFrames(std::size_t frames) { m_keepFrames = frames; }
@@ -54,6 +58,9 @@ private:
     SDL_Texture* upload(std::vector<std::uint8_t>& pixels, int width, int height, Uint32 format);
     // The copy of a texture made from pieces of a sheet (render::Texture::createFromPieces).
     SDL_Texture* piecesTextureFor(const render::Texture& texture);
+    // Fill `whole` with `texture`'s pieces of `sheet`; false when SDL fails.
+    bool copyPiecesByLock(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
+    bool copyPiecesByRenderer(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
 
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;
@@ -61,8 +68,7 @@ private:
     std::size_t m_keepFrames = kDefaultKeepFrames;
     std::size_t m_evictions = 0;
     bool m_opaqueInOutputFormat = true;
-    // Whether the renderer is SDL's software one, whose textures are written through a lock.
-    bool m_software = false;
+    bool m_lockable = false;
 };
 
 } // namespace stage::backend::sdl

@@ -145,6 +145,31 @@ TEST_F(TextureUploaderTest, APictureInPiecesDrawsAsTheWholePictureAtEveryScale) 
     }
 }
 
+TEST_F(TextureUploaderTest, PiecesAreCopiedThroughLocksOrARenderTargetToTheSameTexels) {
+    const std::vector<std::uint8_t> pixels = framePixels();
+    Cut cut = cutUp(pixels);
+    const RefPtr<Texture> pieced = Texture::createFromPieces(120, 100, cut.sheet, cut.pieces, "box");
+    for (const bool lockable : {true, false}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer);
+        {
+            stage::backend::sdl::TextureUploader uploader(renderer);
+            uploader.setLockable(lockable);
+            SDL_Texture* whole = uploader.textureFor(*pieced);
+            ASSERT_TRUE(whole) << lockable;
+            SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, whole, nullptr, nullptr);
+            std::vector<std::uint8_t> read(pixels.size());
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), 120 * 4),
+                      0);
+            EXPECT_TRUE(read == pixels) << (lockable ? "through locks" : "through a render target");
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST_F(TextureUploaderTest, PiecesOutsideTheSheetOrThePictureMakeNoTexture) {
     Cut cut = cutUp(framePixels());
     EXPECT_FALSE(Texture::createFromPieces(119, 100, cut.sheet, cut.pieces));
