@@ -19,6 +19,7 @@ namespace stage::io {
 // Used from the main thread only; a Reader reads files from any thread.
 class FileUtils {
 public:
+    // The files held in memory (setMemoryFiles); opaque.
     struct MemoryFiles;
 
     // Reads whole files by the full paths fullPathForFilename gave, without any look-up, from any
@@ -51,8 +52,8 @@ public:
         m_resolved.clear();
     }
     const std::string& getOverlayRoot() const { return m_overlay; }
-    // Files held in memory, laid over the asset root (and over any overlay root) for the rest of the
-    // run: a level pack's bytes as they were proven, so nothing that happens to its folder later
+    // Files held in memory, laid over the asset root (and over any overlay root) for the life of the
+    // engine: a level pack's bytes as they were proven, so nothing that happens to its folder later
     // changes what is played. Keys are paths relative to the pack ("pic/1-3.jpg"), found through the
     // search paths like files below a root. Their full paths are `label` + ":" + key; reads of them,
     // readFullPath included, never touch the disk. An empty map removes them.
