@@ -62,6 +62,10 @@ public:
         settle();
         return !m_pixels.empty();
     }
+    // True while a deferred texture's texels have not been taken yet (nothing has needed them). The
+    // first call that needs them then takes them; calls on different textures may run on different
+    // threads at once.
+    bool isDecodePending() const { return static_cast<bool>(m_later); }
     // True when every texel's alpha is 255, so drawing it at full opacity can copy instead of blend.
     bool isOpaque() const {
         settle();

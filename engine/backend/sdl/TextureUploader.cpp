@@ -81,10 +81,11 @@ SDL_Texture* TextureUploader::textureFor(const render::Texture& texture) {
 #endif
         }
     }
-    SDL_Texture* sdlTexture = pixels.empty()
-                                  ? nullptr
-                                  : SDL_CreateTexture(m_device->renderer, format, SDL_TEXTUREACCESS_STATIC,
-                                                      texture.width(), texture.height());
+    SDL_Texture* sdlTexture = pixels.empty() ? nullptr
+                                             : SDL_CreateTexture(m_device->renderer, format,
+                                                                 m_lockable ? SDL_TEXTUREACCESS_STREAMING
+                                                                            : SDL_TEXTUREACCESS_STATIC,
+                                                                 texture.width(), texture.height());
     if (sdlTexture && SDL_UpdateTexture(sdlTexture, nullptr, pixels.data(), texture.pitch()) != 0) {
         SDL_DestroyTexture(sdlTexture);
         sdlTexture = nullptr;

@@ -33,6 +33,10 @@ public:
     // On (the default), opaque textures are uploaded as ARGB8888, the usual output layout; off
     // uploads every texture as RGBA.
     void setOpaqueInOutputFormat(bool on) { m_opaqueInOutputFormat = on; }
+    // On, textures are made lockable (SDL_TEXTUREACCESS_STREAMING), so their texels can be read
+    // where they are; for the software renderer, where that costs nothing. Off (the default) makes
+    // static ones. Set before the first upload.
+    void setLockable(bool on) { m_lockable = on; }
     // Frames a copy stays without being drawn; 0 keeps every copy for its texture's life.
     static constexpr std::size_t kDefaultKeepFrames = 90;
     void setKeepFrames(std::size_t frames) { m_keepFrames = frames; }
@@ -53,6 +57,7 @@ private:
     std::size_t m_keepFrames = kDefaultKeepFrames;
     std::size_t m_evictions = 0;
     bool m_opaqueInOutputFormat = true;
+    bool m_lockable = false;
 };
 
 } // namespace stage::backend::sdl
