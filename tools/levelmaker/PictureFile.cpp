@@ -100,9 +100,10 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     SurfacePtr target = wrap(out);
     ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
-    // picture = (original - 0) * fit.scale + offset and changed = t.scale * original + shift.
+    // picture = original * fit.scale + offset and changed = t.scale * turn(t.angle) * original + shift.
     cairo_translate(cr.get(), fit.offsetX, fit.offsetY);
     cairo_scale(cr.get(), fit.scale / t.scale, fit.scale / t.scale);
+    cairo_rotate(cr.get(), -t.angle);
     cairo_translate(cr.get(), -t.shiftX, -t.shiftY);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);
     // Edge pixels repeat outwards, so the cut's border is not blended with black; a good filter
@@ -116,8 +117,9 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
         for (int x = 0; x < width; ++x) {
             const double ox = (x + 0.5 - fit.offsetX) / fit.scale;
             const double oy = (y + 0.5 - fit.offsetY) / fit.scale;
-            const double cx = t.scale * ox + t.shiftX;
-            const double cy = t.scale * oy + t.shiftY;
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map(ox, oy, cx, cy);
             // Half a pixel of slack: the padded edge is the photo's own border pixel.
             if (cx < -0.5 || cy < -0.5 || cx > changed.width + 0.5 || cy > changed.height + 0.5) {
                 outside[static_cast<std::size_t>(y) * width + x] = 1;
