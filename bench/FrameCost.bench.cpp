@@ -4,6 +4,7 @@
 // software renderer of the same size with SDL_RenderGeometry, the same calls, the vertices made once.
 // Prints the ratio of the two.
 #include "RatioReporter.hpp"
+#include "engine/Engine.hpp"
 #include "engine/actions/MoveBy.hpp"
 #include "engine/actions/RepeatForever.hpp"
 #include "engine/actions/Sequence.hpp"
@@ -55,9 +56,8 @@ RefPtr<Texture> patterned(int w, int h, int seed) {
     return Texture::create(w, h, std::move(px));
 }
 
-// Builds the screen and runs it on the director with `renderer`.
+// Builds the screen and runs it on the live engine's director with `renderer`.
 void buildScreen(stage::render::Renderer& renderer) {
-    Director::destroyInstance();
     Director& director = Director::getInstance();
     director.setFrameSize(kFrame);
     director.setDesignResolutionSize(kFrame.width, kFrame.height, stage::scene::ResolutionPolicy::ShowAll);
@@ -101,6 +101,7 @@ void buildScreen(stage::render::Renderer& renderer) {
 }
 
 void BM_EngineFrame(benchmark::State& state) {
+    const stage::Engine engine;
     std::string error;
     auto renderer = stage::backend::sdl::SoftwareRenderer::create(kFrame, error);
     if (!renderer) {
@@ -114,11 +115,10 @@ void BM_EngineFrame(benchmark::State& state) {
         director.step(1.0 / 60.0);
     }
     state.counters["draw_calls"] = static_cast<double>(renderer->batcher().getDrawCallCount());
-    Director::destroyInstance();
-    stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
 }
 
 void BM_BareSdlFrame(benchmark::State& state) {
+    const stage::Engine engine;
     // The quads the screen draws, recorded once; the textures stay alive with the tree.
     stage::backend::headless::NullRenderer record;
     buildScreen(record);
@@ -186,8 +186,6 @@ void BM_BareSdlFrame(benchmark::State& state) {
         }
     }
     sdl.reset();
-    Director::destroyInstance();
-    stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
 }
 
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

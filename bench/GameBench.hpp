@@ -11,6 +11,7 @@
 #include "core/RandomSource.hpp"
 #include "data/GameData.hpp"
 #include "data/LevelData.hpp"
+#include "engine/Engine.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/codec/DirectImageDecoder.hpp"
 #include "engine/backend/headless/NullRenderer.hpp"
@@ -138,11 +139,9 @@ public:
         }
         stage::setLogSink([](std::string_view, std::string_view) {});
         stage::setClock(&m_clock);
-        stage::io::FileUtils::getInstance().setAssetRoot(m_assets);
         stage::backend::codec::DirectImageDecoder::install(
             std::make_unique<stage::backend::sdl::SdlImageDecoder>());
-        stage::io::UserDefault::setStoreDirectory(m_storeDir + "/store");
-        stage::audio::AudioEngine::setInstance(std::make_unique<stage::backend::headless::RecordingAudio>());
+        startEngine();
         spotdiff::platform::AdHost::install(&m_host);
         // Fixed picture draws: every run of a benchmark sees the same pairs.
         spotdiff::core::RandomSource::setFixedSeed(20240611);
@@ -156,9 +155,9 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     ~Game() {
-        tearDown();
+        m_services.reset();
+        m_engine.reset();
         spotdiff::platform::AdHost::install(nullptr);
-        stage::audio::AudioEngine::setInstance(nullptr);
         m_software.reset();
         stage::setClock(nullptr);
         std::error_code ec;
@@ -190,14 +189,11 @@ public:
         return mainScene() != nullptr;
     }
 
-    // Everything launch() built, so that the next launch starts from nothing again.
+    // Everything launch() built, so that the next launch starts from nothing again: a fresh engine on
+    // the same store.
     void tearDown() {
         m_services.reset();
-        Director::getInstance().setRenderer(nullptr);
-        Director::destroyInstance();
-        stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
-        stage::render::TextureCache::getInstance().removeAllTextures();
-        stage::io::UserDefault::purge();
+        startEngine();
     }
 
     // One frame of 1/60 s through the main loop, as the headless host runs it.
@@ -261,11 +257,21 @@ public:
     stage::backend::headless::VirtualClock& clock() { return m_clock; }
 
 private:
+    // A fresh engine set up as the desktop host sets it up (the old one goes first).
+    void startEngine() {
+        m_engine.reset();
+        m_engine.emplace();
+        stage::io::FileUtils::getInstance().setAssetRoot(m_assets);
+        stage::io::UserDefault::setStoreDirectory(m_storeDir + "/store");
+        stage::audio::AudioEngine::setInstance(std::make_unique<stage::backend::headless::RecordingAudio>());
+    }
+
     std::string m_assets;
     std::string m_storeDir;
     stage::backend::headless::VirtualClock m_clock;
     QuietHost m_host;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;
+    std::optional<stage::Engine> m_engine;
     std::optional<spotdiff::Services> m_services;
     bool m_drawEveryFrame = false;
 

@@ -4,6 +4,7 @@
 #include "RatioReporter.hpp"
 #include "data/DataCenter.hpp"
 #include "data/UserData.hpp"
+#include "engine/Engine.hpp"
 #include "engine/io/UserDefault.hpp"
 
 #include <benchmark/benchmark.h>
@@ -36,8 +37,8 @@ const ValueVector kXs = {-120.f, 35.f, 200.f, -8.f, 0.f};
 const ValueVector kYs = {88.f, -140.f, 12.f, 230.f, -61.f};
 
 void BM_FindThroughStore(benchmark::State& state) {
+    const stage::Engine engine;
     stage::io::UserDefault::setStoreDirectory((benchDir() / "store").string());
-    stage::io::UserDefault::purge();
     DataCenter lists;
     DataCenter* dc = &lists;
     int stars = 0;
@@ -47,7 +48,6 @@ void BM_FindThroughStore(benchmark::State& state) {
         dc->setValueVectorForKey(kXs, "user_pos_found_x_12");
         dc->setValueVectorForKey(kYs, "user_pos_found_y_12");
     }
-    stage::io::UserDefault::purge();
 }
 
 void BM_BareUpserts(benchmark::State& state) {

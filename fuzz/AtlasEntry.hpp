@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzSupport.hpp"
+#include "engine/Engine.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/AtlasReader.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
@@ -55,9 +56,10 @@ inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
     using namespace spotdiff::fuzzing;
     namespace render = stage::render;
     static AtlasWorld world;
+    // Each input on a fresh engine, so none sees what an earlier one left in the caches.
+    const stage::Engine engine;
     world.enter();
     render::SpriteFrameCache& cache = render::SpriteFrameCache::getInstance();
-    cache.removeSpriteFrames();
 
     const std::string_view text = asText(data, size);
     const std::optional<render::AtlasDocument> doc = render::AtlasReader::parse(text, AtlasWorld::kPlist);

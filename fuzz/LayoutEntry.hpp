@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzSupport.hpp"
+#include "engine/Engine.hpp"
 #include "engine/backend/headless/NullRenderer.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
@@ -28,7 +29,7 @@ public:
         }
     }
 
-    // Makes sure the director, its scene, the frames and the asset root are in place.
+    // Puts the asset root, the frames and a running scene in the live engine.
     stage::scene::Scene& enter() {
         stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
         files.setAssetRoot(m_folder.path().string());
@@ -37,9 +38,7 @@ public:
             stage::render::SpriteFrameCache::getInstance().addSpriteFrame(frame, frame->getName());
         }
         stage::scene::Director& director = stage::scene::Director::getInstance();
-        if (!director.getRunningScene()) {
-            director.runWithScene(stage::scene::Scene::create());
-        }
+        director.runWithScene(stage::scene::Scene::create());
         director.setRenderer(&m_renderer);
         return *director.getRunningScene();
     }
@@ -68,6 +67,7 @@ inline int treeDepth(const stage::scene::Node& node) {
 inline int fuzzLayout(const std::uint8_t* data, std::size_t size) {
     using namespace spotdiff::fuzzing;
     static LayoutWorld world;
+    const stage::Engine engine;
     stage::scene::Scene& scene = world.enter();
     const stage::RefPtr<stage::scene::Node> root =
         stage::ui::LayoutReader::createNodeFromText(asText(data, size), "ui/FuzzLayer.csb");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzSupport.hpp"
+#include "engine/Engine.hpp"
 #include "engine/backend/sdl/MixerAudio.hpp"
 #include "engine/io/FileUtils.hpp"
 
@@ -27,6 +28,7 @@ inline int fuzzSound(const std::uint8_t* data, std::size_t size) {
     // A new name per input: the caches are keyed by path.
     const std::string name = "fuzz-" + std::to_string(inputs++) + ".mp3";
     folder.write(name, asText(data, size));
+    const stage::Engine engine;
     stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
     files.setAssetRoot(folder.path().string());
     files.setSearchPaths({});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FuzzSupport.hpp"
+#include "engine/Engine.hpp"
 #include "engine/io/UserDefault.hpp"
 
 #include <cstddef>
@@ -31,7 +32,7 @@ inline int fuzzStore(const std::uint8_t* data, std::size_t size) {
     static TempFolder folder("store");
     folder.empty();
     folder.write(UserDefault::kFileName, asText(data, size));
-    UserDefault::purge();
+    const stage::Engine engine;
     UserDefault::setStoreDirectory(folder.path().string());
 
     bool persistent = false;
@@ -62,8 +63,6 @@ inline int fuzzStore(const std::uint8_t* data, std::size_t size) {
     UserDefault::purge();
     if (persistent) {
         requireStoreWrites(UserDefault::getInstance());
-        UserDefault::purge();
     }
-    UserDefault::setStoreDirectory("");
     return 0;
 }

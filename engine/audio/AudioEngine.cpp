@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 
@@ -25,11 +26,6 @@ protected:
     void doSetEffectsVolume(float) override {}
 };
 
-std::unique_ptr<AudioEngine>& instance() {
-    static std::unique_ptr<AudioEngine> s_instance;
-    return s_instance;
-}
-
 // Brings an argument into [low, high]; a non-number becomes `fallback`. Either case is logged,
 // since it means a caller computed something it did not intend.
 float sanitize(float value, float low, float high, float fallback, const char* what) {
@@ -48,17 +44,15 @@ float sanitize(float value, float low, float high, float fallback, const char* w
 } // namespace
 
 AudioEngine& AudioEngine::getInstance() {
-    auto& engine = instance();
-    if (!engine) {
-        engine = std::make_unique<SilentAudio>();
-    }
-    return *engine;
+    return Engine::current("AudioEngine::getInstance").audio();
 }
 
 void AudioEngine::setInstance(std::unique_ptr<AudioEngine> engine) {
-    // The old engine goes first, so a real backend has released its device before the next opens.
-    instance().reset();
-    instance() = engine ? std::move(engine) : std::make_unique<SilentAudio>();
+    Engine::current("AudioEngine::setInstance").setAudio(std::move(engine));
+}
+
+std::unique_ptr<AudioEngine> AudioEngine::makeSilent() {
+    return std::make_unique<SilentAudio>();
 }
 
 std::string AudioEngine::resolve(const std::string& name, const char* what) const {

@@ -23,8 +23,8 @@ struct AudioEvent {
 // know: name resolution, the volumes, the preloaded names, effect ids and the listener; a backend
 // only implements the protected hooks, which are called with a resolved, existing path.
 //
-// One instance is installed at a time (`getInstance`/`setInstance`). Until a host installs a
-// backend, the instance is a silent one that keeps the bookkeeping and plays nothing.
+// The live stage::Engine holds the installed one (`getInstance`/`setInstance`). Until a host
+// installs a backend, it is a silent one that keeps the bookkeeping and plays nothing.
 class AudioEngine {
 public:
     using Listener = std::function<void(const AudioEvent&)>;
@@ -33,10 +33,12 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-    // The installed engine.
+    // The live stage::Engine's audio engine.
     static AudioEngine& getInstance();
-    // Installs `engine`, destroying the previous one; null installs a fresh silent engine.
+    // Installs `engine` there, destroying the previous one; null installs a fresh silent engine.
     static void setInstance(std::unique_ptr<AudioEngine> engine);
+    // One that keeps the bookkeeping and plays nothing.
+    static std::unique_ptr<AudioEngine> makeSilent();
 
     void preloadBackgroundMusic(const std::string& name);
     // Starts `name`, replacing the track that is playing. `loop` repeats it until stopped. A positive

@@ -1,5 +1,6 @@
 #include "engine/io/FileUtils.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 
 #include <algorithm>
@@ -91,8 +92,7 @@ bool FileUtils::isMemoryPath(const std::string& fullPath) {
 }
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils instance;
-    return instance;
+    return Engine::current("FileUtils::getInstance").files();
 }
 
 void FileUtils::setAssetRoot(std::string root) {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace stage {
+class Engine;
+}
+
 namespace stage::io {
 
 // Finds and reads packaged files. Every name is resolved below one asset root: first in each search
@@ -14,6 +18,7 @@ namespace stage::io {
 // Used from the main thread only, but for readFullPath.
 class FileUtils {
 public:
+    // The live stage::Engine's file look-up.
     static FileUtils& getInstance();
 
     // Folder that every search path and file name is relative to. Default: the current directory.
@@ -59,6 +64,7 @@ public:
     static std::vector<std::uint8_t> readFullPath(const std::string& fullPath, std::string& error);
 
 private:
+    friend class stage::Engine;
     FileUtils() = default;
     // Reads the file at `name` into `out`; false (after logging) when it cannot be found or read.
     template <class Buffer> bool readWhole(std::string_view name, Buffer& out) const;

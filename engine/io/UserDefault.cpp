@@ -1,5 +1,6 @@
 #include "engine/io/UserDefault.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/StoreLocation.hpp"
 
@@ -14,15 +15,16 @@ namespace stage::io {
 
 namespace {
 
-UserDefault* s_instance = nullptr;
-// Changes with every new instance, so a Batch that outlives purge() leaves the next store alone.
-std::uint64_t s_generation = 0;
-std::string s_storeDirectory;
 // How long a statement waits for another program's lock before the store goes to memory.
 constexpr int kBusyMs = 2000;
-std::chrono::milliseconds s_retryInterval{5000};
-std::function<void(bool)> s_savingListener;
-std::map<std::string, stage::io::UserDefault::MergeRule> s_mergeRules;
+
+std::string directoryOf(const UserDefault::Settings& settings) {
+    return settings.directory.empty() ? StoreLocation::defaultDirectory() : settings.directory;
+}
+
+StoreKeeper& keeper(const char* accessor) {
+    return Engine::current(accessor).store();
+}
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)";
@@ -87,9 +89,9 @@ int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
-void notifySaving(bool saving) {
-    if (s_savingListener) {
-        s_savingListener(saving);
+void notifySaving(const UserDefault::Settings& settings, bool saving) {
+    if (settings.savingListener) {
+        settings.savingListener(saving);
     }
 }
 
@@ -167,62 +169,60 @@ const char* UserDefault::typeName(Type type) {
 }
 
 UserDefault& UserDefault::getInstance() {
-    if (!s_instance) {
-        s_instance = new UserDefault();
-        ++s_generation;
-    }
-    return *s_instance;
+    return keeper("UserDefault::getInstance").open();
 }
 
 void UserDefault::purge() {
-    delete s_instance;
-    s_instance = nullptr;
+    keeper("UserDefault::purge").close();
 }
 
 void UserDefault::suspend() {
-    if (!s_instance) {
+    StoreKeeper& k = keeper("UserDefault::suspend");
+    UserDefault* store = k.openStore();
+    if (!store) {
         return;
     }
-    s_instance->m_lastTry = {};
-    s_instance->tryResume();
+    store->m_lastTry = {};
+    store->tryResume();
     // Closing drops memory: only a store on its file, or a paused one whose file already has every
     // write, may close. A store that never writes (a refused file, no folder) holds all it has in memory.
-    if (s_instance->isPersistent() || (s_instance->isSavingPaused() && s_instance->m_unsaved.empty())) {
-        purge();
+    if (store->isPersistent() || (store->isSavingPaused() && store->m_unsaved.empty())) {
+        k.close();
     }
 }
 
 void UserDefault::setStoreDirectory(std::string path) {
-    s_storeDirectory = std::move(path);
+    keeper("UserDefault::setStoreDirectory").settings().directory = std::move(path);
 }
 
 void UserDefault::setRetryInterval(std::chrono::milliseconds interval) {
-    s_retryInterval = interval;
+    keeper("UserDefault::setRetryInterval").settings().retryInterval = interval;
 }
 
 std::chrono::milliseconds UserDefault::retryInterval() {
-    return s_retryInterval;
+    return keeper("UserDefault::retryInterval").settings().retryInterval;
 }
 
 void UserDefault::setSavingListener(std::function<void(bool saving)> listener) {
-    s_savingListener = std::move(listener);
+    keeper("UserDefault::setSavingListener").settings().savingListener = std::move(listener);
 }
 
 void UserDefault::reportSaving(bool saving) {
-    notifySaving(saving);
+    notifySaving(keeper("UserDefault::reportSaving").settings(), saving);
 }
 
 void UserDefault::setMergeRule(std::string prefix, MergeRule rule) {
+    auto& rules = keeper("UserDefault::setMergeRule").settings().mergeRules;
     if (rule) {
-        s_mergeRules[std::move(prefix)] = std::move(rule);
+        rules[std::move(prefix)] = std::move(rule);
     } else {
-        s_mergeRules.erase(prefix);
+        rules.erase(prefix);
     }
 }
 
 std::optional<std::string> UserDefault::mergedText(std::string_view key, const TextReader& file,
                                                    const TextReader& kept) {
-    for (const auto& [prefix, rule] : s_mergeRules) {
+    for (const auto& [prefix, rule] : keeper("UserDefault::mergedText").settings().mergeRules) {
         if (key.compare(0, prefix.size(), prefix) == 0) {
             return rule(key, file, kept);
         }
@@ -250,7 +250,7 @@ std::optional<std::string> UserDefault::textOf(sqlite3* db, std::string_view key
 }
 
 void UserDefault::mergeUnsaved(sqlite3* file) {
-    if (s_mergeRules.empty()) {
+    if (m_settings.mergeRules.empty()) {
         return;
     }
     const TextReader fileReader = [file](std::string_view key) { return textOf(file, key); };
@@ -259,7 +259,7 @@ void UserDefault::mergeUnsaved(sqlite3* file) {
         if (op.erase) {
             continue;
         }
-        for (const auto& [prefix, rule] : s_mergeRules) {
+        for (const auto& [prefix, rule] : m_settings.mergeRules) {
             if (op.key.compare(0, prefix.size(), prefix) != 0) {
                 continue;
             }
@@ -277,10 +277,11 @@ void UserDefault::mergeUnsaved(sqlite3* file) {
 }
 
 std::string UserDefault::storeDirectory() {
-    return s_storeDirectory.empty() ? StoreLocation::defaultDirectory() : s_storeDirectory;
+    return directoryOf(keeper("UserDefault::storeDirectory").settings());
 }
 
-UserDefault::UserDefault() : m_stmts(std::make_unique<Statements>()) {
+UserDefault::UserDefault(const Settings& settings)
+    : m_stmts(std::make_unique<Statements>()), m_settings(settings) {
     open();
 }
 
@@ -296,7 +297,7 @@ UserDefault::~UserDefault() {
 }
 
 void UserDefault::open() {
-    const std::string dir = storeDirectory();
+    const std::string dir = directoryOf(m_settings);
     if (dir.empty()) {
         stage::log("UserDefault: no per-user data folder is known; using an in-memory store");
         openMemory(nullptr);
@@ -422,7 +423,7 @@ void UserDefault::keepInMemory(const std::string& path, const char* what, const 
     }
     m_retryPath = path;
     m_lastTry = std::chrono::steady_clock::now();
-    notifySaving(false);
+    notifySaving(m_settings, false);
 }
 
 void UserDefault::openMemoryFrom(const std::string& path) {
@@ -594,7 +595,7 @@ void UserDefault::tryResume() {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (now - m_lastTry < s_retryInterval) {
+    if (now - m_lastTry < m_settings.retryInterval) {
         return;
     }
     m_lastTry = now;
@@ -641,7 +642,7 @@ void UserDefault::tryResume() {
                m_unsaved.size());
     m_retryPath.clear();
     m_unsaved.clear();
-    notifySaving(true);
+    notifySaving(m_settings, true);
 }
 
 bool UserDefault::read(std::string_view key, RawValue& out) {
@@ -830,14 +831,17 @@ void UserDefault::endBatch() {
 }
 
 UserDefault::Batch::Batch() {
-    UserDefault& store = getInstance();
-    m_generation = s_generation;
+    StoreKeeper& k = keeper("UserDefault::Batch");
+    UserDefault& store = k.open();
+    m_generation = k.generation();
     store.beginBatch();
 }
 
 UserDefault::Batch::~Batch() {
-    if (s_instance && s_generation == m_generation) {
-        s_instance->endBatch();
+    // The store it began on may have been closed (or its engine gone) meanwhile.
+    Engine* engine = Engine::peek();
+    if (engine && engine->store().generation() == m_generation) {
+        engine->store().openStore()->endBatch();
     }
 }
 

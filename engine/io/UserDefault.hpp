@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,7 @@ namespace stage::io {
 // - a file whose table has another layout, and a store file or companion that is a symbolic link,
 //   are left untouched: the store runs in memory (seeded with what the table holds in our columns)
 //   and never writes there.
+// The store belongs to the live stage::Engine (its StoreKeeper); the static calls below act on it.
 // Main thread only.
 class UserDefault {
 public:
@@ -69,14 +71,15 @@ public:
     // The store, opened on first use (and again after purge()).
     static UserDefault& getInstance();
     // Closes the store (committing an open batch); the next getInstance() opens it again. Tests use it to
-    // reopen the file; hosts may call it at exit.
+    // reopen the file; the engine closes it when it goes.
     static void purge();
     // For a game going to the background: closes the store like purge(), so that its main file holds
     // everything, unless memory holds values the file does not have: a paused store with unsaved
     // writes stays open after one more attempt to save them, and a store that never writes its file
     // (in memory from the start) always stays open.
     static void suspend();
-    // Folder of the store file; takes effect at the next open. Empty restores the platform default.
+    // Folder of the store file; takes effect at the next open. Empty (the default) means the platform
+    // default.
     static void setStoreDirectory(std::string path);
     // The folder the next open uses: the override, or the platform default ("" when none can be found).
     static std::string storeDirectory();
@@ -105,6 +108,16 @@ public:
     // host that merges copies of the file itself).
     static std::optional<std::string> mergedText(std::string_view key, const TextReader& file, const TextReader& kept);
 
+    // What the static setters above set, kept by the engine's StoreKeeper across opens.
+    struct Settings {
+        // Folder of the store file; empty means the platform default.
+        std::string directory;
+        std::chrono::milliseconds retryInterval{5000};
+        std::function<void(bool saving)> savingListener;
+        // Merge rules by key prefix.
+        std::map<std::string, MergeRule> mergeRules;
+    };
+
     UserDefault(const UserDefault&) = delete;
     UserDefault& operator=(const UserDefault&) = delete;
     ~UserDefault();
@@ -131,7 +144,8 @@ public:
     static const char* typeName(Type type);
 
 private:
-    UserDefault();
+    friend class StoreKeeper;
+    explicit UserDefault(const Settings& settings);
     struct Statements;
     struct RawValue;
     struct Op;
@@ -175,6 +189,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<Statements> m_stmts;
     int m_batchDepth = 0;
+    const Settings& m_settings;
 };
 
 } // namespace stage::io

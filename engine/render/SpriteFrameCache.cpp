@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFrameCache.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/AtlasReader.hpp"
@@ -27,8 +28,7 @@ RefPtr<Texture> loadSheet(std::string_view plistName, const std::string& texture
 } // namespace
 
 SpriteFrameCache& SpriteFrameCache::getInstance() {
-    static SpriteFrameCache instance;
-    return instance;
+    return Engine::current("SpriteFrameCache::getInstance").spriteFrames();
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {

@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+namespace stage {
+class Engine;
+}
+
 namespace stage::render {
 
 // Named sprite frames, mostly from atlas property lists (docs/atlas-format.md). A frame name is used
@@ -16,6 +20,7 @@ namespace stage::render {
 // atlas's texture stays in the TextureCache while its frames are loaded.
 class SpriteFrameCache {
 public:
+    // The live stage::Engine's sprite frames.
     static SpriteFrameCache& getInstance();
 
     SpriteFrameCache(const SpriteFrameCache&) = delete;
@@ -41,6 +46,7 @@ public:
     RefPtr<SpriteFrame> findFrameOrImage(std::string_view name);
 
 private:
+    friend class stage::Engine;
     SpriteFrameCache() = default;
 
     std::map<std::string, RefPtr<SpriteFrame>, std::less<>> m_frames;

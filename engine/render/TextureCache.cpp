@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/ImageDecoder.hpp"
@@ -48,8 +49,7 @@ std::optional<std::pair<int, int>> headerSize(const std::string& path) {
 } // namespace
 
 TextureCache& TextureCache::getInstance() {
-    static TextureCache instance;
-    return instance;
+    return Engine::current("TextureCache::getInstance").textures();
 }
 
 TextureCache::~TextureCache() {

@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+namespace stage {
+class Engine;
+}
+
 namespace stage::render {
 
 // Every texture loaded from a file, keyed by its resolved path, so one file is decoded once however
@@ -19,6 +23,7 @@ namespace stage::render {
 // nothing else holds.
 class TextureCache {
 public:
+    // The live stage::Engine's texture cache.
     static TextureCache& getInstance();
 
     TextureCache(const TextureCache&) = delete;
@@ -52,6 +57,7 @@ public:
     ~TextureCache();
 
 private:
+    friend class stage::Engine;
     struct Decoded {
         std::optional<DecodedImage> image;
         std::string error;

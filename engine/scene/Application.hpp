@@ -14,17 +14,18 @@ struct ContextAttributes {
     std::uint8_t stencilBits = 8;
 };
 
-// The game's application object. Constructing one registers it; the host then drives it: it asks
-// for the context attributes when it creates the surface, calls applicationDidFinishLaunching once,
-// and the background/foreground callbacks as the platform reports them.
+// The game's application object. The game's start-up hook installs one in the live stage::Engine
+// (Engine::setApplication), which owns it; the host then drives it: it asks for the context
+// attributes when it creates the surface, calls applicationDidFinishLaunching once, and the
+// background/foreground callbacks as the platform reports them.
 class Application {
 public:
-    Application();
+    Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-    virtual ~Application();
+    virtual ~Application() = default;
 
-    // The registered application, or null.
+    // The live engine's application, or null before one is installed.
     static Application* getInstance();
 
     virtual ContextAttributes contextAttributes() const { return {}; }

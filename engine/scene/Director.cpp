@@ -1,5 +1,6 @@
 #include "engine/scene/Director.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/base/Clock.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/scene/Scene.hpp"
@@ -8,33 +9,14 @@
 #include <utility>
 
 namespace stage::scene {
-namespace {
-
-std::unique_ptr<Director>& instance() {
-    static std::unique_ptr<Director> d;
-    return d;
-}
-
-} // namespace
 
 Director& Director::getInstance() {
-    auto& d = instance();
-    if (!d) {
-        d.reset(new Director());
-    }
-    return *d;
+    return Engine::current("Director::getInstance").director();
 }
 
 Director* Director::peekInstance() {
-    return instance().get();
-}
-
-void Director::destroyInstance() {
-    auto& d = instance();
-    if (d) {
-        d->purge();
-        d.reset();
-    }
+    Engine* engine = Engine::peek();
+    return engine ? &engine->director() : nullptr;
 }
 
 Director::Director() = default;

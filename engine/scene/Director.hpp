@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+namespace stage {
+class Engine;
+}
 namespace stage::render {
 class Renderer;
 }
@@ -29,11 +32,9 @@ enum class ResolutionPolicy { ShowAll };
 // event dispatcher before it calls the step. Frame time comes from stage::clock().
 class Director {
 public:
+    // The live stage::Engine's director.
     static Director& getInstance();
-    // Drops the running scene, every timer, action and listener, and the instance itself. Tests use it
-    // to start from a clean engine.
-    static void destroyInstance();
-    // The instance if one exists, without creating it (for clean-up paths such as node destructors).
+    // The same, or null when no engine is live (for clean-up paths such as node destructors).
     static Director* peekInstance();
 
     Director(const Director&) = delete;
@@ -134,8 +135,10 @@ public:
     events::EventDispatcher& getEventDispatcher() { return m_dispatcher; }
 
 private:
+    friend class stage::Engine;
     Director();
     void swapScene();
+    // Drops the running scene and every timer, action and listener (the engine does, as it goes).
     void purge();
 
     Size m_frameSize{750.f, 1334.f};

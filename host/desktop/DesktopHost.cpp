@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopHost.hpp"
 
 #include "core/RandomSource.hpp"
+#include "engine/Engine.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/codec/DirectImageDecoder.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
@@ -14,8 +15,6 @@
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/io/UserDefault.hpp"
-#include "engine/render/SpriteFrameCache.hpp"
-#include "engine/render/TextureCache.hpp"
 #include "engine/scene/Application.hpp"
 #include "engine/scene/Director.hpp"
 #include "host/common/OverlayAdHost.hpp"
@@ -45,22 +44,21 @@ constexpr const char* kWindowTitle = "spotdiff";
 } // namespace
 
 DesktopHost::DesktopHost(host::Options options, std::string executable)
-    : m_options(std::move(options)), m_executable(std::move(executable)) {
+    : m_options(std::move(options)), m_executable(std::move(executable)),
+      m_engine(std::make_unique<stage::Engine>()) {
 }
 
 DesktopHost::~DesktopHost() {
+    // The game's services go first, then the engine: its scene, sounds and textures leave, and its
+    // store is closed (so the main file holds everything), while the ad host, the log sink, the
+    // clock, the renderer and the window they may use are all still there.
     m_services.reset();
-    Director::getInstance().setRenderer(nullptr);
-    Director::destroyInstance();
+    m_engine.reset();
     platform::AdHost::install(nullptr);
     m_adHost.reset();
     if (m_json) {
         stage::setLogSink({});
     }
-    // Sounds and textures go before the devices that play and draw them.
-    stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
-    stage::render::TextureCache::getInstance().removeAllTextures();
-    stage::audio::AudioEngine::setInstance(nullptr);
     m_software.reset();
     m_window.reset();
     if (m_clock) {
@@ -189,8 +187,6 @@ int DesktopHost::run(const std::function<void()>& startup) {
         return 1;
     }
     const int code = !m_options.script.empty() ? runScript() : m_window ? runWindow() : runHeadless();
-    // Closing the store puts everything in its main file before the process ends.
-    stage::io::UserDefault::purge();
     return code != 0 ? code : director.exitStatus();
 }
 

@@ -8,6 +8,9 @@
 #include <optional>
 #include <string>
 
+namespace stage {
+class Engine;
+}
 namespace stage::backend::headless {
 class VirtualClock;
 }
@@ -26,10 +29,11 @@ class AutomationAdHost;
 class HeadlessLoop;
 class JsonLines;
 
-// The desktop host: the one place that picks backends. It installs the engine's services (asset
-// root, image decoder, audio), opens the window or sets up a headless run (falling back to headless,
-// with a message, when no window can be opened), creates the game's services on them, launches the
-// application and runs its frame loop. The game's services go before the engine's.
+// The desktop host: the one place that picks backends. It creates the engine and configures its
+// services (asset root, image decoder, audio), opens the window or sets up a headless run (falling
+// back to headless, with a message, when no window can be opened), creates the game's services on
+// them, launches the application and runs its frame loop. The engine lives as long as the host; the
+// game's services go before it, and the engine before everything else of the host.
 class DesktopHost {
 public:
     // `executable` locates the default asset root.
@@ -57,6 +61,7 @@ private:
 
     host::Options m_options;
     std::string m_executable;
+    std::unique_ptr<stage::Engine> m_engine;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<stage::backend::headless::VirtualClock> m_clock;
     std::unique_ptr<stage::backend::sdl::SoftwareRenderer> m_software;

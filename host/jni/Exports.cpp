@@ -1,6 +1,7 @@
 // The symbols the Java side finds by name: the load hook and the native methods of AppActivity.
 
 #include "app/AppDelegate.hpp"
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Application.hpp"
@@ -21,7 +22,12 @@ std::optional<spotdiff::jni::JniAdHost>& bridgeHost() {
     return host;
 }
 
-// The game's services, from the load of the library to its unload.
+// The engine, and the game's services on it, from the load of the library to its unload.
+std::optional<stage::Engine>& engine() {
+    static std::optional<stage::Engine> engine;
+    return engine;
+}
+
 std::optional<spotdiff::Services>& gameServices() {
     static std::optional<spotdiff::Services> services;
     return services;
@@ -54,18 +60,21 @@ template <typename Call> void toApplication(const char* name, Call call) noexcep
 } // namespace
 
 // Runs when the activity loads the library: keeps the VM for later calls, makes the activity the
-// game's ad host, creates the game's services and runs the game's start-up hook (one line under
-// "main", then the application delegate, which the engine drives from here on).
+// game's ad host, creates the engine and the game's services on it, and runs the game's start-up
+// hook (one line under "main", then the application delegate, which the engine drives from here on).
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     bridgeHost().emplace(vm);
     spotdiff::platform::AdHost::install(&*bridgeHost());
+    engine().emplace();
     gameServices().emplace();
     spotdiff::app::startup();
     return JNI_VERSION_1_6;
 }
 
+// The engine goes (closing the store) while the activity is still the ad host.
 extern "C" JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
     gameServices().reset();
+    engine().reset();
     spotdiff::platform::AdHost::install(nullptr);
     bridgeHost().reset();
 }

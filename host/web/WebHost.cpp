@@ -1,6 +1,7 @@
 #include "host/web/WebHost.hpp"
 
 #include "core/RandomSource.hpp"
+#include "engine/Engine.hpp"
 #include "engine/audio/AudioEngine.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/sdl/MixerAudio.hpp"
@@ -56,7 +57,7 @@ const stage::scene::Node* findNode(const stage::scene::Node& from, std::string_v
 } // namespace
 
 WebHost::WebHost(host::Options options)
-    : m_options(std::move(options)),
+    : m_options(std::move(options)), m_engine(std::make_unique<stage::Engine>()),
       m_store(std::string(kStoreFolder) + "/" + stage::io::UserDefault::kFileName) {
 }
 
@@ -68,10 +69,12 @@ WebHost::~WebHost() {
     if (s_current == this) {
         s_current = nullptr;
     }
+    // The game's services go first; the asset host lets go of the engine's audio; the engine then
+    // goes while the ad host and the canvas are still there.
     m_services.reset();
     m_assets.reset();
+    m_engine.reset();
     platform::AdHost::install(nullptr);
-    stage::audio::AudioEngine::setInstance(nullptr);
 }
 
 bool WebHost::start(const std::function<void()>& startup) {

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 
+namespace stage {
+class Engine;
+}
 namespace stage::backend::sdl {
 class SdlWindow;
 }
@@ -19,10 +22,11 @@ class AdHost;
 
 namespace spotdiff::web {
 
-// The browser host: the one place of the page that picks backends. The window is the page's canvas
-// (SDL's Emscripten video), images come through SDL2_image, sound through SDL2_mixer, the store lives
-// in an IDBFS mount under kStoreFolder, and advertisements are the desktop host's in-game overlays.
-// Frames run on the browser's animation frame.
+// The browser host: the one place of the page that picks backends. It creates the engine, which
+// lives as long as the host (as long as the page: the host is never destroyed). The window is the
+// page's canvas (SDL's Emscripten video), images come through SDL2_image, sound through SDL2_mixer,
+// the store lives in an IDBFS mount under kStoreFolder, and advertisements are the desktop host's
+// in-game overlays. Frames run on the browser's animation frame.
 //
 // The frame size is the canvas's box in buffer pixels (the page computes the box from its window;
 // see page/page.js). When the window changes later (a rotation, toolbars showing or hiding, a
@@ -62,6 +66,7 @@ private:
     void tellScreen();
 
     host::Options m_options;
+    std::unique_ptr<stage::Engine> m_engine;
     std::unique_ptr<stage::backend::sdl::SdlWindow> m_window;
     std::unique_ptr<platform::AdHost> m_adHost;
     std::unique_ptr<WebAssetHost> m_assets;

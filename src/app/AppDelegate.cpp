@@ -2,6 +2,7 @@
 
 #include "app/HelloWorld.hpp"
 #include "data/FindsMerge.hpp"
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
@@ -57,10 +58,10 @@ void AppDelegate::applicationWillEnterForeground() {
 
 void startup() {
     stage::logTagged("main", "spotdiff native start-up");
-    // The delegate lives for the rest of the process, like the application it stands for.
-    static std::unique_ptr<AppDelegate> s_delegate;
-    if (!s_delegate) {
-        s_delegate = std::make_unique<AppDelegate>();
+    // The delegate lives as long as the engine that runs it.
+    stage::Engine& engine = stage::Engine::current("spotdiff::app::startup");
+    if (!engine.application()) {
+        engine.setApplication(std::make_unique<AppDelegate>());
     }
 }
 

@@ -25,7 +25,8 @@ public:
     static stage::Size designSizeForFrame(stage::Size frame);
 };
 
-// The start-up hook the host calls once: logs under the tag "main" and creates the delegate.
+// The start-up hook the host calls once: logs under the tag "main" and installs the delegate in the
+// live engine (once; a second call keeps the first).
 void startup();
 
 } // namespace spotdiff::app

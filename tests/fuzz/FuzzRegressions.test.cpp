@@ -1,4 +1,5 @@
 #include "../../fuzz/AtlasEntry.hpp"
+#include "../../fuzz/ExifEntry.hpp"
 #include "../../fuzz/ImageEntry.hpp"
 #include "../../fuzz/LayoutEntry.hpp"
 #include "../../fuzz/LevelTableEntry.hpp"
@@ -7,8 +8,8 @@
 #include "../../fuzz/SoundEntry.hpp"
 #include "../../fuzz/StoreEntry.hpp"
 #include "../../fuzz/ValueListEntry.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +33,16 @@ struct Fuzzer {
 };
 
 const Fuzzer kFuzzers[] = {
-    {"level_table", fuzzLevelTable}, {"layout", fuzzLayout}, {"atlas", fuzzAtlas},
-    {"value_list", fuzzValueList},   {"store", fuzzStore},   {"image", fuzzImage}, {"sound", fuzzSound},
-    {"pack", fuzzPack},              {"picture_file", fuzzPictureFile},
+    {"level_table", fuzzLevelTable},
+    {"layout", fuzzLayout},
+    {"atlas", fuzzAtlas},
+    {"value_list", fuzzValueList},
+    {"store", fuzzStore},
+    {"image", fuzzImage},
+    {"sound", fuzzSound},
+    {"pack", fuzzPack},
+    {"picture_file", fuzzPictureFile},
+    {"exif", fuzzExif},
 };
 
 std::vector<fs::path> inputsIn(const fs::path& folder) {
@@ -89,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzzers, FuzzInputs, ::testing::ValuesIn(kFuzzers),
 // entries and take the writes.
 TEST(StoreOfUnwritableFormat, KeepsTheFileEntriesAndTakesWrites) {
     spotdiff::testing::LogCapture log;
-    spotdiff::testing::TempStore temp;
+    spotdiff::testing::FreshEngine engine;
+    spotdiff::testing::TempStore& temp = engine.store();
     temp.store().setIntegerForKey("user_data_level", 9);
     const std::string path = temp.store().getStorePath();
     temp.reopen();

@@ -1,8 +1,8 @@
 #pragma once
 
-// The engine and game services a controller test runs on: the real image decoder and packaged assets,
-// a virtual clock, recording audio, a counting host, a temporary store, captured logs, a fresh
-// director and fresh game services per case. Fixtures that build screens derive from it.
+// The engine and game services a controller test runs on: a fresh engine per case with the real image
+// decoder and packaged assets, a virtual clock, recording audio, a counting host, a temporary store,
+// captured logs and fresh game services. Fixtures that build screens derive from it.
 
 #include "core/RandomSource.hpp"
 #include "data/LevelData.hpp"
@@ -16,9 +16,9 @@
 #include "engine/scene/Director.hpp"
 #include "platform/AdHost.hpp"
 #include "services/Services.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/GameTables.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,32 +31,26 @@ namespace testsupport {
 
 class GameServicesTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        stage::backend::sdl::SdlImageDecoder::install();
-        auto& files = stage::io::FileUtils::getInstance();
-        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
-        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
-        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
-    }
-
     void SetUp() override {
-        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
-        m_audio = audio.get();
-        stage::audio::AudioEngine::setInstance(std::move(audio));
+        setUpEngine();
         spotdiff::platform::AdHost::install(&m_host);
         stage::setClock(&m_clock);
         spotdiff::core::RandomSource::setFixedSeed(seed());
-        stage::scene::Director::destroyInstance();
         m_services.emplace();
     }
 
     void TearDown() override {
         m_services.reset();
-        stage::scene::Director::destroyInstance();
         spotdiff::core::RandomSource::clearFixedSeed();
         stage::setClock(nullptr);
         spotdiff::platform::AdHost::install(nullptr);
-        stage::audio::AudioEngine::setInstance(nullptr);
+    }
+
+    // For a table whose cases each start from a new launch: a fresh engine, set up as before, on the
+    // same store file (the game's services stay; relaunchServices() renews them).
+    void relaunchEngine() {
+        m_engine.relaunch();
+        setUpEngine();
     }
 
     // Ends this case's game services and starts new ones on the same store, as a relaunch does: the
@@ -84,6 +78,17 @@ protected:
         }
     }
 
+    void setUpEngine() {
+        stage::backend::sdl::SdlImageDecoder::install();
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+        files.setSearchPaths({"music", "ad", "level", "pic", "ui"});
+        stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile("all_image.plist");
+        auto audio = std::make_unique<stage::backend::headless::RecordingAudio>();
+        m_audio = audio.get();
+        stage::audio::AudioEngine::setInstance(std::move(audio));
+    }
+
     // How often `file` was played as an effect.
     int effectCount(const std::string& file) const {
         int n = 0;
@@ -93,7 +98,7 @@ protected:
         return n;
     }
 
-    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::FreshEngine m_engine;
     spotdiff::testing::LogCapture m_log;
     std::optional<spotdiff::Services> m_services;
     // The table text useTable() was last given, if it was.

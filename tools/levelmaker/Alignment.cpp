@@ -208,50 +208,63 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
             r = t;
         }
     }
-    // Fine: about 512 px across, a pattern search from the coarse answer that halves its steps until
-    // they are a tenth of a fine pixel.
+    // Fine: a pattern search from the coarse answer that halves its steps until they are a tenth of a
+    // pixel, first about 512 px across, then about 1,536 px across: a level's picture shows a third to
+    // a quarter of the photo's pixels, and at 512 px a tenth of a pixel is still half a photo pixel,
+    // enough to leave every sharp edge of a finely detailed photo as a faint change.
     const double kf = std::min(1.0, 512.0 / longSide);
     const Grey of = grey(original, kf);
     const Grey cf = grey(changed, kf * base);
-    r.residual = cost(of, cf, r.transform, 2);
     double shiftStep = 1.0 / (kc * base);
     double scaleStep = base * 0.005;
     double angleStep = turnStep / 2;
     const double cx = original.width / 2.0;
     const double cy = original.height / 2.0;
-    while (shiftStep > 0.1 / (kf * base)) {
-        bool better = false;
-        for (int move = 0; move < 8; ++move) {
-            Similarity t = r.transform;
-            const double sign = move % 2 == 0 ? 1.0 : -1.0;
-            if (move < 2 || move >= 6) {
-                // Scale or turn about the centre, so the shift found so far stays put there.
-                double mx = 0.0;
-                double my = 0.0;
-                t.map(cx, cy, mx, my);
-                if (move < 2) {
-                    t.scale += sign * scaleStep;
+    auto refine = [&](const Grey& o, const Grey& c) {
+        r.residual = cost(o, c, r.transform, 2);
+        while (shiftStep > 0.1 / (o.k * base)) {
+            bool better = false;
+            for (int move = 0; move < 8; ++move) {
+                Similarity t = r.transform;
+                const double sign = move % 2 == 0 ? 1.0 : -1.0;
+                if (move < 2 || move >= 6) {
+                    // Scale or turn about the centre, so the shift found so far stays put there.
+                    double mx = 0.0;
+                    double my = 0.0;
+                    t.map(cx, cy, mx, my);
+                    if (move < 2) {
+                        t.scale += sign * scaleStep;
+                    } else {
+                        t.angle = std::clamp(t.angle + sign * angleStep, -maxTurn, maxTurn);
+                    }
+                    t = t.through(cx, cy, mx, my);
+                } else if (move < 4) {
+                    t.shiftX += sign * shiftStep;
                 } else {
-                    t.angle = std::clamp(t.angle + sign * angleStep, -maxTurn, maxTurn);
+                    t.shiftY += sign * shiftStep;
                 }
-                t = t.through(cx, cy, mx, my);
-            } else if (move < 4) {
-                t.shiftX += sign * shiftStep;
-            } else {
-                t.shiftY += sign * shiftStep;
+                const double e = cost(o, c, t, 2);
+                if (e < r.residual) {
+                    r = {t, e};
+                    better = true;
+                }
             }
-            const double e = cost(of, cf, t, 2);
-            if (e < r.residual) {
-                r = {t, e};
-                better = true;
+            if (!better) {
+                shiftStep /= 2;
+                scaleStep /= 2;
+                angleStep /= 2;
             }
         }
-        if (!better) {
-            shiftStep /= 2;
-            scaleStep /= 2;
-            angleStep /= 2;
-        }
+    };
+    refine(of, cf);
+    if (const double kx = std::min(1.0, 1536.0 / longSide); kx > kf) {
+        // Start again from a fine pixel's steps, so a better answer nearby can still be reached.
+        shiftStep = std::max(shiftStep, 1.0 / (kf * base));
+        scaleStep = std::max(scaleStep, base * 0.0005);
+        angleStep = std::max(angleStep, turnStep / 20);
+        refine(grey(original, kx), grey(changed, kx * base));
     }
+    r.residual = cost(of, cf, r.transform, 2);
 
     // Keep the pictures as they are when they already match as well: resampling blurs.
     if (original.width == changed.width && original.height == changed.height) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -100,7 +101,7 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     out.pixels.assign(static_cast<std::size_t>(width) * height, 0xFF000000u);
     SurfacePtr target = wrap(out);
     ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
-    // picture = original * fit.scale + offset and changed = t.scale * turn(t.angle) * original + shift.
+    // picture = (original - 0) * fit.scale + offset and changed = t.scale * original + shift.
     cairo_translate(cr.get(), fit.offsetX, fit.offsetY);
     cairo_scale(cr.get(), fit.scale / t.scale, fit.scale / t.scale);
     cairo_rotate(cr.get(), -t.angle);
@@ -113,6 +114,29 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     cairo_paint(cr.get());
     cairo_surface_flush(target.get());
     outside.assign(out.pixels.size(), 0);
+    // Half a pixel of slack: the padded edge is the photo's own border pixel. Where the changed photo
+    // was cropped, though, its edge cuts through the scene, and a picture pixel whose filter reaches
+    // past it shows the padded border row instead: such a pixel counts as outside too, so a crop leaves
+    // no seam that reads as a change.
+    const double reach = 0.5 + t.scale / fit.scale;
+    // The picture's corners in the changed photo: where they lie beyond one of its edges, the photo was
+    // cropped there.
+    double lowX = HUGE_VAL, lowY = HUGE_VAL, highX = -HUGE_VAL, highY = -HUGE_VAL;
+    for (const double px : {0.0, static_cast<double>(width)}) {
+        for (const double py : {0.0, static_cast<double>(height)}) {
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map((px - fit.offsetX) / fit.scale, (py - fit.offsetY) / fit.scale, cx, cy);
+            lowX = std::min(lowX, cx);
+            lowY = std::min(lowY, cy);
+            highX = std::max(highX, cx);
+            highY = std::max(highY, cy);
+        }
+    }
+    const double left = lowX < -0.5 ? reach : -0.5;
+    const double top = lowY < -0.5 ? reach : -0.5;
+    const double right = changed.width - (highX > changed.width + 0.5 ? reach : -0.5);
+    const double bottom = changed.height - (highY > changed.height + 0.5 ? reach : -0.5);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double ox = (x + 0.5 - fit.offsetX) / fit.scale;
@@ -120,8 +144,7 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
             double cx = 0.0;
             double cy = 0.0;
             t.map(ox, oy, cx, cy);
-            // Half a pixel of slack: the padded edge is the photo's own border pixel.
-            if (cx < -0.5 || cy < -0.5 || cx > changed.width + 0.5 || cy > changed.height + 0.5) {
+            if (cx < left || cy < top || cx > right || cy > bottom) {
                 outside[static_cast<std::size_t>(y) * width + x] = 1;
             }
         }

@@ -12,6 +12,7 @@
 #include "engine/actions/Spawn.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -28,16 +29,10 @@ using stage::scene::Node;
 class ActionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
         m_scene = scene::Scene::create();
         Director::getInstance().runWithScene(m_scene);
         m_node = Node::create();
         m_scene->addChild(m_node.get());
-    }
-    void TearDown() override {
-        m_node.reset();
-        m_scene.reset();
-        Director::destroyInstance();
     }
     void run(double seconds) {
         const int frames = static_cast<int>(seconds * 60.0 + 0.5);
@@ -45,6 +40,7 @@ protected:
             Director::getInstance().step(1.0 / 60.0);
         }
     }
+    spotdiff::testing::FreshEngine m_engine;
     RefPtr<scene::Scene> m_scene;
     RefPtr<Node> m_node;
 };

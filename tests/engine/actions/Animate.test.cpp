@@ -5,6 +5,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ using stage::scene::Sprite;
 
 class AnimateTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         // A strip of 10 frames, 8 texels each, like the star-burst sheet.
         sheet = Texture::create(80, 8, std::vector<std::uint8_t>(80 * 8 * 4, 255), "strip");
@@ -29,7 +31,6 @@ protected:
         scene = scene::Scene::create();
         Director::getInstance().runWithScene(scene);
     }
-    void TearDown() override { Director::destroyInstance(); }
 
     float shownX(const Sprite& s) const { return s.getTextureRect().origin.x; }
 

@@ -2,6 +2,7 @@
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ using stage::io::FileUtils;
 // installed as the instance, and every engine log line captured.
 class AudioEngineTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         m_root =
             fs::temp_directory_path() /
@@ -35,8 +37,6 @@ protected:
         for (const char* file : {"music/bgm.mp3", "music/snd_btn.mp3", "root.mp3"}) {
             std::ofstream(m_root / file) << "x";
         }
-        m_savedRoot = FileUtils::getInstance().getAssetRoot();
-        m_savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setAssetRoot(m_root.string());
         FileUtils::getInstance().setSearchPaths({"music"});
         auto recording = std::make_unique<RecordingAudio>();
@@ -47,17 +47,12 @@ protected:
 
     void TearDown() override {
         stage::setLogSink({});
-        AudioEngine::setInstance(nullptr);
-        FileUtils::getInstance().setAssetRoot(m_savedRoot);
-        FileUtils::getInstance().setSearchPaths(m_savedPaths);
         fs::remove_all(m_root);
     }
 
     AudioEngine& audio() { return AudioEngine::getInstance(); }
 
     fs::path m_root;
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
     RecordingAudio* m_rec = nullptr;
     std::vector<std::string> m_log;
 };

@@ -1,6 +1,7 @@
 #include "engine/events/EventDispatcher.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,10 @@ using stage::scene::Node;
 
 class DispatcherTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
-        Director::destroyInstance();
         m_scene = scene::Scene::create();
         Director::getInstance().runWithScene(m_scene);
-    }
-    void TearDown() override {
-        m_scene.reset();
-        Director::destroyInstance();
     }
     EventDispatcher& dispatcher() { return Director::getInstance().getEventDispatcher(); }
 

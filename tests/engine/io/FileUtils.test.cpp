@@ -1,4 +1,5 @@
 #include "engine/io/FileUtils.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScopedTempDir.hpp"
 
@@ -40,13 +41,8 @@ protected:
         m_fu.addSearchPath("ui", true);
         m_fu.addSearchPath("pic", true);
     }
-    void TearDown() override {
-        m_fu.setSearchPaths({});
-        m_fu.setOverlayRoot("");
-        m_fu.setAssetRoot("");
-    }
-
     ScopedTempDir m_tmp;
+    spotdiff::testing::FreshEngine m_engine;
     FileUtils& m_fu = FileUtils::getInstance();
 };
 

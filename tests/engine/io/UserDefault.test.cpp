@@ -1,4 +1,5 @@
 #include "engine/io/UserDefault.hpp"
+#include "engine/Engine.hpp"
 #include "support/FaultVfs.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScopedTempDir.hpp"
@@ -30,14 +31,7 @@ using Type = UserDefault::Type;
 
 class UserDefaultTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        UserDefault::purge();
-        UserDefault::setStoreDirectory(m_dir.string());
-    }
-    void TearDown() override {
-        UserDefault::purge();
-        UserDefault::setStoreDirectory("");
-    }
+    void SetUp() override { UserDefault::setStoreDirectory(m_dir.string()); }
     static UserDefault& store() { return UserDefault::getInstance(); }
     static void reopen() { UserDefault::purge(); }
     std::string file() const { return (m_dir / UserDefault::kFileName).string(); }
@@ -78,6 +72,8 @@ protected:
 
     ScopedTempDir m_tmp;
     fs::path m_dir = m_tmp / "data/spotdiff";
+    // After the folder, so the store is closed before the folder goes.
+    stage::Engine m_engine;
 };
 
 TEST_F(UserDefaultTest, TypedValuesPersistAcrossReopen) {
@@ -359,11 +355,8 @@ protected:
         UserDefault::setRetryInterval(std::chrono::milliseconds(0));
         UserDefault::setSavingListener([this](bool saving) { (saving ? m_resumed : m_paused)++; });
     }
-    void TearDown() override {
-        UserDefaultTest::TearDown();
-        UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
-        UserDefault::setSavingListener({});
-    }
+    // The store closes while the fault layer it may be using is still there.
+    void TearDown() override { UserDefault::purge(); }
 
     static constexpr int kFinds = 6;
     FaultVfs m_vfs;

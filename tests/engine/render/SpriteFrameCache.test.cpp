@@ -3,6 +3,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/support/FixtureAssets.hpp"
 #include "engine/support/LogCapture.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,8 @@ using stage::render::TextureCache;
 
 class SpriteFrameCacheTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override { stage::test_support::useFixtureAssets("tests/engine/render/fixtures"); }
-    void TearDown() override {
-        frames.removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-    }
     SpriteFrameCache& frames = SpriteFrameCache::getInstance();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/support/FixtureAssets.hpp"
 #include "engine/support/LogCapture.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ TEST(TextureTest, RendererSlotsAreKeptPerOwnerAndReleasedWithTheTexture) {
 }
 
 TEST(TextureTest, ReleasedPixelsOfAFileAreDecodedAgainAndMemoryTexturesKeepTheirs) {
+    const spotdiff::testing::FreshEngine engine;
     stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
     auto& cache = stage::render::TextureCache::getInstance();
     struct Case {
@@ -96,6 +98,7 @@ TEST(TextureTest, ReleasedPixelsOfAFileAreDecodedAgainAndMemoryTexturesKeepTheir
 }
 
 TEST(TextureTest, AReleasedTextureWhoseFileIsGoneGivesNoPixelsAndSaysSo) {
+    const spotdiff::testing::FreshEngine engine;
     const auto dir = std::filesystem::temp_directory_path() / "spotdiff-texture-gone";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(std::string(SPOTDIFF_SOURCE_DIR) +
@@ -113,10 +116,10 @@ TEST(TextureTest, AReleasedTextureWhoseFileIsGoneGivesNoPixelsAndSaysSo) {
     EXPECT_EQ(t->pixelAt(0, 0), (Color4B{0, 0, 0, 0}));
     ASSERT_FALSE(log.lines().empty());
     EXPECT_NE(log.lines().front().find("gone.jpg"), std::string::npos) << log.lines().front();
-    stage::render::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST(TextureTest, ADeferredTextureHasItsSizeAtOnceAndItsTexelsWhenFirstNeeded) {
+    const spotdiff::testing::FreshEngine engine;
     stage::test_support::useFixtureAssets("tests/engine/render/fixtures");
     const RefPtr<Texture> direct = stage::render::TextureCache::getInstance().addImage("redblue8x8.jpg");
     ASSERT_TRUE(direct);

@@ -3,6 +3,7 @@
 #include "engine/render/ImageDecoder.hpp"
 #include "engine/support/FixtureAssets.hpp"
 #include "engine/support/LogCapture.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,8 @@ using stage::render::TextureCache;
 
 class TextureCacheTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override { stage::test_support::useFixtureAssets("tests/engine/render/fixtures"); }
-    void TearDown() override { TextureCache::getInstance().removeAllTextures(); }
     TextureCache& cache = TextureCache::getInstance();
 };
 

@@ -5,6 +5,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Scene.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@ RefPtr<Texture> solid(int w, int h, std::uint8_t value) {
 
 class DirectorIdleTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         scene = Scene::create();
         sprite = Sprite::createWithTexture(solid(8, 8, 200));
@@ -34,7 +36,6 @@ protected:
         Director::getInstance().runWithScene(scene);
         Director::getInstance().setRenderer(&renderer);
     }
-    void TearDown() override { Director::destroyInstance(); }
     // Frames sent to the renderer over `n` steps of 1/60 s.
     int drawnOver(int n) {
         const int before = renderer.framesBegun();

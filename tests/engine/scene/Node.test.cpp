@@ -2,6 +2,7 @@
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Layer.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ void expectNear(Vec2 a, Vec2 b) {
 
 class NodeTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(NodeTest, WorldConversionWithAnchorScaleRotationAndNesting) {

@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.hpp"
 #include "engine/support/FixtureAssets.hpp"
 #include "engine/support/LogCapture.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,12 @@ void expectNear(Vec2 a, Vec2 b) {
 
 class SpriteTest : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         test_support::useFixtureAssets("tests/engine/render/fixtures");
         scene = Scene::create();
         Director::getInstance().runWithScene(scene);
         Director::getInstance().setRenderer(&renderer);
-    }
-    void TearDown() override {
-        Director::destroyInstance();
-        render::SpriteFrameCache::getInstance().removeSpriteFrames();
-        render::TextureCache::getInstance().removeAllTextures();
     }
     const std::vector<NullRenderer::DrawnQuad>& draw() {
         Director::getInstance().drawScene();

@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,14 @@
 namespace stage::test_support {
 
 // A running scene with a recording renderer, and sprite frames made in memory so widget tests need no
-// image files. Each test gets a fresh director and empty caches.
+// image files. Each test gets a fresh engine.
 class UiFixture : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         scene = scene::Scene::create();
         director().runWithScene(scene);
         director().setRenderer(&renderer);
-    }
-    void TearDown() override {
-        scene::Director::destroyInstance();
-        render::SpriteFrameCache::getInstance().removeSpriteFrames();
-        render::TextureCache::getInstance().removeAllTextures();
     }
 
     static scene::Director& director() { return scene::Director::getInstance(); }

@@ -1,5 +1,6 @@
 #include "host/common/PackProgress.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "support/ScopedTempDir.hpp"
 
@@ -16,10 +17,6 @@ using stage::io::UserDefault;
 class PackProgressTest : public ::testing::Test {
 protected:
     void SetUp() override { UserDefault::setStoreDirectory(m_data.path().string()); }
-    void TearDown() override {
-        UserDefault::purge();
-        UserDefault::setStoreDirectory("");
-    }
     static void setStars(int level, int stars) {
         UserDefault::getInstance().setIntegerForKey("user_data_level_stars_" + std::to_string(level), stars);
     }
@@ -29,6 +26,8 @@ protected:
     }
 
     spotdiff::testing::ScopedTempDir m_data;
+    // After the folder, so the store is closed before the folder goes.
+    stage::Engine m_engine;
 };
 
 // Levels that show the same pictures (an author's copied pair) each keep their own progress, in

@@ -1,5 +1,6 @@
 #include "host/common/PackSetup.hpp"
 
+#include "engine/Engine.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "support/LogCapture.hpp"
@@ -32,19 +33,8 @@ class PackSetupTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::copy(fs::path(SPOTDIFF_ASSET_ROOT) / "packs" / "example", m_pack, fs::copy_options::recursive);
-        m_savedRoot = FileUtils::getInstance().getAssetRoot();
-        m_savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setAssetRoot(SPOTDIFF_ASSET_ROOT);
         FileUtils::getInstance().setSearchPaths({"pic", "level"});
-    }
-    void TearDown() override {
-        UserDefault::purge();
-        UserDefault::setStoreDirectory("");
-        auto& files = FileUtils::getInstance();
-        files.setMemoryFiles("", {});
-        files.setOverlayRoot({});
-        files.setAssetRoot(m_savedRoot);
-        files.setSearchPaths(m_savedPaths);
     }
     bool apply() { return PackSetup::apply(m_pack.string(), m_data.path().string()); }
 
@@ -62,8 +52,8 @@ protected:
     spotdiff::testing::ScopedTempDir m_dir;
     spotdiff::testing::ScopedTempDir m_data;
     fs::path m_pack = m_dir / "pack";
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    // After the folders, so the store is closed before they go.
+    stage::Engine m_engine;
 };
 
 TEST_F(PackSetupTest, TheGamePlaysTheBytesProvenWhateverHappensToTheFolderLater) {

@@ -13,6 +13,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -117,9 +118,9 @@ void startVm(const char* classPath) {
     stage::setLogSink([](std::string_view tag, std::string_view line) {
         theVm().log.push_back({std::string(tag), std::string(line)});
     });
-    stage::io::UserDefault::setStoreDirectory(vm.store.path().string());
-    stage::io::UserDefault::purge();
-
+    // Loading the bridge makes its engine and the game's services, which read the store at once: its
+    // default folder is made to lie in the test's own.
+    ::setenv("XDG_DATA_HOME", vm.store.path().c_str(), 1);
     std::string classPathOption = std::string("-Djava.class.path=") + classPath;
     std::string bridgeOption = std::string("-Dspotdiff.bridge=") + SPOTDIFF_JNI_BRIDGE;
     std::vector<JavaVMOption> options = {
@@ -322,7 +323,7 @@ TEST_F(FullHostClass, TheActivitysLifecycleRunsTheDelegateAndClosesTheStore) {
     namespace fs = std::filesystem;
     using stage::io::UserDefault;
     auto& director = stage::scene::Director::getInstance();
-    const fs::path wal = theVm().store.path() / (std::string(UserDefault::kFileName) + "-wal");
+    const fs::path wal = theVm().store.path() / "spotdiff" / (std::string(UserDefault::kFileName) + "-wal");
     auto journalHolds = [&] { return fs::exists(wal) && fs::file_size(wal) > 0; };
     struct Step {
         const char* method;

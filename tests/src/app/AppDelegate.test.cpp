@@ -2,7 +2,7 @@
 
 #include "engine/io/UserDefault.hpp"
 #include "engine/scene/Director.hpp"
-#include "support/TempStore.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,8 @@ TEST(AppDelegate, DesignSizeKeepsTheFrameAspectAndShowsTheWholeDesignArea) {
 // kill in the background or a copy of that file loses nothing.
 TEST(AppDelegate, GoingToTheBackgroundLeavesTheStoreInItsMainFile) {
     namespace fs = std::filesystem;
-    spotdiff::testing::TempStore temp;
+    spotdiff::testing::FreshEngine engine;
+    spotdiff::testing::TempStore& temp = engine.store();
     temp.store().setIntegerForKey("user_data_level_stars_1", 3);
     const fs::path file = temp.store().getStorePath();
     ASSERT_GT(fs::file_size(file.string() + "-wal"), 0u);
@@ -51,7 +52,6 @@ TEST(AppDelegate, GoingToTheBackgroundLeavesTheStoreInItsMainFile) {
     fs::copy_file(file, copy / stage::io::UserDefault::kFileName);
     stage::io::UserDefault::setStoreDirectory(copy.string());
     EXPECT_EQ(temp.store().getIntegerForKey("user_data_level_stars_1"), 3);
-    stage::scene::Director::destroyInstance();
 }
 
 } // namespace

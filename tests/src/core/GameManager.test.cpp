@@ -1,6 +1,7 @@
 #include "core/GameManager.hpp"
 #include "core/GameEvent.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,7 @@ using stage::scene::Director;
 
 class GameStateTest : public ::testing::Test {
 protected:
-    void SetUp() override { Director::destroyInstance(); }
-    void TearDown() override { Director::destroyInstance(); }
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(GameStateTest, EventValuesOutsideTheTableDoNothing) {

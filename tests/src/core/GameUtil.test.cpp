@@ -2,6 +2,7 @@
 #include "engine/backend/headless/VirtualClock.hpp"
 #include "engine/scene/Director.hpp"
 #include "engine/scene/Scene.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST(GameUtilDevice, ClassTable) {
 
 // A view that changes shape (a foldable opened, a window resized) changes the class at once.
 TEST(GameUtilDevice, FollowsTheVisibleSizeAsItChanges) {
-    Director::destroyInstance();
+    const spotdiff::testing::FreshEngine engine;
     Director::getInstance().setDesignResolutionSize(768, 1024, stage::scene::ResolutionPolicy::ShowAll);
     EXPECT_TRUE(GameUtil::isPad());
     EXPECT_FALSE(GameUtil::isPhone());
@@ -120,11 +121,10 @@ TEST(GameUtilDevice, FollowsTheVisibleSizeAsItChanges) {
     EXPECT_TRUE(GameUtil::isPhone());
     Director::getInstance().setDesignResolutionSize(1000, 1500, stage::scene::ResolutionPolicy::ShowAll);
     EXPECT_EQ(GameUtil::deviceClass(), GameUtil::DeviceClass::Other);
-    Director::destroyInstance();
 }
 
 TEST(GameUtilShake, PulsesAndEndsAtScaleOne) {
-    Director::destroyInstance();
+    const spotdiff::testing::FreshEngine engine;
     auto scene = stage::scene::Scene::create();
     Director::getInstance().runWithScene(scene);
     auto node = stage::scene::Node::create();
@@ -141,9 +141,6 @@ TEST(GameUtilShake, PulsesAndEndsAtScaleOne) {
     }
     Director::getInstance().step(0.5);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.f);
-    node.reset();
-    scene.reset();
-    Director::destroyInstance();
 }
 
 } // namespace

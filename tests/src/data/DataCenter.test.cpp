@@ -1,6 +1,6 @@
 #include "data/DataCenter.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/LogCapture.hpp"
-#include "support/TempStore.hpp"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +87,8 @@ TEST(ValueList, DecodedElementsConvertLikeTheGameReadsThem) {
 }
 
 TEST(ValueList, StoredUnderItsKeyAndReadBackAsText) {
-    spotdiff::testing::TempStore temp;
+    spotdiff::testing::FreshEngine engine;
+    spotdiff::testing::TempStore& temp = engine.store();
     DataCenter lists;
     DataCenter* dc = &lists;
 

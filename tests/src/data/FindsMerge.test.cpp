@@ -4,7 +4,7 @@
 #include "data/UserData.hpp"
 #include "engine/io/UserDefault.hpp"
 #include "support/FaultVfs.hpp"
-#include "support/TempStore.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -28,7 +28,8 @@ std::string text(const char* key) {
 TEST(FindsMerge, FindsKeptDuringABusyLockMeetTheOtherCopysInTheFile) {
     // The store's connections go through the VFS: it must outlive them.
     spotdiff::testing::FaultVfs vfs;
-    spotdiff::testing::TempStore temp;
+    spotdiff::testing::FreshEngine engine;
+    spotdiff::testing::TempStore& temp = engine.store();
     spotdiff::data::FindsMerge::install();
     DataCenter centre;
     auto* lists = &centre;

@@ -2,7 +2,7 @@
 #include "core/GameEvent.hpp"
 #include "data/UserData.hpp"
 #include "engine/scene/Director.hpp"
-#include "support/TempStore.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,22 +15,20 @@ using spotdiff::data::UserData;
 
 class GameDataTest : public ::testing::Test {
 protected:
-    void SetUp() override { stage::scene::Director::destroyInstance(); }
-    void TearDown() override { stage::scene::Director::destroyInstance(); }
-    spotdiff::testing::TempStore m_temp;
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(GameDataTest, FirstRunWritesTheDefaultsBack) {
-    EXPECT_FALSE(m_temp.store().hasKey("user_data_level"));
+    EXPECT_FALSE(m_engine.store().store().hasKey("user_data_level"));
     GameData first;
     GameData* data = &first;
     EXPECT_EQ(data->getToolTime(), 3);
     EXPECT_EQ(data->getToolTip(), 3);
     EXPECT_EQ(data->getLevel(), 1);
-    m_temp.reopen();
-    EXPECT_EQ(m_temp.store().getIntegerForKey("user_data_tool_time"), 3);
-    EXPECT_EQ(m_temp.store().getIntegerForKey("user_data_tool_tip"), 3);
-    EXPECT_EQ(m_temp.store().getIntegerForKey("user_data_level"), 1);
+    m_engine.store().reopen();
+    EXPECT_EQ(m_engine.store().store().getIntegerForKey("user_data_tool_time"), 3);
+    EXPECT_EQ(m_engine.store().store().getIntegerForKey("user_data_tool_tip"), 3);
+    EXPECT_EQ(m_engine.store().store().getIntegerForKey("user_data_level"), 1);
 
     // A later start reads what was stored, wrapping a stored level above 60 too.
     UserData::setToolTip(-4);

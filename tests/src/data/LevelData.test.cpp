@@ -1,5 +1,6 @@
 #include "data/LevelData.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "support/FreshEngine.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScopedTempDir.hpp"
 
@@ -171,13 +172,12 @@ TEST_F(LevelDataTest, TextsThatAreNotATableAddNothing) {
 }
 
 TEST_F(LevelDataTest, ReadsLevelPosJsonThroughTheSearchPaths) {
+    const spotdiff::testing::FreshEngine engine;
     spotdiff::testing::ScopedTempDir root;
     std::filesystem::create_directories(root / "level");
     std::ofstream(root / "level" / "LevelPos.json")
         << "\xEF\xBB\xBF[" << element({{"level", "9"}, {"pos1_x", "-1"}, {"pos1_y", "2"}}) << "]";
     auto& fu = stage::io::FileUtils::getInstance();
-    const auto savedRoot = fu.getAssetRoot();
-    const auto savedPaths = fu.getSearchPaths();
     fu.setAssetRoot(root.path().string());
     fu.setSearchPaths({"level"});
 
@@ -191,9 +191,6 @@ TEST_F(LevelDataTest, ReadsLevelPosJsonThroughTheSearchPaths) {
     EXPECT_EQ(log.count("LevelPos.json"), 1);
     EXPECT_EQ(log.count("GetParseError The document is empty."), 1);
     EXPECT_EQ(levels().size(), 1u);
-
-    fu.setAssetRoot(savedRoot);
-    fu.setSearchPaths(savedPaths);
 }
 
 } // namespace

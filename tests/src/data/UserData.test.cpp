@@ -1,5 +1,5 @@
 #include "data/UserData.hpp"
-#include "support/TempStore.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using stage::io::UserDefault;
 
 class UserDataTest : public ::testing::Test {
 protected:
-    spotdiff::testing::TempStore m_temp;
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(UserDataTest, FreshStoreGivesTheDefaults) {
@@ -27,7 +27,7 @@ TEST_F(UserDataTest, FreshStoreGivesTheDefaults) {
     EXPECT_TRUE(UserData::isFirstFlag());
     EXPECT_EQ(UserData::getGameCount(), 0);
     // Reading never writes.
-    EXPECT_TRUE(m_temp.store().getAllEntries().empty());
+    EXPECT_TRUE(m_engine.store().store().getAllEntries().empty());
 }
 
 TEST_F(UserDataTest, EverySetterWritesItsExactKeyAndType) {
@@ -44,7 +44,7 @@ TEST_F(UserDataTest, EverySetterWritesItsExactKeyAndType) {
     UserData::setFirstNetWork(false);
     UserData::setCanShowPingJia(true);
     UserData::setGameCount(2);
-    m_temp.reopen();
+    m_engine.store().reopen();
 
     using T = UserDefault::Type;
     const std::vector<UserDefault::Entry> expected = {
@@ -62,7 +62,7 @@ TEST_F(UserDataTest, EverySetterWritesItsExactKeyAndType) {
         {"user_data_tool_tip", T::Integer, "0"},
         {"user_data_video_type", T::Integer, "2"},
     };
-    EXPECT_EQ(m_temp.store().getAllEntries(), expected);
+    EXPECT_EQ(m_engine.store().store().getAllEntries(), expected);
     EXPECT_EQ(UserData::getStarNum(7), 5);
     EXPECT_EQ(UserData::getStarNum(70), 0);
     EXPECT_TRUE(UserData::getLevelFinished(7));
@@ -73,9 +73,9 @@ TEST_F(UserDataTest, EverySetterWritesItsExactKeyAndType) {
 TEST_F(UserDataTest, StartCountGoesOneTwoThreeThenStays) {
     for (int expected : {1, 2, 3, 3, 3}) {
         UserData::recordLaunch();
-        m_temp.reopen();
+        m_engine.store().reopen();
         EXPECT_EQ(UserData::getGameCount(), expected);
-        EXPECT_TRUE(m_temp.store().getBoolForKey("user_data_game_CANPINGJIA"));
+        EXPECT_TRUE(m_engine.store().store().getBoolForKey("user_data_game_CANPINGJIA"));
     }
     // A count written by someone else at the top of the range still lands on the cap.
     UserData::setGameCount(2147483647);

@@ -9,7 +9,7 @@
 #include "platform/AdClock.hpp"
 #include "platform/AdHost.hpp"
 #include "services/Services.hpp"
-#include "support/ScopedTempDir.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -60,8 +60,6 @@ constexpr std::int64_t kLaunch = 1'700'000'000;
 class AdvertisementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        stage::io::UserDefault::setStoreDirectory(m_store.path().string());
-        stage::io::UserDefault::purge();
         m_clock.m_seconds = kLaunch;
         stage::setClock(&m_clock);
         stage::setLogSink([this](std::string_view, std::string_view line) { m_trace.emplace_back(line); });
@@ -74,14 +72,12 @@ protected:
         AdHost::install(nullptr);
         stage::setLogSink({});
         stage::setClock(nullptr);
-        stage::io::UserDefault::purge();
-        stage::io::UserDefault::setStoreDirectory({});
     }
 
+    spotdiff::testing::FreshEngine m_engine;
     std::vector<std::string> m_trace;
     RecordingAdHost m_host{m_trace};
     VirtualClock m_clock;
-    testing::ScopedTempDir m_store;
     std::optional<Services> m_services;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/io/FileUtils.hpp"
 #include "engine/io/UserDefault.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -62,12 +63,8 @@ protected:
         for (const std::string& file : files) {
             std::ofstream(m_dir / "assets/music" / file) << "x";
         }
-        m_savedRoot = FileUtils::getInstance().getAssetRoot();
-        m_savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setAssetRoot((m_dir / "assets").string());
         FileUtils::getInstance().setSearchPaths({"music"});
-        UserDefault::purge();
-        UserDefault::setStoreDirectory((m_dir / "store").string());
         auto recording = std::make_unique<RecordingAudio>();
         m_rec = recording.get();
         AudioEngine::setInstance(std::move(recording));
@@ -75,11 +72,6 @@ protected:
 
     void TearDown() override {
         m_sound.reset();
-        AudioEngine::setInstance(nullptr);
-        UserDefault::purge();
-        UserDefault::setStoreDirectory("");
-        FileUtils::getInstance().setAssetRoot(m_savedRoot);
-        FileUtils::getInstance().setSearchPaths(m_savedPaths);
         fs::remove_all(m_dir);
     }
 
@@ -98,9 +90,8 @@ protected:
         }
     }
 
+    spotdiff::testing::FreshEngine m_engine;
     fs::path m_dir;
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
     RecordingAudio* m_rec = nullptr;
     std::optional<SoundManager> m_sound;
 };

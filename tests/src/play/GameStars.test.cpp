@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.hpp"
 #include "engine/render/SpriteFrameCache.hpp"
 #include "engine/scene/Sprite.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ using spotdiff::play::GameStars;
 
 class GameStarsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         stage::backend::sdl::SdlImageDecoder::install();
         stage::io::FileUtils::getInstance().setAssetRoot(SPOTDIFF_ASSET_ROOT);
         stage::io::FileUtils::getInstance().setSearchPaths({"ui"});
@@ -34,6 +35,8 @@ protected:
         }
         return out;
     }
+
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(GameStarsTest, LitStarsComeFirstThirtyEightApart) {

@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Node.hpp"
 #include "platform/AssetHost.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,13 @@ using Location = LevelSprite::Location;
 
 class LevelSpriteTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
         stage::backend::sdl::SdlImageDecoder::install();
         stage::io::FileUtils::getInstance().setAssetRoot(SPOTDIFF_ASSET_ROOT);
         stage::io::FileUtils::getInstance().setSearchPaths({"pic"});
     }
+
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST(LevelSpriteName, BuildsTheFileNameOfEachPictureOfAPair) {
@@ -110,7 +113,10 @@ public:
 
 class LevelSpriteLateTest : public LevelSpriteTest {
 protected:
-    void SetUp() override { spotdiff::platform::AssetHost::install(&host); }
+    void SetUp() override {
+        LevelSpriteTest::SetUp();
+        spotdiff::platform::AssetHost::install(&host);
+    }
     void TearDown() override { spotdiff::platform::AssetHost::install(nullptr); }
     LateHost host;
 };

@@ -147,7 +147,7 @@ TEST_F(LevelSelectTest, APressOpensTheDetailUnlessItSwipes) {
         EXPECT_EQ(detailOpen(), c.opens) << c.moves << " moves";
         EXPECT_EQ(m_log.count("page"), c.opens ? 0 : 1) << c.moves << " moves";
         EXPECT_EQ(GameData::getInstance()->getLevel(), c.opens ? 3 : 9) << c.moves << " moves";
-        stage::scene::Director::destroyInstance();
+        relaunchEngine();
     }
 }
 
@@ -220,7 +220,7 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
         EXPECT_EQ(GameManager::getInstance()->isStarted(), c.started) << c.button;
         EXPECT_EQ(m_host.interstitials, c.interstitials) << c.button;
         EXPECT_EQ(UserData::getStarNum(4), c.starsAfter) << c.button;
-        stage::scene::Director::destroyInstance();
+        relaunchEngine();
     }
 }
 
@@ -322,7 +322,7 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
         EXPECT_EQ(currentPage(), std::max(0, static_cast<int>(c.pages.size()) - 1));
         EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows);
         EXPECT_FALSE(levelNode("btn_right")->isVisible());
-        stage::scene::Director::destroyInstance();
+        relaunchEngine();
     }
 }
 

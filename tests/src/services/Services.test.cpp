@@ -1,9 +1,8 @@
 #include "services/Services.hpp"
 
 #include "data/UserData.hpp"
-#include "engine/scene/Director.hpp"
 #include "platform/Advertisement.hpp"
-#include "support/TempStore.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +22,7 @@ using spotdiff::platform::SoundManager;
 
 class ServicesTest : public ::testing::Test {
 protected:
-    void TearDown() override { stage::scene::Director::destroyInstance(); }
-    spotdiff::testing::TempStore m_store;
+    spotdiff::testing::FreshEngine m_engine;
 };
 
 TEST_F(ServicesTest, EachAccessorReturnsTheMemberOfTheLiveServices) {

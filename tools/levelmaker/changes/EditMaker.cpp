@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace levelmaker::changes {
 namespace {
@@ -24,6 +25,10 @@ constexpr double kStrayColour = 18.0;
 constexpr double kMaxStray = 0.015;
 // ... or no more than this multiple of the share a ring further out holds.
 constexpr double kStrayOverGround = 1.1;
+// Thin parts hanging from a hole are taken with it up to this share of its pixels, grown by a soft edge.
+constexpr double kMaxAttached = 0.25;
+constexpr int kAttachedGrowth = 2;
+constexpr int kAttachedReach = 12;
 // Ground whose mean step (Sobel, grey levels per pixel) reaches this is textured: a hole there is
 // filled with a copy of nearby ground, since inpainting would smooth it into a smear.
 constexpr double kTexturedGround = 3.0;
@@ -56,6 +61,9 @@ constexpr double kShrink = 0.7;
 constexpr double kSpotColour = 16.0;
 constexpr double kSpotBusy = 1.4;
 constexpr int kSpotTries = 16;
+// Room a copy keeps from other segments, px.
+constexpr int kLandingRim = 4;
+constexpr int kCopyRim = 3;
 
 cv::Mat ellipse(int radius) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
@@ -114,6 +122,64 @@ cv::Rect around(const cv::Rect& box, int pad, const cv::Mat& picture) {
     return grown & cv::Rect(0, 0, picture.cols, picture.rows);
 }
 
+// The hole with the thin parts that hang from it (a stick, an antenna, a string: pixels off the ground's
+// `mean` colour joined to the hole and ending inside the area), so that taking an object away leaves none of
+// it behind. The hole as it is when those parts reach the area's edge or outweigh kMaxAttached of it: they
+// belong to something else then.
+cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Scalar& mean) {
+    cv::Mat off = cv::Mat::zeros(hole.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y) {
+        for (int x = 0; x < lab.cols; ++x) {
+            const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+            const double d =
+                std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
+                          (p[2] - mean[2]) * (p[2] - mean[2]));
+            off.at<std::uint8_t>(y, x) = d > kStrayColour && hole.at<std::uint8_t>(y, x) == 0 ? 255 : 0;
+        }
+    }
+    cv::Mat labels;
+    cv::Mat stats;
+    cv::Mat centroids;
+    const int count = cv::connectedComponentsWithStats(off, labels, stats, centroids, 8, CV_32S);
+    cv::Mat touching;
+    cv::dilate(hole, touching, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}));
+    std::vector<bool> attached(static_cast<std::size_t>(count), false);
+    for (int y = 0; y < labels.rows; ++y) {
+        for (int x = 0; x < labels.cols; ++x) {
+            if (touching.at<std::uint8_t>(y, x) != 0) {
+                attached[static_cast<std::size_t>(labels.at<int>(y, x))] = true;
+            }
+        }
+    }
+    int weight = 0;
+    for (int l = 1; l < count; ++l) {
+        if (!attached[static_cast<std::size_t>(l)]) {
+            continue;
+        }
+        const int left = stats.at<int>(l, cv::CC_STAT_LEFT);
+        const int top = stats.at<int>(l, cv::CC_STAT_TOP);
+        if (left == 0 || top == 0 || left + stats.at<int>(l, cv::CC_STAT_WIDTH) == hole.cols ||
+            top + stats.at<int>(l, cv::CC_STAT_HEIGHT) == hole.rows) {
+            return hole;
+        }
+        weight += stats.at<int>(l, cv::CC_STAT_AREA);
+    }
+    if (weight == 0 || weight > kMaxAttached * cv::countNonZero(hole)) {
+        return hole;
+    }
+    cv::Mat parts = cv::Mat::zeros(hole.size(), CV_8U);
+    for (int y = 0; y < labels.rows; ++y) {
+        for (int x = 0; x < labels.cols; ++x) {
+            const int l = labels.at<int>(y, x);
+            if (l > 0 && attached[static_cast<std::size_t>(l)]) {
+                parts.at<std::uint8_t>(y, x) = 255;
+            }
+        }
+    }
+    cv::dilate(parts, parts, ellipse(kAttachedGrowth));
+    return hole | parts;
+}
+
 // The hole to fill for taking the segment away, or nothing when no growth of it is ringed by plain
 // ground alone.
 std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area) {
@@ -140,7 +206,7 @@ std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, co
         };
         const double share = strayShare(ring);
         if (share <= kMaxStray || share <= strayShare(band) * kStrayOverGround) {
-            return hole;
+            return withAttachedParts(lab, hole, mean);
         }
     }
     return std::nullopt;
@@ -183,7 +249,8 @@ std::optional<cv::Mat> clonedGround(const cv::Mat& picture, const cv::Rect& area
 
 std::optional<Edit> removed(EditKind kind, const cv::Mat& picture, const Region& region, const cv::Mat& taken,
                             assetgen::Rng& rng) {
-    const cv::Rect area = around(region.box, EditMaker::kPad, picture);
+    // Room beyond the usual margin for the thin parts that hang from the object.
+    const cv::Rect area = around(region.box, EditMaker::kPad + kAttachedReach, picture);
     const cv::Mat original = picture(area);
     const std::optional<cv::Mat> found = holeFor(original, region, area);
     if (!found) {
@@ -316,6 +383,8 @@ std::optional<Edit> duplicated(const cv::Mat& picture, const Region& region, con
     cv::dilate(mask, outer, ellipse(6));
     const cv::Mat ring = outer & ~mask;
     const Surroundings home{cv::mean(lab(area), ring), cv::mean(gradient(area), ring)[0]};
+    cv::Mat landing;
+    cv::dilate(mask, landing, ellipse(kLandingRim));
 
     const cv::Rect frame(Segmenter::kBorder - 4, Segmenter::kBorder - 4,
                          picture.cols - 2 * (Segmenter::kBorder - 4),
@@ -326,7 +395,8 @@ std::optional<Edit> duplicated(const cv::Mat& picture, const Region& region, con
         const int side = rng.chance(0.5) ? 1 : -1;
         const cv::Point shift(side * (region.box.width + rng.range(14, 80)), rng.range(-20, 20));
         const cv::Rect spot = area + shift;
-        if ((spot & frame) != spot || cv::countNonZero(taken(spot)) > 0) {
+        // The copy, with its blended rim, lies on no other segment; the rest of its area may.
+        if ((spot & frame) != spot || cv::countNonZero(taken(spot) & landing) > 0) {
             continue;
         }
         const Surroundings there = surroundings(lab, gradient, spot, mask);
@@ -343,14 +413,19 @@ std::optional<Edit> duplicated(const cv::Mat& picture, const Region& region, con
     if (!best) {
         return std::nullopt;
     }
-    // The destination with room around it, for the blending's border condition.
-    const cv::Rect dest = around(*best, 4, picture);
-    cv::Mat out = picture(dest).clone();
-    const cv::Rect maskBox = cv::boundingRect(mask);
-    const cv::Point centre(best->x - dest.x + maskBox.x + maskBox.width / 2,
-                           best->y - dest.y + maskBox.y + maskBox.height / 2);
-    cv::Mat blended;
-    cv::seamlessClone(picture(area), out, mask, centre, blended, cv::NORMAL_CLONE);
+    // The copy is laid over the spot with a soft edge, its colours moved by the difference between the
+    // grounds around the two places, so that the rim it brings along matches the ground it lands on.
+    const cv::Rect dest = *best;
+    cv::Mat bgrRing;
+    cv::dilate(mask, bgrRing, ellipse(6));
+    bgrRing &= ~mask;
+    const cv::Scalar shiftBy = cv::mean(picture(dest), bgrRing) - cv::mean(picture(area), bgrRing);
+    cv::Mat copy;
+    picture(area).convertTo(copy, CV_32FC3);
+    copy += shiftBy;
+    copy.convertTo(copy, CV_8UC3);
+    // It brings kCopyRim px of its own ground, so that its edge lies on ground against ground.
+    const cv::Mat blended = blend(picture(dest), copy, maskIn(region, area, kCopyRim));
     return finish(EditKind::Duplicate, dest, picture(dest), blended, {});
 }
 
@@ -416,7 +491,9 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
         return kinds;
     }
     std::vector<EditKind> kinds{EditKind::Remove};
-    const bool sharp = region.sharpness >= kSharpOutline;
+    // A lit or shaded patch of a surface has no shape of its own: moved, copied or resized it leaves a
+    // blur of light where no light falls.
+    const bool sharp = region.sharpness >= kSharpOutline && !region.shade;
     if (sharp) {
         kinds.insert(kinds.end(), {EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink});
     }

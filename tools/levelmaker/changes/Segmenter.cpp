@@ -39,6 +39,7 @@ constexpr int kRing = 5;
 // Ring pixels of the segment's own hue: coloured at least this much (HSV saturation) and this near in hue.
 constexpr double kColoured = 0.15;
 constexpr double kSameHue = 30.0;
+constexpr int kSoftEdge = 2;
 // Lighter than its ring by this much (CIELAB L*) and no more saturated than kPaleLight, a segment is
 // light (a glint, sky through leaves), not an object. Lighter or darker by as much and of the ring's own
 // hue on kLitSameHue of it, it is a lit or shaded patch of what is around it, or one of many alike.
@@ -292,7 +293,11 @@ std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat r
     r.ringLightness = meanRing[0];
     r.chromaApart = std::hypot(meanIn[1] - meanRing[1], meanIn[2] - meanRing[2]);
     r.hueApart = hueApart(m.hsv, regionMask, box);
-    r.sameHueAround = sameHueShare(m.hsv(around), inner, ring);
+    // Measured past the segment's soft edge, whose blend of the segment and the ground has its hue.
+    cv::Mat edge;
+    cv::dilate(inner, edge,
+               cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kSoftEdge + 1, 2 * kSoftEdge + 1}));
+    r.sameHueAround = sameHueShare(m.hsv(around), inner, grown & ~edge);
     const double lighter = r.lightness - r.ringLightness;
     r.light = (lighter >= kLightStep && r.saturation <= kPaleLight) ||
               (lighter >= kGlintStep && r.lightness >= kGlintLightness);

@@ -46,9 +46,9 @@ assetgen::Image cut(const assetgen::Image& image, int left, int top, int right, 
     return out;
 }
 
-// A copy cropped unevenly by a few per cent lines up with its original however fine the photo's detail
-// (sampling between grid points must not read as a mismatch), while another photo of the same kind
-// stays refused.
+// A copy cropped unevenly by a few per cent lines up with its original, to a fraction of a pixel, however
+// fine the photo's detail (sampling between grid points must not read as a mismatch), while another
+// photo of the same kind stays refused.
 TEST(AlignmentTest, FinelyDetailedPhotosLineUpWithTheirCropsButNotWithOtherPhotos) {
     const assetgen::Image original = gravel(1600, 1100, 7);
     struct Case {
@@ -59,9 +59,12 @@ TEST(AlignmentTest, FinelyDetailedPhotosLineUpWithTheirCropsButNotWithOtherPhoto
                      << "crop " << c.left << " " << c.top << " " << c.right << " " << c.bottom);
         const auto aligned = Alignment::estimate(original, cut(original, c.left, c.top, c.right, c.bottom));
         ASSERT_TRUE(aligned.has_value());
-        EXPECT_NEAR(aligned->transform.scale, 1.0, 0.002);
-        EXPECT_NEAR(aligned->transform.shiftX, -c.left, 1.0);
-        EXPECT_NEAR(aligned->transform.shiftY, -c.top, 1.0);
+        // At the picture's corners, (0, 0) and (1600, 1100), the transform is off by less than 0.2 px.
+        const auto& t = aligned->transform;
+        EXPECT_NEAR(t.shiftX, -c.left, 0.2);
+        EXPECT_NEAR(t.shiftY, -c.top, 0.2);
+        EXPECT_NEAR(t.scale * 1600 + t.shiftX, 1600 - c.left, 0.2);
+        EXPECT_NEAR(t.scale * 1100 + t.shiftY, 1100 - c.top, 0.2);
     }
     EXPECT_FALSE(Alignment::estimate(original, cut(gravel(1600, 1100, 8), 40, 22, 24, 27)).has_value());
 }

@@ -152,6 +152,34 @@ TEST_F(PhotoLevelsTest, OneRunMakesLevelsOfRealPhotosWithOrdinaryEdits) {
     EXPECT_TRUE(levelOf.count("wood"));
 }
 
+// A photo dense with fine detail (a stream bed under trees, from Debian's lomiri-wallpapers-16.04),
+// its changed copy cropped by a phone editor: it lines up, and its edits are all the maker sees; neither
+// the detail nor the crop's edge shows as a faint change.
+TEST_F(PhotoLevelsTest, ACroppedCopyOfAFinelyDetailedPhotoShowsOnlyItsEdits) {
+    const std::string stream = "/usr/share/backgrounds/life_by_Aitzol_Berasategi.jpg";
+    ASSERT_TRUE(fs::exists(stream)) << stream << " is missing: run scripts/install-deps";
+    using K = levelmaker::PhotoEditKind;
+    PhotoPair pair{
+        "stream", stream, 0,    0,
+        1,        2000,   1332, {{K::Darken, 0.45, 0.55, 0.06, 0.08}, {K::Recolour, 0.62, 0.4, 0.06, 0.09}},
+        {}};
+    pair.saving.changedQuality = 90;
+    pair.saving.crop = 0.025;
+    PhotoPairs::write(pair, (m_dir / "pairs").string());
+    const auto report = LevelMaker::make((m_dir / "pairs").string(), (m_dir / "pack").string(), "Stream");
+    EXPECT_EQ(report.levels, 1) << ::testing::PrintToString(report.refusals);
+    // One line for each edit (whatever became of it), and the crop's note; no other change.
+    int edits = 0;
+    for (const std::string& l : report.changes) {
+        if (l.rfind("stream: change ", 0) == 0) {
+            ++edits;
+        } else {
+            EXPECT_NE(l.find("lies outside the changed picture's crop"), std::string::npos) << l;
+        }
+    }
+    EXPECT_EQ(edits, 2) << ::testing::PrintToString(report.changes);
+}
+
 // Pairs no alignment explains are refused by name; lone pictures with a slip in their name get a
 // suggestion; files that are not pictures are named.
 TEST_F(PhotoLevelsTest, MismatchedAndMisnamedPairsAreNamed) {

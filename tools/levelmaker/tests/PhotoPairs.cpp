@@ -312,7 +312,8 @@ bool PhotoPairs::available() {
 }
 
 assetgen::Image PhotoPairs::original(const PhotoPair& pair) {
-    const assetgen::Image photo = PictureFile::load(kPhotos + pair.source);
+    const assetgen::Image photo =
+        PictureFile::load(pair.source.front() == '/' ? pair.source : kPhotos + pair.source);
     const int w = static_cast<int>(pair.cropW * photo.width);
     const int h = w * pair.height / pair.width;
     const assetgen::Image part =

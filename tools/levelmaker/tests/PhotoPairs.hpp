@@ -44,7 +44,7 @@ struct PhotoSaving {
 
 struct PhotoPair {
     std::string name;
-    std::string source;         // a photo below /usr/share/backgrounds
+    std::string source;         // a photo of mate-backgrounds by its name, or any photo by its full path
     double cropX, cropY, cropW; // the part of the source used, fractions (height from the shape)
     int width, height;          // the original's size
     std::vector<PhotoEdit> edits;

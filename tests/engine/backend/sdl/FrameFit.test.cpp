@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/FrameFit.hpp"
 
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,7 @@ TEST(FrameFit, CentresTheFrameUniformlyInTheOutput) {
 }
 
 TEST(FrameFit, MapsWindowPixelsToDesignPointsThroughTheDirector) {
+    const spotdiff::testing::FreshEngine engine;
     // The game's design size is 750 x 1334 widened to the frame's aspect ratio; the window may be any
     // size. A window pixel goes to the frame, then the director maps the frame to the design area.
     struct Case {
@@ -74,7 +76,6 @@ TEST(FrameFit, MapsWindowPixelsToDesignPointsThroughTheDirector) {
         EXPECT_NEAR(d.y, c.design.y, 0.01f)
             << c.frame.width << "x" << c.frame.height << " in " << c.output.width;
     }
-    Director::destroyInstance();
 }
 
 TEST(FrameFit, AResizedWindowGivesAFrameOfItsShape) {

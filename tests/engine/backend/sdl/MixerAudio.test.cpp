@@ -1,6 +1,7 @@
 #include "engine/backend/sdl/MixerAudio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/io/FileUtils.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -80,8 +81,6 @@ protected:
         writeSilentMp3(m_root / "music/b.mp3", 20);
         writeWav(m_root / "music/tone.wav", 4410);
         std::ofstream(m_root / "music/bad.mp3") << "this is not audio";
-        m_savedRoot = FileUtils::getInstance().getAssetRoot();
-        m_savedPaths = FileUtils::getInstance().getSearchPaths();
         FileUtils::getInstance().setAssetRoot(m_root.string());
         FileUtils::getInstance().setSearchPaths({"music"});
         stage::setLogSink([this](std::string_view, std::string_view line) { m_log.emplace_back(line); });
@@ -90,8 +89,6 @@ protected:
 
     void TearDown() override {
         stage::setLogSink({});
-        FileUtils::getInstance().setAssetRoot(m_savedRoot);
-        FileUtils::getInstance().setSearchPaths(m_savedPaths);
         fs::remove_all(m_root);
     }
 
@@ -111,8 +108,7 @@ protected:
     }
 
     fs::path m_root;
-    std::string m_savedRoot;
-    std::vector<std::string> m_savedPaths;
+    spotdiff::testing::FreshEngine m_engine;
     std::vector<std::string> m_log;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/backend/sdl/SdlWindow.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 // window is about half the frame's size and every mapping between the two is exercised.
 class OffscreenWindow : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         auto& director = stage::scene::Director::getInstance();
@@ -26,10 +28,7 @@ protected:
         window->pumpEvents();
     }
 
-    void TearDown() override {
-        window.reset();
-        stage::scene::Director::destroyInstance();
-    }
+    void TearDown() override { window.reset(); }
 
     Uint32 windowId() const { return SDL_GetWindowID(window->handle()); }
 

@@ -7,6 +7,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,7 @@ Quad sprite(const Texture* t, float x, float y, float scale = 1.f, float degrees
 // (PNGs with and without transparency), drawn the ways screens draw them.
 class QuadBatcherPixels : public ::testing::Test {
 protected:
+    spotdiff::testing::FreshEngine m_engine;
     void SetUp() override {
         stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
         files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
@@ -64,12 +66,7 @@ protected:
             ASSERT_TRUE(m_textures.back()) << name;
         }
     }
-    void TearDown() override {
-        m_textures.clear();
-        stage::render::SpriteFrameCache::getInstance().removeSpriteFrames();
-        TextureCache::getInstance().removeAllTextures();
-        Director::destroyInstance();
-    }
+    void TearDown() override { m_textures.clear(); }
 
     // The quads drawn as the frames of a still screen (three, so that scaled copies are made and
     // used); `planned` off draws each quad in order on a cleared output.

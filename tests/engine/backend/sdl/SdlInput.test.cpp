@@ -3,6 +3,7 @@
 #include "OffscreenWindow.hpp"
 #include "engine/events/EventListenerKeyboard.hpp"
 #include "engine/events/EventListenerTouchOneByOne.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,7 @@ TEST_F(SdlInputTest, LosingTheWindowCancelsATouch) {
 }
 
 TEST(SdlInput, MapsThroughBarsAndHighDensityDrawables) {
+    const spotdiff::testing::FreshEngine engine;
     // No window needed: the geometry is given. A 750 x 1334 frame in a window twice as wide as it
     // fits has bars at the sides; presses there start no touch.
     Director& director = Director::getInstance();
@@ -173,7 +175,6 @@ TEST(SdlInput, MapsThroughBarsAndHighDensityDrawables) {
         EXPECT_NEAR(rec.points[0].x, c.design.x, 0.01f);
         EXPECT_NEAR(rec.points[0].y, c.design.y, 0.01f);
     }
-    Director::destroyInstance();
 }
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -186,6 +187,7 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
 }
 
 TEST(SdlInput, FingersAreTouchesOfTheirOwnAndTheirMadeUpMouseIsDropped) {
+    const spotdiff::testing::FreshEngine engine;
     Director& director = Director::getInstance();
     director.setFrameSize({750, 1334});
     director.setDesignResolutionSize(750, 1334, stage::scene::ResolutionPolicy::ShowAll);
@@ -220,7 +222,6 @@ TEST(SdlInput, FingersAreTouchesOfTheirOwnAndTheirMadeUpMouseIsDropped) {
     rec.lines.clear();
     input.handleEvent(lost);
     EXPECT_EQ(rec.lines, (std::vector<std::string>{"cancelled 0", "cancelled 1", "cancelled 2"}));
-    Director::destroyInstance();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/render/Texture.hpp"
 #include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
 
 #include <SDL_image.h>
 
@@ -76,7 +77,7 @@ RefPtr<Texture> quadrants() {
 
 class SoftwareRendererTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::destroyInstance(); }
+    spotdiff::testing::FreshEngine m_engine;
 
     // Draws one frame on a renderer the size of `frame`, with the director set to `frame` and `design`.
     std::unique_ptr<SoftwareRenderer>

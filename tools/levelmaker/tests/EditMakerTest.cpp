@@ -1,0 +1,82 @@
+#include "EditMaker.hpp"
+#include "EditJudge.hpp"
+#include "LevelMaker.hpp"
+#include "Segmenter.hpp"
+
+#include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
+
+using levelmaker::LevelMaker;
+using levelmaker::changes::EditJudge;
+using levelmaker::changes::EditKind;
+using levelmaker::changes::EditMaker;
+using levelmaker::changes::Region;
+using levelmaker::changes::Segmenter;
+
+// A copy of a dark red disc on grainy sand lands beside it as the same dark red disc, on no other
+// segment, judged well made, and changes nothing where the original lies.
+TEST(EditMakerTest, ADuplicateIsTheObjectAgainBesideIt) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(120, 170, 200));
+    cv::Mat grain(picture.size(), CV_8UC3);
+    cv::randu(grain, cv::Scalar::all(0), cv::Scalar::all(6));
+    picture += grain;
+    const cv::Scalar red(30, 30, 150);
+    const cv::Point centre(295, 275);
+    cv::circle(picture, centre, 13, red, cv::FILLED, cv::LINE_AA);
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    const Region* disc = nullptr;
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (disc == nullptr || r.area > disc->area)) {
+            disc = &r;
+        }
+    }
+    ASSERT_NE(disc, nullptr);
+    cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    disc->mask.copyTo(taken(disc->box), disc->mask);
+    assetgen::Rng rng(4);
+    const auto edit = EditMaker::make(EditKind::Duplicate, picture, *disc, taken, rng);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_TRUE(EditJudge::judge(picture, *edit).ok()) << EditJudge::judge(picture, *edit).fault;
+    EXPECT_EQ((edit->changed & disc->box).area(), 0);
+    cv::Mat edited = picture.clone();
+    edit->applyTo(edited);
+    // The copy's middle has the disc's colour.
+    const cv::Point copied = edit->centre();
+    const cv::Scalar middle = cv::mean(edited(cv::Rect(copied.x - 4, copied.y - 4, 9, 9)));
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(middle[c], red[c] + 2.5, 10.0) << "channel " << c;
+    }
+    cv::Mat diff;
+    cv::absdiff(picture(disc->box), edited(disc->box), diff);
+    EXPECT_EQ(cv::countNonZero(diff.reshape(1)), 0);
+}
+
+// Taking a figure away takes the thin antenna it carries with it: nothing of it is left on the ground.
+TEST(EditMakerTest, RemovingAnObjectLeavesNoneOfItsThinParts) {
+    const cv::Scalar ground(90, 190, 220);
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, ground);
+    const cv::Point body(300, 300);
+    cv::ellipse(picture, body, {9, 14}, 0, 0, 360, cv::Scalar(200, 120, 230), cv::FILLED, cv::LINE_AA);
+    cv::line(picture, body + cv::Point(4, -13), body + cv::Point(9, -30), cv::Scalar(120, 80, 60), 1,
+             cv::LINE_AA);
+    cv::circle(picture, body + cv::Point(9, -31), 2, cv::Scalar(200, 120, 60), cv::FILLED, cv::LINE_AA);
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    const Region* figure = nullptr;
+    for (const Region& r : regions) {
+        if (r.box.contains(body) && (figure == nullptr || r.area > figure->area)) {
+            figure = &r;
+        }
+    }
+    ASSERT_NE(figure, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(2);
+    const auto edit = EditMaker::make(EditKind::Remove, picture, *figure, taken, rng);
+    ASSERT_TRUE(edit.has_value());
+    cv::Mat edited = picture.clone();
+    edit->applyTo(edited);
+    cv::Mat diff;
+    cv::absdiff(edited(cv::Rect(body.x - 25, body.y - 45, 50, 70)), ground, diff);
+    cv::Mat sum;
+    cv::transform(diff, sum, cv::Matx13f(1, 1, 1));
+    EXPECT_EQ(cv::countNonZero(sum > 30), 0);
+}
