@@ -237,17 +237,14 @@ public:
         }
     }
 
-    // Moves the running game to a frame of `pixels` (a new software surface of that size, the
-    // director's frame changed as a rotated or resized screen changes it).
+    // Moves the running game to a frame of `pixels` (the software canvas resized, the director's
+    // frame changed as a rotated or resized screen changes it).
     void setFrame(Size pixels) {
         std::string error;
-        auto software = stage::backend::sdl::SoftwareRenderer::create(pixels, error);
-        if (!software) {
+        if (!m_software->resize(pixels, error)) {
             std::fprintf(stderr, "software renderer: %s\n", error.c_str());
             std::exit(2);
         }
-        Director::getInstance().setRenderer(software.get());
-        m_software = std::move(software);
         Director::getInstance().changeFrameSize(pixels);
     }
     // Whether every frame is drawn even when it shows what the last one showed (for timing frames).

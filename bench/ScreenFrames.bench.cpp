@@ -4,10 +4,12 @@
 // cycle of frames starts with the taps that set the effects off (level: a find, so a star burst and a
 // flying star; relay: a new run's 3-2-1-GO count-down, a find and a wrong touch, so a star burst, a
 // growing star and two floating time images). The taps run outside the timing, and every frame is
-// drawn even where it shows what the last one showed. The floor (PlainSdlScreen) draws the same
+// sent to the renderer even where it shows what the last one showed (the software renderer then
+// draws only the parts that changed, which may be none). The floor (PlainSdlScreen) draws the same
 // cycle, recorded from the same game with a null renderer, each visible pixel once, from pictures
 // scaled once to the size they are shown at. Game cycles and floor cycles alternate in the same
-// process; the ratio is the median over cycles.
+// process; the ratio is the median over cycles. The detail line gives each size's 99th percentile and
+// worst game frame (cycle 0 starts right after the frame size changed).
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -26,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +124,10 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     gamebench::PlainSdlScreen replay(recording);
     Totals t;
     double worst = 0;
+    // Where the worst frame was: its cycle (0 is the first after the frame size changed) and frame.
+    int worstCycle = 0;
+    int worstFrame = 0;
+    std::vector<double> frameTimes;
     for (auto _ : state) {
         trigger();
         const auto e0 = Clock::now();
@@ -128,7 +135,12 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
             const auto f0 = Clock::now();
             g_game->frame();
             const double took = std::chrono::duration<double>(Clock::now() - f0).count();
-            worst = std::max(worst, took);
+            frameTimes.push_back(took);
+            if (took > worst) {
+                worst = took;
+                worstCycle = static_cast<int>(t.ratios.size());
+                worstFrame = i;
+            }
             if (std::getenv("SPOTDIFF_BENCH_SLOW") && took > 0.008) {
                 std::fprintf(stderr, "%s: frame %d of a cycle took %.1f ms\n", name, i, took * 1e3);
             }
@@ -153,20 +165,24 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
         t.ratios.push_back(engine / bare);
     }
     std::sort(t.ratios.begin(), t.ratios.end());
+    std::sort(frameTimes.begin(), frameTimes.end());
+    const double p99 = frameTimes.empty() ? 0 : frameTimes[frameTimes.size() * 99 / 100];
     const double median = t.ratios.empty() ? 0 : t.ratios[t.ratios.size() / 2];
     state.counters["game_us_per_frame"] = t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["bare_us_per_frame"] = t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0;
     state.counters["ratio"] = median;
     state.counters["draws"] = replay.meanDraws();
     state.counters["worst_ms"] = worst * 1e3;
+    state.counters["p99_ms"] = p99 * 1e3;
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
     g_ratios[name] = median;
-    g_details[name] = stage::format(
-        "%.0f us a frame (worst %.1f ms) against %.0f us for the plain SDL program; %.0f floor draws, %zu "
-        "draw calls",
-        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, worst * 1e3,
-        t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0, replay.meanDraws(),
-        g_game->software().batcher().getDrawCallCount());
+    g_details[name] =
+        stage::format("%.0f us a frame (p99 %.2f ms, worst %.1f ms: frame %d of cycle %d) against %.0f us "
+                      "for the plain SDL "
+                      "program; %.0f floor draws, %zu draw calls",
+                      t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, p99 * 1e3, worst * 1e3,
+                      worstFrame, worstCycle, t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0,
+                      replay.meanDraws(), g_game->software().batcher().getDrawCallCount());
 }
 
 std::string sized(const char* name, stage::Size frame) {

@@ -13,14 +13,19 @@
 #include <vector>
 
 // Arbitrary bytes as the payload of a JPEG's APP1 block, where cameras keep their EXIF data (it starts
-// "Exif\0\0", then a TIFF header and its first directory). The orientation read is 1-8; turning a
-// picture by it moves every pixel exactly once, the sides swapped for 5-8; and a sound JPEG carrying
-// the block reads as its own pixels turned by that orientation, whatever else the block holds.
+// "Exif\0\0", then a TIFF header and its first directory), and the same bytes as a bare TIFF block.
+// The orientation read is 1-8 either way; turning a picture by it moves every pixel exactly once, the
+// sides swapped for 5-8; and a sound JPEG carrying the block reads as its own pixels turned by that
+// orientation, whatever else the block holds.
 inline int fuzzExif(const std::uint8_t* data, std::size_t size) {
     using levelmaker::ExifOrientation;
     using spotdiff::fuzzing::require;
     const int orientation = ExifOrientation::read(data, size);
     require(orientation >= 1 && orientation <= 8, "an orientation read is 1-8");
+    // The same bytes as a bare TIFF block, as PNG and WebP chunks hold it.
+    const int bare = ExifOrientation::readTiff(data, size);
+    require(bare >= 1 && bare <= 8, "an orientation read from a bare block is 1-8");
+    require(orientation == 1 || bare == orientation, "a block with its APP1 header reads alike bare");
 
     assetgen::Image numbered{3, 2, std::vector<std::uint32_t>(6)};
     std::iota(numbered.pixels.begin(), numbered.pixels.end(), 0u);

@@ -258,14 +258,12 @@ int DesktopHost::runScript() {
     };
     hooks.frameSize = [this](stage::Size pixels) {
         std::string error;
-        auto software = stage::backend::sdl::SoftwareRenderer::create(pixels, error);
-        if (!software) {
+        // Screenshots show the new frame; the director draws with no renderer between them. The
+        // renderer keeps its textures, as a window's does when it is resized.
+        if (!m_software->resize(pixels, error)) {
             m_json->text("error", error);
             return false;
         }
-        // Screenshots show the new frame; the director draws with no renderer between them.
-        software->batcher().setPlannedFrames(!m_options.plainFrames);
-        m_software = std::move(software);
         Director::getInstance().changeFrameSize(pixels);
         return true;
     };

@@ -25,14 +25,24 @@ struct Tiff {
     }
 };
 
+constexpr char kExifHeader[] = "Exif\0"; // with the terminator: "Exif\0\0"
+
+bool startsWithHeader(const std::uint8_t* data, std::size_t size) {
+    return size >= 6 && std::memcmp(data, kExifHeader, 6) == 0;
+}
+
 } // namespace
 
 int ExifOrientation::read(const std::uint8_t* data, std::size_t size) {
-    static constexpr char kHeader[] = "Exif\0";
-    if (size < 6 || std::memcmp(data, kHeader, 6) != 0) {
-        return 1;
+    return startsWithHeader(data, size) ? readTiff(data, size) : 1;
+}
+
+int ExifOrientation::readTiff(const std::uint8_t* data, std::size_t size) {
+    if (startsWithHeader(data, size)) {
+        data += 6;
+        size -= 6;
     }
-    Tiff tiff{data + 6, size - 6, false};
+    Tiff tiff{data, size, false};
     if (!tiff.has(0, 8)) {
         return 1;
     }

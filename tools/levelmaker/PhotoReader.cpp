@@ -4,8 +4,10 @@
 #include "JpegErrors.hpp"
 #include "PictureHeader.hpp"
 
+#include <cairo.h>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <jpeglib.h>
@@ -14,6 +16,7 @@
 #include <stdexcept>
 #include <vector>
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 namespace levelmaker {
 namespace {
@@ -45,6 +48,51 @@ void tooLarge(const std::string& path, int w, int h) {
                                  " pixels; the level maker reads pictures of up to " +
                                  std::to_string(PictureHeader::kMaxPixels / 1'000'000) + " million pixels");
     }
+}
+
+// The orientation an EXIF chunk of a WebP file gives; 1 without one.
+int webpOrientation(const std::vector<std::uint8_t>& bytes) {
+    const WebPData data{bytes.data(), bytes.size()};
+    std::unique_ptr<WebPDemuxer, decltype(&WebPDemuxDelete)> demux(WebPDemux(&data), &WebPDemuxDelete);
+    if (!demux) {
+        return 1;
+    }
+    WebPChunkIterator chunk{};
+    int orientation = 1;
+    if (WebPDemuxGetChunk(demux.get(), "EXIF", 1, &chunk)) {
+        orientation = ExifOrientation::readTiff(chunk.chunk.bytes, chunk.chunk.size);
+    }
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return orientation;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The orientation an eXIf chunk of a PNG file gives; 1 without one. Chunks are walked by their
+// lengths, every one checked against what the file holds.
+int pngOrientation(const std::vector<std::uint8_t>& bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0) {
+        return 1;
+    }
+    std::size_t at = sizeof kSignature;
+    while (bytes.size() - at >= 12) {
+        const std::size_t length = bigEndian32(&bytes[at]);
+        const std::uint8_t* type = &bytes[at + 4];
+        if (length > bytes.size() - at - 12) {
+            return 1;
+        }
+        if (std::memcmp(type, "eXIf", 4) == 0) {
+            return ExifOrientation::readTiff(&bytes[at + 8], length);
+        }
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            return 1;
+        }
+        at += 12 + length;
+    }
+    return 1;
 }
 
 } // namespace
@@ -131,7 +179,29 @@ assetgen::Image PhotoReader::webp(const std::string& path) {
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         image.pixels[i] = overWhite(rgba.get() + i * 4);
     }
-    return image;
+    return ExifOrientation::apply(image, webpOrientation(bytes));
+}
+
+assetgen::Image PhotoReader::png(const std::string& path) {
+    using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+    SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
+        throw std::runtime_error(path + ": not a readable PNG (" +
+                                 cairo_status_to_string(cairo_surface_status(png.get())) + ")");
+    }
+    assetgen::Image image;
+    image.width = cairo_image_surface_get_width(png.get());
+    image.height = cairo_image_surface_get_height(png.get());
+    image.pixels.assign(static_cast<std::size_t>(image.width) * image.height, 0xFFFFFFFFu);
+    SurfacePtr target(
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image.pixels.data()),
+                                            CAIRO_FORMAT_ARGB32, image.width, image.height, image.width * 4),
+        &cairo_surface_destroy);
+    std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(target.get()), &cairo_destroy);
+    cairo_set_source_surface(cr.get(), png.get(), 0, 0);
+    cairo_paint(cr.get());
+    cairo_surface_flush(target.get());
+    return ExifOrientation::apply(image, pngOrientation(readAll(path)));
 }
 
 assetgen::Image PhotoReader::heic(const std::string& path) {

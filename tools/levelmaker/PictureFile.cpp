@@ -35,24 +35,6 @@ SurfacePtr wrap(assetgen::Image& image) {
         &cairo_surface_destroy);
 }
 
-assetgen::Image loadPng(const std::string& path) {
-    SurfacePtr png(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
-    if (cairo_surface_status(png.get()) != CAIRO_STATUS_SUCCESS) {
-        throw std::runtime_error(path + ": not a readable PNG (" +
-                                 cairo_status_to_string(cairo_surface_status(png.get())) + ")");
-    }
-    assetgen::Image out;
-    out.width = cairo_image_surface_get_width(png.get());
-    out.height = cairo_image_surface_get_height(png.get());
-    out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0xFFFFFFFFu);
-    SurfacePtr target = wrap(out);
-    ContextPtr cr(cairo_create(target.get()), &cairo_destroy);
-    cairo_set_source_surface(cr.get(), png.get(), 0, 0);
-    cairo_paint(cr.get());
-    cairo_surface_flush(target.get());
-    return out;
-}
-
 } // namespace
 
 bool PictureFile::isPicture(const std::string& name) {
@@ -66,7 +48,7 @@ assetgen::Image PictureFile::load(const std::string& path) {
     }
     const std::string ext = lowerExtension(path);
     if (ext == "png") {
-        return loadPng(path);
+        return PhotoReader::png(path);
     }
     if (ext == "jpg" || ext == "jpeg") {
         return PhotoReader::jpeg(path);

@@ -26,6 +26,18 @@ template <typename T> std::optional<T> number(const std::string& text) {
     return value;
 }
 
+// The pairs folder's own name however it was written ("pairs/", "." and ".." included); "Levels" for
+// the file system's root.
+std::string folderName(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(path, ec).lexically_normal();
+    if (!folder.has_filename()) {
+        folder = folder.parent_path();
+    }
+    const std::string name = folder.filename().string();
+    return name.empty() ? "Levels" : name;
+}
+
 const char* const kUsage =
     "usage: levelmaker [--title TEXT] [--colour-blind-safe] [--no-review]\n"
     "                  [--make-changes [--differences N] [--difficulty easy|medium|hard] [--seed S]]\n"
@@ -123,11 +135,7 @@ int main(int argc, char** argv) {
         options.makeChanges = changeOptions;
     }
     if (options.title.empty()) {
-        options.title = std::filesystem::path(paths[0]).lexically_normal().filename().string();
-        if (options.title.empty() || options.title == ".") {
-            options.title =
-                std::filesystem::path(paths[0]).lexically_normal().parent_path().filename().string();
-        }
+        options.title = folderName(paths[0]);
     }
     const auto report = levelmaker::LevelMaker::make(paths[0], paths[1], options);
     for (const auto& line : report.notices) {

@@ -6,7 +6,9 @@
 #include "engine/scene/Director.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace stage::backend::sdl {
 namespace {
@@ -29,10 +31,12 @@ float onPixel(float v) {
 } // namespace
 
 QuadBatcher::QuadBatcher(SDL_Renderer* renderer)
-    : m_renderer(renderer), m_uploader(renderer), m_copies(renderer) {
+    : m_renderer(renderer), m_uploader(renderer), m_copies(renderer, m_workers) {
     SDL_RendererInfo info{};
     m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     m_planned = m_software;
+    // There a streaming texture is a plain surface, whose texels the scaled copies read in place.
+    m_uploader.setLockable(m_software);
 }
 
 Size QuadBatcher::outputSize() const {
@@ -141,9 +145,12 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     SDL_Texture* texture = nullptr;
     // Texture coordinates of the source's left, right, top and bottom edges.
     float left = 0.f, right = 0.f, top = 0.f, bottom = 0.f;
+    // A planned frame decodes the textures it shows first on several threads at once (drawPlanned),
+    // and only then uploads them.
+    const bool later = m_planned && quad.texture && quad.texture->isDecodePending();
     if (quad.texture) {
-        texture = m_uploader.textureFor(*quad.texture);
-        if (!texture) {
+        texture = later ? nullptr : m_uploader.textureFor(*quad.texture);
+        if (!texture && !later) {
             return;
         }
         const auto tw = static_cast<float>(quad.texture->width());
@@ -154,16 +161,14 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         top = quad.source.minY() / th;
         bottom = quad.source.maxY() / th;
     }
-    // An opaque texture at full opacity covers what is below: a copy gives the same pixels as a blend.
-    const SDL_BlendMode blend =
-        m_opaqueCopies && quad.texture && quad.texture->isOpaque() && quad.color.a == 255
-            ? SDL_BLENDMODE_NONE
-            : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode blend = later ? SDL_BLENDMODE_BLEND : blendOf(quad);
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
     const SDL_FPoint uv[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
     if (m_planned) {
         Planned& p = m_plan.emplace_back();
         p.quad = quad;
+        // Textures never change; holding one is the only thing done to it that is not const.
+        p.hold = const_cast<render::Texture*>(quad.texture);
         p.texture = texture;
         p.blend = blend;
         p.clip = clip;
@@ -186,7 +191,36 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     }
 }
 
+SDL_BlendMode QuadBatcher::blendOf(const render::Quad& quad) const {
+    // An opaque texture at full opacity covers what is below: a copy gives the same pixels as a blend.
+    return m_opaqueCopies && quad.texture && quad.texture->isOpaque() && quad.color.a == 255
+               ? SDL_BLENDMODE_NONE
+               : SDL_BLENDMODE_BLEND;
+}
+
+void QuadBatcher::uploadLate() {
+    std::vector<const render::Texture*>& pending = m_pending;
+    pending.clear();
+    for (const Planned& p : m_plan) {
+        if (!p.texture && p.quad.texture && p.quad.texture->isDecodePending() &&
+            std::find(pending.begin(), pending.end(), p.quad.texture) == pending.end()) {
+            pending.push_back(p.quad.texture);
+        }
+    }
+    m_workers.run(pending.size(), [&pending](std::size_t i) { pending[i]->hasPixels(); });
+    for (Planned& p : m_plan) {
+        if (!p.texture && p.quad.texture) {
+            p.texture = m_uploader.textureFor(*p.quad.texture);
+            p.blend = blendOf(p.quad);
+            p.failed = !p.texture;
+        }
+    }
+}
+
 void QuadBatcher::plan(Planned& p) {
+    p.direct = false;
+    p.copyTexture = nullptr;
+    p.source = p.dest = p.hole = {0, 0, 0, 0};
     const SDL_Vertex* v = p.vertices;
     // Upright and unmirrored, as SDL's software renderer recognises a rectangle: then the geometry
     // path is one SDL_RenderCopy, whose rectangles are worked out here the same way.
@@ -302,11 +336,20 @@ bool touchesAny(const SDL_Rect& r, const std::vector<SDL_Rect>& rects) {
 
 void QuadBatcher::drawPlanned() {
     m_output = outputSize();
+    uploadLate();
     std::vector<FrameDamage::Item>& items = m_damage.items();
     items.clear();
     for (Planned& p : m_plan) {
         plan(p);
-        p.footprint = footprintOf(p.dest, p.direct, p.vertices, p.clip);
+    }
+    // The copies first wanted in this frame are made at once, so it is drawn with them already.
+    if (m_copies.makeWanted()) {
+        for (Planned& p : m_plan) {
+            plan(p);
+        }
+    }
+    for (Planned& p : m_plan) {
+        p.footprint = p.failed ? SDL_Rect{0, 0, 0, 0} : footprintOf(p.dest, p.direct, p.vertices, p.clip);
         if (m_incremental) {
             FrameDamage::Item& item = items.emplace_back();
             item.serial = p.quad.texture ? p.quad.texture->serial() : 0;

@@ -4,7 +4,9 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 #include "engine/backend/sdl/TextureUploader.hpp"
 #include "engine/base/Math.hpp"
+#include "engine/base/Ref.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
 
 #include <SDL.h>
 
@@ -66,8 +68,9 @@ public:
     }
     // The next frame is drawn whole, whatever the last one was.
     void forgetLastFrame() { m_damage.forget(); }
-    // Scaled copies held (software renderer).
+    // Parts noted for scaled copies, and the copies made and held (software renderer).
     std::size_t getScaledCopyCount() const { return m_copies.size(); }
+    std::size_t getScaledCopyTextureCount() const { return m_copies.textureCount(); }
 
     // Where a design point lands in output pixels (origin top-left) in the current frame.
     Vec2 designToOutput(Vec2 designPoint) const;
@@ -84,6 +87,8 @@ private:
     // A quad of a planned frame, in output pixels.
     struct Planned {
         render::Quad quad;
+        // Keeps the quad's texture until the frame is drawn, should its last owner let go first.
+        RefPtr<render::Texture> hold;
         SDL_Vertex vertices[4];
         SDL_Texture* texture = nullptr;
         SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -97,7 +102,12 @@ private:
         SDL_Rect hole{0, 0, 0, 0};
         // The pixels the quad can touch, inside its clip; w == 0 when none.
         SDL_Rect footprint{0, 0, 0, 0};
+        // Its texture could not be uploaded: nothing is drawn.
+        bool failed = false;
     };
+    SDL_BlendMode blendOf(const render::Quad& quad) const;
+    // Decodes the textures first shown in this frame, on several threads, and uploads them.
+    void uploadLate();
     void plan(Planned& p);
     void drawPlanned();
     void drawSteps(const std::vector<SDL_Rect>* damage);
@@ -107,6 +117,8 @@ private:
     void applyClip();
 
     SDL_Renderer* m_renderer;
+    // Before the copies, which use them.
+    FrameWorkers m_workers;
     TextureUploader m_uploader;
     Size m_designSize;
     // The design area in output pixels.
@@ -132,6 +144,7 @@ private:
     std::vector<Step> m_steps;
     std::vector<SDL_Rect> m_covered;
     std::vector<SDL_Rect> m_pieces;
+    std::vector<const render::Texture*> m_pending;
     bool m_incremental = false;
     FrameDamage m_damage;
     std::vector<SDL_Rect> m_damageRects;

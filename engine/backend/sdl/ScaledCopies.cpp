@@ -1,16 +1,25 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 
+#include "engine/backend/sdl/SdlHandles.hpp"
+
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 namespace stage::backend::sdl {
 namespace {
 
-// The largest rectangle of alpha 0 grown from the middle of RGBA texels `px` (w x h); none when the
-// middle is not clear or the clear part is under a quarter of the whole (a gap between letters is
-// not worth cutting around).
-SDL_Rect clearMiddle(const std::vector<std::uint8_t>& px, int w, int h) {
-    auto clear = [&](int x, int y) { return px[(static_cast<std::size_t>(y) * w + x) * 4 + 3] == 0; };
+// Pixels of copies below which they are made on the calling thread alone.
+constexpr long long kParallelArea = 512 * 512;
+
+// The largest rectangle of alpha 0 grown from the middle of 32-bit texels whose alpha is their
+// fourth byte (RGBA or BGRA), `w` x `h` at `pitch` bytes a row; none when the middle is not clear or
+// the clear part is under a quarter of the whole (a gap between letters is not worth cutting around).
+SDL_Rect clearMiddle(const std::uint8_t* px, int pitch, int w, int h) {
+    auto clear = [&](int x, int y) {
+        return px[static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * 4 + 3] == 0;
+    };
     int x0 = w / 2, x1 = x0 + 1, y0 = h / 2, y1 = y0 + 1;
     if (w < 16 || h < 16 || !clear(x0, y0)) {
         return {0, 0, 0, 0};
@@ -56,7 +65,46 @@ SDL_Rect clearMiddle(const std::vector<std::uint8_t>& px, int w, int h) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>& key) {
+    return {std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key)};
+}
+
 } // namespace
+
+// One copy made off the renderer: the locked source texture stretched into the locked copy (or,
+// for a part shown at its own size, only looked at for its hole).
+struct ScaledCopies::Job {
+    Entry* entry = nullptr;
+    SDL_Rect source{0, 0, 0, 0};
+    SurfacePtr from;
+    // Null for a part shown at its own size.
+    SurfacePtr to;
+    SDL_Texture* copy = nullptr;
+    bool ok = false;
+
+    void run() {
+        if (to) {
+            ok = SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) == 0;
+        } else {
+            ok = true;
+        }
+        if (ok && entry->findHole) {
+            const SDL_Surface* s = to ? to.get() : from.get();
+            const int x = to ? 0 : source.x;
+            const int y = to ? 0 : source.y;
+            const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
+                             static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
+            entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
+        }
+    }
+};
+
+ScaledCopies::ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers)
+    : m_renderer(renderer), m_workers(workers) {
+    // SDL finds the CPU's features once, lazily: here, before any worker stretches.
+    SDL_HasSSE2();
+    SDL_HasNEON();
+}
 
 ScaledCopies::~ScaledCopies() {
     for (auto& [key, entry] : m_copies) {
@@ -66,27 +114,43 @@ ScaledCopies::~ScaledCopies() {
     }
 }
 
+bool ScaledCopies::resizedLately(const Key& key) const {
+    const auto& [serial, x, y, w, h, cw, ch] = key;
+    for (auto it = m_copies.lower_bound(Key{serial, x, y, w, h, INT_MIN, INT_MIN});
+         it != m_copies.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == x &&
+         std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h;
+         ++it) {
+        if (it->first != key && it->second.lastFrame + 1 >= m_frame) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const ScaledCopies::Copy* ScaledCopies::copyOf(std::uint64_t serial, SDL_Texture* texture,
                                                const SDL_Rect& source, int w, int h, bool findHole) {
     const Key key{serial, source.x, source.y, source.w, source.h, w, h};
     auto [it, added] = m_copies.try_emplace(key);
     Entry& entry = it->second;
     const bool again = !added && entry.lastFrame + 1 >= m_frame;
+    if (added || entry.lastFrame != m_frame) {
+        entry.uses = std::min(entry.uses + 1, 2);
+    }
     entry.lastFrame = m_frame;
-    if (!entry.made && again) {
-        entry.made = make(entry, texture, source, w, h, findHole);
-        if (entry.made && source.w == w && source.h == h && entry.copy.texture) {
-            SDL_DestroyTexture(entry.copy.texture);
-            entry.copy.texture = nullptr;
-        }
-        // A copy that cannot be made is not tried again while the part is in use.
-        entry.made = true;
+    if (!entry.made && !entry.wanted && (again || !resizedLately(key))) {
+        entry.wanted = true;
+        entry.source = texture;
+        entry.findHole = findHole;
+        m_wanted.push_back(it);
     }
     return entry.made ? &entry.copy : nullptr;
 }
 
-bool ScaledCopies::make(Entry& entry, SDL_Texture* texture, const SDL_Rect& source, int w, int h,
-                        bool findHole) {
+bool ScaledCopies::makeByRenderer(Entry& entry, const Key& key) {
+    const SDL_Rect source = sourceOf(key);
+    const int w = std::get<5>(key);
+    const int h = std::get<6>(key);
+    SDL_Texture* texture = entry.source;
     // The copy keeps the source's layout: blending it takes the same blitter as blending SDL's own
     // scaled intermediate, which has the source's layout too.
     Uint32 format = 0;
@@ -109,10 +173,10 @@ bool ScaledCopies::make(Entry& entry, SDL_Texture* texture, const SDL_Rect& sour
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         ok = SDL_RenderCopy(m_renderer, texture, &source, nullptr) == 0;
-        if (ok && findHole) {
+        if (ok && entry.findHole) {
             std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
             if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0) {
-                entry.copy.hole = clearMiddle(px, w, h);
+                entry.copy.hole = clearMiddle(px.data(), w * 4, w, h);
             }
         }
         SDL_RenderFlush(m_renderer);
@@ -125,16 +189,128 @@ bool ScaledCopies::make(Entry& entry, SDL_Texture* texture, const SDL_Rect& sour
         SDL_DestroyTexture(copy);
         return false;
     }
+    if (source.w == w && source.h == h) {
+        // Only the hole was wanted.
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+    }
     entry.copy.texture = copy;
     return true;
+}
+
+bool ScaledCopies::makeWanted() {
+    if (m_wanted.empty()) {
+        return false;
+    }
+    std::vector<Job> jobs;
+    jobs.reserve(m_wanted.size());
+    for (auto it : m_wanted) {
+        Entry& entry = it->second;
+        entry.wanted = false;
+        // A copy that cannot be made is not tried again while the part is in use.
+        entry.made = true;
+        ++m_made;
+        const SDL_Rect source = sourceOf(it->first);
+        const int w = std::get<5>(it->first);
+        const int h = std::get<6>(it->first);
+        const bool sameSize = source.w == w && source.h == h;
+        if (sameSize && !entry.findHole) {
+            continue;
+        }
+        Uint32 format = 0;
+        int access = 0, tw = 0, th = 0;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_QueryTexture(entry.source, &format, &access, &tw, &th) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING ||
+            SDL_LockTexture(entry.source, nullptr, &pixels, &pitch) != 0) {
+            makeByRenderer(entry, it->first);
+            continue;
+        }
+        Job job;
+        job.entry = &entry;
+        job.source = source;
+        job.from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format));
+        if (!sameSize) {
+            job.copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* out = nullptr;
+            int outPitch = 0;
+            if (job.copy && SDL_LockTexture(job.copy, nullptr, &out, &outPitch) == 0) {
+                job.to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
+            }
+            if (!job.to) {
+                if (job.copy) {
+                    SDL_DestroyTexture(job.copy);
+                }
+                SDL_UnlockTexture(entry.source);
+                continue;
+            }
+        }
+        if (!job.from) {
+            SDL_UnlockTexture(entry.source);
+            if (job.copy) {
+                SDL_DestroyTexture(job.copy);
+            }
+            continue;
+        }
+        jobs.push_back(std::move(job));
+    }
+    m_wanted.clear();
+
+    // Largest first, so the threads finish together.
+    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+        auto area = [](const Job& j) {
+            return j.to ? static_cast<long long>(j.to->w) * j.to->h
+                        : static_cast<long long>(j.source.w) * j.source.h;
+        };
+        return area(a) > area(b);
+    });
+    long long area = 0;
+    for (const Job& job : jobs) {
+        area += job.to ? static_cast<long long>(job.to->w) * job.to->h : 0;
+    }
+    // Small parts are quicker made here than handed to threads that must first wake.
+    if (area < kParallelArea) {
+        for (Job& job : jobs) {
+            job.run();
+        }
+    } else {
+        m_workers.run(jobs.size(), [&jobs](std::size_t i) { jobs[i].run(); });
+    }
+
+    for (Job& job : jobs) {
+        job.from.reset();
+        job.to.reset();
+        SDL_UnlockTexture(job.entry->source);
+        if (job.copy) {
+            SDL_UnlockTexture(job.copy);
+            if (job.ok) {
+                SDL_SetTextureScaleMode(job.copy, SDL_ScaleModeLinear);
+                job.entry->copy.texture = job.copy;
+            } else {
+                SDL_DestroyTexture(job.copy);
+            }
+        }
+    }
+    return true;
+}
+
+std::size_t ScaledCopies::textureCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        m_copies.begin(), m_copies.end(), [](const auto& kv) { return kv.second.copy.texture != nullptr; }));
 }
 
 void ScaledCopies::endFrame() {
     ++m_frame;
     for (auto it = m_copies.begin(); it != m_copies.end();) {
-        if (m_frame - it->second.lastFrame > kKeepFrames) {
-            if (it->second.copy.texture) {
-                SDL_DestroyTexture(it->second.copy.texture);
+        const Entry& e = it->second;
+        // Not drawn in the frame just ended, and either idle too long or made for one frame only
+        // (a part that changed size again right after).
+        const bool idle = m_frame - e.lastFrame > kKeepFrames;
+        const bool once = e.copy.texture && e.uses < 2 && e.lastFrame + 1 < m_frame;
+        if (idle || once) {
+            if (e.copy.texture) {
+                SDL_DestroyTexture(e.copy.texture);
             }
             it = m_copies.erase(it);
         } else {

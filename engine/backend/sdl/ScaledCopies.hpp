@@ -1,23 +1,30 @@
 #pragma once
 
+#include "engine/backend/sdl/FrameWorkers.hpp"
+
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 namespace stage::backend::sdl {
 
 // Copies of texture parts already scaled to the size they are shown at, so that drawing them is a
-// 1:1 blit instead of a stretch every frame. A copy is made by SDL itself (the part drawn unblended
-// into a render target of the shown size), so its texels are exactly those SDL's own scaled draw
-// computes on its way to blending: drawing the copy gives the same pixels.
+// 1:1 blit instead of a stretch every frame. A copy holds exactly the texels SDL's own scaled draw
+// computes on its way to blending (SDL's linear stretch of the part, which SDL's software renderer
+// itself runs for a scaled copy), so drawing the copy gives the same pixels.
 //
-// A copy is made the second frame in a row that a part is asked for at one size (a part that grows
-// or shrinks every frame is not worth copying), and dropped after kKeepFrames frames unused, so a
-// frame size change (new sizes) leaves the old copies to go. Each copy also knows the transparent
-// middle of its part, if it has one (a frame's inside), which never needs drawing.
+// Copies are asked for while a frame is planned (copyOf) and made together before it is drawn
+// (makeWanted): on worker threads when the source texture can be locked (a streaming texture of the
+// software renderer), else by SDL drawing the part into a render target. A part is copied the first
+// frame it is shown at a size, unless it was shown at another size just before (it grows or
+// shrinks: then it is copied once it keeps one size for two frames). A copy used in one frame only
+// is dropped after it; others after kKeepFrames frames unused, so a frame size change (new sizes)
+// leaves the old copies to go. Each copy also knows the transparent middle of its part, if it has
+// one (a frame's inside), which never needs drawing.
 //
 // Keyed by the engine texture's serial, so a copy never outlives the picture it was made from in
 // meaning. Must not outlive its renderer.
@@ -29,35 +36,52 @@ public:
         SDL_Rect hole{0, 0, 0, 0};
     };
 
-    explicit ScaledCopies(SDL_Renderer* renderer) : m_renderer(renderer) {}
+    // `workers` help make the copies; both must outlive this.
+    ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers);
     ScaledCopies(const ScaledCopies&) = delete;
     ScaledCopies& operator=(const ScaledCopies&) = delete;
     ~ScaledCopies();
 
     // The copy of `source` (texels) of `texture` (the SDL copy of the engine texture `serial`) at
-    // `w` x `h`; null when it is not made (yet). `findHole` asks for the transparent middle to be
-    // found, for parts that may have one. A part shown at its own size needs no copy: for it
-    // (`w` x `h` the source's size) only the hole is kept, and the copy's texture is null.
+    // `w` x `h`; null when it is not made (yet): then it may be wanted, and made by makeWanted.
+    // `findHole` asks for the transparent middle to be found, for parts that may have one. A part
+    // shown at its own size needs no copy: for it (`w` x `h` the source's size) only the hole is
+    // kept, and the copy's texture is null.
     const Copy* copyOf(std::uint64_t serial, SDL_Texture* texture, const SDL_Rect& source, int w, int h,
                        bool findHole);
-    // Ends a frame: copies unused for longer than kKeepFrames go.
+    // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
+    bool makeWanted();
+    // Ends a frame: copies unused for longer than their window go.
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
     std::size_t size() const { return m_copies.size(); }
+    // Copies held with texels of their own.
+    std::size_t textureCount() const;
+    // Copies made so far.
+    std::size_t getMadeCount() const { return m_made; }
 
 private:
     using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
     struct Entry {
         Copy copy;
         std::size_t lastFrame = 0;
-        // Asked for once: made when asked for again in the next frame.
+        // Frames it was used in (counted up to 2).
+        int uses = 0;
         bool made = false;
+        bool wanted = false;
+        SDL_Texture* source = nullptr;
+        bool findHole = false;
     };
-    bool make(Entry& entry, SDL_Texture* texture, const SDL_Rect& source, int w, int h, bool findHole);
+    struct Job;
+    bool resizedLately(const Key& key) const;
+    bool makeByRenderer(Entry& entry, const Key& key);
 
     SDL_Renderer* m_renderer;
+    FrameWorkers& m_workers;
     std::map<Key, Entry> m_copies;
+    std::vector<std::map<Key, Entry>::iterator> m_wanted;
     std::size_t m_frame = 0;
+    std::size_t m_made = 0;
 };
 
 } // namespace stage::backend::sdl

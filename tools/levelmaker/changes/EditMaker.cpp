@@ -41,6 +41,9 @@ constexpr double kMinRecolourLightness = 32.0;
 // A long narrow segment this far in hue from its surroundings is a stripe or a letter of its own colour;
 // nearer, it is a lit or shaded streak of the surface it lies on.
 constexpr double kThinRecolourHueApart = 60.0;
+// ... and its own hue may go on around hardly any of its ring: a stalk or a streak running on past the
+// segment (into the grass it grows from) shows there that it is cut from something longer.
+constexpr double kThinRecolourSameHue = 0.04;
 // A segment that differs from its surroundings by lightness alone (a lit streak in wood grain, a glint
 // on water) is light on a surface, not an object of its own colour: CIELAB a*b* distance needed.
 constexpr double kRecolourChromaApart = 10.0;
@@ -319,7 +322,8 @@ std::optional<Edit> recoloured(const cv::Mat& picture, const Region& region, ass
     // So does a patch of the ground's own hue (a blade in a meadow, a leaf in a tree).
     // A long narrow segment in pale or muted colour is a part of something (a streak in wood grain, the
     // tip of an antenna): turned alone it leaves a two-tone object.
-    if ((region.thin && region.hueApart < kThinRecolourHueApart) ||
+    if ((region.thin &&
+         (region.hueApart < kThinRecolourHueApart || region.sameHueAround > kThinRecolourSameHue)) ||
         region.lightness < kMinRecolourLightness || region.chromaApart < kRecolourChromaApart ||
         region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
         region.hueApart < kRecolourHueApart || region.sameHueAround > kRecolourSameHue || region.light ||
@@ -484,7 +488,8 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds{EditKind::DeletePart};
-        if (region.saturation >= kMinSaturation && region.hueApart >= kThinRecolourHueApart) {
+        if (region.saturation >= kMinSaturation && region.hueApart >= kThinRecolourHueApart &&
+            region.sameHueAround <= kThinRecolourSameHue) {
             kinds.push_back(EditKind::Recolour);
         }
         rng.shuffle(kinds);

@@ -164,7 +164,7 @@ TEST_F(QuadBatcherPixels, PlannedFramesGiveThePixelsOfDrawingEveryQuadInOrderAtE
     ASSERT_TRUE(frameRect);
     // A frame with a transparent inside, over a picture.
     auto boxFrame = [&](float x, float y) {
-        Quad q = sprite(atlas, x, y);
+        Quad q = sprite(frameRect->getTexture(), x, y);
         q.source = frameRect->getRect();
         q.size = q.source.size;
         return q;
@@ -292,6 +292,28 @@ TEST_F(QuadBatcherPixels, FramesDrawnOverTheLastOneHaveThePixelsOfFramesDrawnWho
             EXPECT_TRUE(samePixels(*kept, *whole));
         }
     }
+}
+
+TEST_F(QuadBatcherPixels, AScaledPictureIsCopiedAtItsFirstFrameAndAGrowingOneIsNotCopiedEveryFrame) {
+    const Texture* top = m_textures[0].get();
+    std::string error;
+    auto renderer = SoftwareRenderer::create(kFrame, error);
+    ASSERT_TRUE(renderer) << error;
+    auto frame = [&](float scale) {
+        renderer->beginFrame(kFrame);
+        renderer->drawQuad(sprite(top, 80, 700, scale));
+        renderer->endFrame();
+    };
+    frame(0.8f);
+    EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 1u) << "the first frame shows the copy";
+    for (int i = 1; i <= 30; ++i) {
+        frame(0.8f + 0.01f * i);
+    }
+    // The copies of sizes shown once are gone; a few sizes noted (without texels) may remain.
+    EXPECT_LE(renderer->batcher().getScaledCopyTextureCount(), 1u);
+    frame(1.1f);
+    frame(1.1f);
+    EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 1u) << "copied once it keeps a size";
 }
 
 TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {

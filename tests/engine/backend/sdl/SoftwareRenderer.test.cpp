@@ -345,6 +345,37 @@ TEST_F(SoftwareRendererTest, UploadsATextureOncePerRendererAndSurvivesEitherDyin
     EXPECT_TRUE(near(second->pixelAt(10, 10), kBlue));
 }
 
+TEST_F(SoftwareRendererTest, AResizedCanvasKeepsItsTexturesAndDrawsAsANewRendererOfThatSize) {
+    const RefPtr<Texture> tex = quadrants();
+    const auto draw = [&](Renderer& r) {
+        r.drawQuad(textured(tex.get(), {0, 0, 8, 8}, {10, 20, 60, 120}));
+        r.drawQuad(solid({0, 0, 30, 10}, kGreen));
+    };
+    auto resized = render({100, 200}, {100, 200}, draw);
+    ASSERT_TRUE(resized);
+    std::string error;
+    EXPECT_FALSE(resized->resize({0, 100}, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(resized->width(), 100) << "a size with no pixels leaves the canvas as it was";
+    EXPECT_TRUE(near(resized->pixelAt(5, 195), kGreen));
+
+    ASSERT_TRUE(resized->resize({150, 300}, error)) << error;
+    EXPECT_EQ(resized->width(), 150);
+    EXPECT_EQ(resized->height(), 300);
+    Director::getInstance().setFrameSize({150, 300});
+    resized->beginFrame({100, 200});
+    draw(*resized);
+    resized->endFrame();
+    EXPECT_EQ(resized->batcher().getUploadCount(), 1u) << "the texture was not uploaded again";
+    const auto fresh = render({150, 300}, {100, 200}, draw);
+    ASSERT_TRUE(fresh);
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 150; ++x) {
+            ASSERT_EQ(resized->pixelAt(x, y), fresh->pixelAt(x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(SoftwareRendererTest, WritesWhatItDrewAsPng) {
     const auto renderer = render({30, 40}, {30, 40}, [](Renderer& r) {
         r.drawQuad(solid({0, 0, 30, 20}, kGreen));
