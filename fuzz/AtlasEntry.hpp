@@ -49,7 +49,8 @@ private:
 } // namespace spotdiff::fuzzing
 
 // Loads arbitrary bytes as an atlas property list, read from memory and through the sprite-frame
-// cache. The reader keeps only frames with a name and a positive rectangle at non-negative texels;
+// cache. The reader keeps only frames with a name and a positive rectangle at non-negative texels (a
+// frame in pieces: its size at the origin, each piece a positive rectangle inside it);
 // an atlas on the cached sheet loads, the last frame of each name that fits the sheet is the one the
 // cache holds, and removing the file's frames leaves none of them behind.
 inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
@@ -63,18 +64,38 @@ inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
 
     const std::string_view text = asText(data, size);
     const std::optional<render::AtlasDocument> doc = render::AtlasReader::parse(text, AtlasWorld::kPlist);
-    std::map<std::string, std::optional<stage::Rect>> expected;
+    // What each name's cached frame must be: the rectangle and the pieces of the last frame of that
+    // name that fits the sheet.
+    struct Expected {
+        stage::Rect rect;
+        std::vector<render::FramePiece> pieces;
+    };
+    std::map<std::string, std::optional<Expected>> expected;
     if (doc) {
         require(!doc->textureName.empty(), "a parsed atlas names its texture");
+        const float side = static_cast<float>(AtlasWorld::kSheetSide);
+        const auto onSheet = [side](const stage::Rect& r) { return r.maxX() <= side && r.maxY() <= side; };
         for (const render::AtlasDocument::Frame& frame : doc->frames) {
             require(!frame.name.empty(), "parsed frames have names");
             require(frame.rect.size.width > 0.f && frame.rect.size.height > 0.f,
                     "parsed frames are not empty");
             require(frame.rect.minX() >= 0.f && frame.rect.minY() >= 0.f, "parsed frames start on the sheet");
-            const float side = static_cast<float>(AtlasWorld::kSheetSide);
+            bool fits = onSheet(frame.rect);
+            for (const render::FramePiece& piece : frame.pieces) {
+                require(piece.rect.size.width > 0.f && piece.rect.size.height > 0.f &&
+                            piece.rect.minX() >= 0.f && piece.rect.minY() >= 0.f,
+                        "parsed pieces are rectangles on the sheet");
+                require(piece.offset.x >= 0.f && piece.offset.y >= 0.f &&
+                            piece.offset.x + piece.rect.size.width <= frame.rect.size.width &&
+                            piece.offset.y + piece.rect.size.height <= frame.rect.size.height,
+                        "parsed pieces lie inside their frame");
+                fits = fits && onSheet(piece.rect);
+            }
+            require(frame.pieces.empty() || frame.rect.origin == stage::Vec2{},
+                    "a frame in pieces has its size at the origin");
             auto& slot = expected[frame.name];
-            if (frame.rect.maxX() <= side && frame.rect.maxY() <= side) {
-                slot = frame.rect;
+            if (fits) {
+                slot = Expected{frame.rect, frame.pieces};
             }
         }
     }
@@ -88,21 +109,24 @@ inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
     }
     if (doc->textureName == AtlasWorld::kSheet) {
         require(loaded, "an atlas on an existing sheet loads");
-        for (const auto& [name, rect] : expected) {
+        for (const auto& [name, want] : expected) {
             const stage::RefPtr<render::SpriteFrame> frame = cache.getSpriteFrameByName(name);
-            require(static_cast<bool>(frame) == rect.has_value(),
+            require(static_cast<bool>(frame) == want.has_value(),
                     "a frame is cached when one of its name fits");
             if (frame) {
-                require(frame->getRect() == *rect, "the last fitting frame of a name wins");
-                require(frame->getTexture() == world.sheet(), "frames show the atlas's sheet");
+                require(frame->getRect() == want->rect && frame->getPieces() == want->pieces,
+                        "the last fitting frame of a name wins");
+                const render::Texture* shown = frame->getTexture();
+                require((want->pieces.empty() ? shown : shown->fromPieces()) == world.sheet(),
+                        "frames show the atlas's sheet");
             }
         }
         require(cache.addSpriteFramesWithFile(AtlasWorld::kPlist), "loading a file again is a no-op");
     }
     cache.removeSpriteFramesFromFile(AtlasWorld::kPlist);
     require(!cache.isSpriteFramesWithFileLoaded(AtlasWorld::kPlist), "a removed file is forgotten");
-    for (const auto& [name, rect] : expected) {
-        require(!cache.getSpriteFrameByName(name), "removing a file removes its frames");
+    for (const auto& entry : expected) {
+        require(!cache.getSpriteFrameByName(entry.first), "removing a file removes its frames");
     }
     return 0;
 }

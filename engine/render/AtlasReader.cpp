@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -58,32 +59,107 @@ std::optional<int> integerValue(pugi::xml_node dict, std::string_view key) {
     return static_cast<int>(value);
 }
 
+// The integers `keys` of `dict`, in order; the first key missing or not an integer when one is.
+template <std::size_t N>
+std::optional<std::string_view> integers(pugi::xml_node dict, const char* const (&keys)[N], int (&out)[N]) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const std::optional<int> n = integerValue(dict, keys[i]);
+        if (!n) {
+            return keys[i];
+        }
+        out[i] = *n;
+    }
+    return std::nullopt;
+}
+
+// The pieces of a frame `width` x `height` in parts: an <array> of dictionaries, each a rectangle
+// of the sheet (x, y, width, height) and where it goes in the frame (left, top). Null, with the
+// reason in `why`, when the array is empty or a piece is bad or reaches outside the frame.
+std::optional<std::vector<FramePiece>> readPieces(pugi::xml_node array, int width, int height,
+                                                  std::string& why) {
+    if (std::strcmp(array.name(), "array") != 0) {
+        why = "\"pieces\" is not an array";
+        return std::nullopt;
+    }
+    std::vector<FramePiece> pieces;
+    for (pugi::xml_node item = array.first_child(); item; item = item.next_sibling()) {
+        if (item.type() != pugi::node_element) {
+            continue;
+        }
+        const std::string index = std::to_string(pieces.size() + 1);
+        if (std::strcmp(item.name(), "dict") != 0) {
+            why = "piece " + index + " is not a dictionary";
+            return std::nullopt;
+        }
+        static constexpr const char* keys[] = {"x", "y", "width", "height", "left", "top"};
+        int n[6] = {};
+        if (const auto missing = integers(item, keys, n)) {
+            why = "piece " + index + " has no integer \"" + std::string(*missing) + "\"";
+            return std::nullopt;
+        }
+        // Compared in 64 bits: the sums of two ints may not fit one.
+        if (n[0] < 0 || n[1] < 0 || n[2] <= 0 || n[3] <= 0 || n[4] < 0 || n[5] < 0 ||
+            std::int64_t{n[4]} + n[2] > width || std::int64_t{n[5]} + n[3] > height) {
+            why = "piece " + index + " is not a rectangle inside the frame";
+            return std::nullopt;
+        }
+        pieces.push_back({Rect(static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                               static_cast<float>(n[3])),
+                          Vec2(static_cast<float>(n[4]), static_cast<float>(n[5]))});
+    }
+    if (pieces.empty()) {
+        why = "\"pieces\" is empty";
+        return std::nullopt;
+    }
+    return pieces;
+}
+
 std::optional<AtlasDocument::Frame> readFrame(std::string_view fileName, const std::string& name,
                                               pugi::xml_node value) {
+    const int nameLength = static_cast<int>(fileName.size());
     if (std::strcmp(value.name(), "dict") != 0) {
-        log("atlas %.*s: frame \"%s\" is not a dictionary, skipped", static_cast<int>(fileName.size()),
-            fileName.data(), name.c_str());
+        log("atlas %.*s: frame \"%s\" is not a dictionary, skipped", nameLength, fileName.data(),
+            name.c_str());
         return std::nullopt;
+    }
+    if (const std::optional<pugi::xml_node> array = dictValue(value, "pieces")) {
+        static constexpr const char* keys[] = {"width", "height"};
+        int size[2] = {};
+        if (const auto missing = integers(value, keys, size)) {
+            log("atlas %.*s: frame \"%s\" has no integer \"%.*s\", skipped", nameLength, fileName.data(),
+                name.c_str(), static_cast<int>(missing->size()), missing->data());
+            return std::nullopt;
+        }
+        std::string why = "its size is not positive";
+        std::optional<std::vector<FramePiece>> pieces;
+        if (size[0] > 0 && size[1] > 0) {
+            pieces = readPieces(*array, size[0], size[1], why);
+        }
+        if (!pieces) {
+            log("atlas %.*s: frame \"%s\" in pieces: %s, skipped", nameLength, fileName.data(), name.c_str(),
+                why.c_str());
+            return std::nullopt;
+        }
+        return AtlasDocument::Frame{name,
+                                    Rect(0.f, 0.f, static_cast<float>(size[0]), static_cast<float>(size[1])),
+                                    std::move(*pieces)};
     }
     static constexpr const char* keys[] = {"x", "y", "width", "height"};
     int numbers[4] = {};
-    for (int i = 0; i < 4; ++i) {
-        std::optional<int> n = integerValue(value, keys[i]);
-        if (!n) {
-            log("atlas %.*s: frame \"%s\" has no integer \"%s\", skipped", static_cast<int>(fileName.size()),
-                fileName.data(), name.c_str(), keys[i]);
-            return std::nullopt;
-        }
-        numbers[i] = *n;
-    }
-    if (numbers[2] <= 0 || numbers[3] <= 0 || numbers[0] < 0 || numbers[1] < 0) {
-        log("atlas %.*s: frame \"%s\" has a bad rectangle (%d, %d, %d, %d), skipped",
-            static_cast<int>(fileName.size()), fileName.data(), name.c_str(), numbers[0], numbers[1],
-            numbers[2], numbers[3]);
+    if (const auto missing = integers(value, keys, numbers)) {
+        log("atlas %.*s: frame \"%s\" has no integer \"%.*s\", skipped", nameLength, fileName.data(),
+            name.c_str(), static_cast<int>(missing->size()), missing->data());
         return std::nullopt;
     }
-    return AtlasDocument::Frame{name, Rect(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
-                                           static_cast<float>(numbers[2]), static_cast<float>(numbers[3]))};
+    if (numbers[2] <= 0 || numbers[3] <= 0 || numbers[0] < 0 || numbers[1] < 0) {
+        log("atlas %.*s: frame \"%s\" has a bad rectangle (%d, %d, %d, %d), skipped", nameLength,
+            fileName.data(), name.c_str(), numbers[0], numbers[1], numbers[2], numbers[3]);
+        return std::nullopt;
+    }
+    return AtlasDocument::Frame{name,
+                                Rect(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]),
+                                     static_cast<float>(numbers[2]), static_cast<float>(numbers[3])),
+                                {}};
 }
 
 } // namespace

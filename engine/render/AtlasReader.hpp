@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Math.hpp"
+#include "engine/render/FramePiece.hpp"
 
 #include <optional>
 #include <string>
@@ -13,8 +14,11 @@ namespace stage::render {
 struct AtlasDocument {
     struct Frame {
         std::string name;
-        // Texels, top-left origin, y down.
+        // Texels, top-left origin, y down. For a frame in pieces: origin (0, 0) and the frame's size.
         Rect rect;
+        // Empty for a frame that is one rectangle of the sheet; otherwise the parts it is drawn from,
+        // each inside the frame (what no piece covers is transparent).
+        std::vector<FramePiece> pieces;
     };
     // metadata/texture as written in the file (resolved later through the search paths).
     std::string textureName;
@@ -22,7 +26,8 @@ struct AtlasDocument {
 };
 
 // Reads the XML property-list atlas format of docs/atlas-format.md. Bad frames (a missing or
-// non-integer key, a non-positive size) are logged with their name and left out; a document that is
+// non-integer key, a non-positive size, a piece outside its frame) are logged with their name and
+// left out; a document that is
 // not XML, or lacks the frames dictionary or the texture name, gives nothing and one log line.
 // `fileName` only names the source in log lines.
 class AtlasReader {

@@ -54,7 +54,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(std::string_view plistName) {
     }
     std::vector<std::pair<std::string, const SpriteFrame*>>& added = m_files[std::string(plistName)];
     for (const AtlasDocument::Frame& entry : doc->frames) {
-        RefPtr<SpriteFrame> frame = SpriteFrame::create(texture, entry.rect, entry.name);
+        RefPtr<SpriteFrame> frame =
+            entry.pieces.empty()
+                ? SpriteFrame::create(texture, entry.rect, entry.name)
+                : SpriteFrame::createInPieces(texture, entry.rect.size, entry.pieces, entry.name);
         if (!frame) {
             log("atlas %.*s: frame \"%s\" lies outside its %dx%d image, skipped", nameLength,
                 plistName.data(), entry.name.c_str(), texture->width(), texture->height());

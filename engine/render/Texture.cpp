@@ -52,10 +52,56 @@ RefPtr<Texture> Texture::create(int width, int height, std::vector<std::uint8_t>
     return t;
 }
 
+RefPtr<Texture> Texture::createFromPieces(int width, int height, RefPtr<Texture> sheet,
+                                          std::vector<FramePiece> pieces, std::string name) {
+    if (!sheet || width <= 0 || height <= 0 || pieces.empty()) {
+        return nullptr;
+    }
+    const auto inside = [](const Rect& r, float w, float h) {
+        return r.size.width > 0.f && r.size.height > 0.f && r.minX() >= 0.f && r.minY() >= 0.f &&
+               r.maxX() <= w && r.maxY() <= h;
+    };
+    for (const FramePiece& p : pieces) {
+        const Rect placed(p.offset.x, p.offset.y, p.rect.size.width, p.rect.size.height);
+        if (!inside(p.rect, static_cast<float>(sheet->width()), static_cast<float>(sheet->height())) ||
+            !inside(placed, static_cast<float>(width), static_cast<float>(height))) {
+            return nullptr;
+        }
+    }
+    RefPtr<Texture> t(new Texture());
+    t->m_width = width;
+    t->m_height = height;
+    t->m_sheet = std::move(sheet);
+    t->m_pieces = std::move(pieces);
+    t->m_name = std::move(name);
+    return t;
+}
+
 std::span<const std::uint8_t> Texture::readPixels(std::vector<std::uint8_t>& scratch) const {
     settle();
     if (!m_pixels.empty()) {
         return m_pixels;
+    }
+    if (m_sheet) {
+        std::vector<std::uint8_t> sheetScratch;
+        const std::span<const std::uint8_t> sheet = m_sheet->readPixels(sheetScratch);
+        if (sheet.empty()) {
+            return {};
+        }
+        scratch.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height) * 4u, 0);
+        const auto sheetPitch = static_cast<std::size_t>(m_sheet->width()) * 4u;
+        for (const FramePiece& p : m_pieces) {
+            const auto rowBytes = static_cast<std::size_t>(p.rect.size.width) * 4u;
+            for (int y = 0; y < static_cast<int>(p.rect.size.height); ++y) {
+                const std::size_t from = (static_cast<std::size_t>(p.rect.minY()) + y) * sheetPitch +
+                                         static_cast<std::size_t>(p.rect.minX()) * 4u;
+                const std::size_t to =
+                    (static_cast<std::size_t>(p.offset.y) + y) * static_cast<std::size_t>(pitch()) +
+                    static_cast<std::size_t>(p.offset.x) * 4u;
+                std::copy_n(sheet.data() + from, rowBytes, scratch.data() + to);
+            }
+        }
+        return scratch;
     }
     const ImageDecoder* decoder = ImageDecoder::current();
     if (m_path.empty() || !decoder) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/base/Ref.hpp"
+#include "engine/render/FramePiece.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -37,6 +38,18 @@ public:
     static RefPtr<Texture> createDeferred(int width, int height,
                                           std::function<std::vector<std::uint8_t>()> later, std::string name,
                                           std::string path);
+
+    // A texture `width` x `height` put together from `pieces` of `sheet`, transparent where no piece
+    // lies: a sprite frame kept in pieces (see SpriteFrame). It holds no texels of its own: a renderer
+    // makes its copy from its copy of the sheet (fromPieces), and readPixels and takePixels put the
+    // sheet's texels together. Never opaque. Null when `sheet` is null, a side is not positive, there
+    // are no pieces, or one is empty or lies outside the sheet or this texture.
+    static RefPtr<Texture> createFromPieces(int width, int height, RefPtr<Texture> sheet,
+                                            std::vector<FramePiece> pieces, std::string name = {});
+    // The sheet a texture made from pieces is drawn from; null for any other texture.
+    const Texture* fromPieces() const { return m_sheet.get(); }
+    // That texture's pieces; empty for any other.
+    const std::vector<FramePiece>& pieces() const { return m_pieces; }
 
     int width() const { return m_width; }
     int height() const { return m_height; }
@@ -107,6 +120,8 @@ private:
     mutable bool m_opaque = false;
     mutable std::vector<std::uint8_t> m_pixels;
     mutable std::function<std::vector<std::uint8_t>()> m_later;
+    RefPtr<Texture> m_sheet;
+    std::vector<FramePiece> m_pieces;
     std::string m_name;
     std::string m_path;
     // One entry per renderer; there are one or two renderers in a process, so a list is enough.

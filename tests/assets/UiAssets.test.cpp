@@ -56,8 +56,21 @@ struct Atlas {
     std::string texture;
     int width = 0;
     int height = 0;
+    // Each frame's rectangle; for a frame in pieces, its size at (-1, -1).
     std::map<std::string, Rect> frames;
+    // Every rectangle the sheet holds (a frame's, or a piece's), named, and a piece's place in its frame.
+    struct OnSheet {
+        std::string name;
+        Rect rect;
+        std::optional<Rect> inFrame;
+    };
+    std::vector<OnSheet> onSheet;
 };
+
+Rect rectOf(const pugi::xml_node& d, const char* x = "x", const char* y = "y") {
+    return Rect{valueOf(d, x).text().as_int(-1), valueOf(d, y).text().as_int(-1),
+                valueOf(d, "width").text().as_int(0), valueOf(d, "height").text().as_int(0)};
+}
 
 Atlas loadAtlas() {
     Atlas atlas;
@@ -75,9 +88,17 @@ Atlas loadAtlas() {
     const pugi::xml_node frames = valueOf(top, "frames");
     for (pugi::xml_node k = frames.child("key"); k; k = k.next_sibling("key")) {
         const pugi::xml_node d = k.next_sibling();
-        atlas.frames[k.text().get()] =
-            Rect{valueOf(d, "x").text().as_int(-1), valueOf(d, "y").text().as_int(-1),
-                 valueOf(d, "width").text().as_int(0), valueOf(d, "height").text().as_int(0)};
+        const std::string name = k.text().get();
+        atlas.frames[name] = rectOf(d);
+        const pugi::xml_node pieces = valueOf(d, "pieces");
+        if (!pieces) {
+            atlas.onSheet.push_back({name, rectOf(d), std::nullopt});
+        }
+        int index = 0;
+        for (pugi::xml_node p = pieces.child("dict"); p; p = p.next_sibling("dict")) {
+            atlas.onSheet.push_back(
+                {name + " piece " + std::to_string(++index), rectOf(p), rectOf(p, "left", "top")});
+        }
     }
     return atlas;
 }
@@ -140,15 +161,20 @@ TEST(UiAtlas, FramesLieInsideTheTextureWithoutOverlapping) {
     EXPECT_EQ(size->second, atlas.height);
     EXPECT_LE(atlas.width, 2048);
     EXPECT_LE(atlas.height, 2048);
-    for (auto a = atlas.frames.begin(); a != atlas.frames.end(); ++a) {
-        const Rect& r = a->second;
-        EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= atlas.width &&
-                    r.y + r.h <= atlas.height)
-            << a->first << " lies outside the texture";
-        for (auto b = std::next(a); b != atlas.frames.end(); ++b) {
-            const Rect& s = b->second;
+    const auto inside = [](const Rect& r, int w, int h) {
+        return r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && r.x + r.w <= w && r.y + r.h <= h;
+    };
+    for (auto a = atlas.onSheet.begin(); a != atlas.onSheet.end(); ++a) {
+        const Rect& r = a->rect;
+        EXPECT_TRUE(inside(r, atlas.width, atlas.height)) << a->name << " lies outside the texture";
+        if (a->inFrame) {
+            const Rect& frame = atlas.frames.at(a->name.substr(0, a->name.find(" piece ")));
+            EXPECT_TRUE(inside(*a->inFrame, frame.w, frame.h)) << a->name << " lies outside its frame";
+        }
+        for (auto b = std::next(a); b != atlas.onSheet.end(); ++b) {
+            const Rect& s = b->rect;
             const bool apart = r.x + r.w <= s.x || s.x + s.w <= r.x || r.y + r.h <= s.y || s.y + s.h <= r.y;
-            EXPECT_TRUE(apart) << a->first << " overlaps " << b->first;
+            EXPECT_TRUE(apart) << a->name << " overlaps " << b->name;
         }
     }
 }

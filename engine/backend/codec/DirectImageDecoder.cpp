@@ -1,8 +1,8 @@
 #include "engine/backend/codec/DirectImageDecoder.hpp"
 
+#include "engine/backend/codec/PngReader.hpp"
 #include "engine/render/ImageHeader.hpp"
 
-#include <png.h>
 #include <turbojpeg.h>
 
 #include <cstring>
@@ -64,41 +64,6 @@ std::optional<render::DecodedImage> decodeJpeg(std::span<const std::uint8_t> byt
     return image;
 }
 
-std::optional<render::DecodedImage> decodePng(std::span<const std::uint8_t> bytes, int expectW, int expectH,
-                                              std::string& error) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
-        error = png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if (png.width != static_cast<png_uint_32>(expectW) || png.height != static_cast<png_uint_32>(expectH)) {
-        error = "PNG header sizes disagree";
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    if ((png.format & PNG_FORMAT_FLAG_LINEAR) != 0) {
-        // 16-bit channels: libpng would convert them to sRGB, where SDL_image strips them; leave
-        // those to the fallback so a picture reads the same either way.
-        error = "16-bit PNG";
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    // Straight (not premultiplied) 8-bit RGBA.
-    png.format = PNG_FORMAT_RGBA;
-    render::DecodedImage image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.pixels.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr)) {
-        error = png.message;
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    return image;
-}
-
 } // namespace
 
 DirectImageDecoder::DirectImageDecoder(std::unique_ptr<render::ImageDecoder> fallback)
@@ -125,7 +90,7 @@ std::optional<render::DecodedImage> DirectImageDecoder::decode(std::span<const s
     }
     std::optional<render::DecodedImage> image = isJpeg(bytes)
                                                     ? decodeJpeg(bytes, header->width, header->height, error)
-                                                    : decodePng(bytes, header->width, header->height, error);
+                                                    : readPng(bytes, header->width, header->height, error);
     if (!image && m_fallback) {
         // What these decoders refuse (a colour model or bit depth they do not convert) may still be
         // a picture the fallback reads; if it cannot either, the first reason is the one reported.

@@ -6,7 +6,7 @@
 
 namespace stage::backend::codec {
 
-// Decodes JPEG with libjpeg-turbo's TurboJPEG API and PNG with libpng's simplified API, each straight
+// Decodes JPEG with libjpeg-turbo's TurboJPEG API and PNG with libpng (see readPng), each straight
 // into the RGBA buffer it hands over: no intermediate surface, no conversion pass, no copy. The
 // pixels equal those of SDL_image's decoders, which use the same libraries with the same defaults.
 // A header claiming more than render::ImageHeader allows is refused before any pixel memory is taken.

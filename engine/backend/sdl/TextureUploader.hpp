@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace stage::render {
 class Texture;
@@ -12,8 +13,9 @@ class Texture;
 namespace stage::backend::sdl {
 
 // Gives each engine texture one SDL_Texture on one SDL_Renderer, uploaded on first use and kept in
-// the texture's renderer slot until the texture is released. Once uploaded, a texture read from a
-// file drops its own texels (Texture::releasePixels), so the picture is held once.
+// the texture's renderer slot until the texture is released. A texture made from pieces of a sheet
+// is put together on the renderer (a render target) from the sheet's copy. Once uploaded, a texture read from
+// a file drops its own texels (Texture::releasePixels), so the picture is held once.
 //
 // A copy not drawn for a while (kDefaultKeepFrames frames) is dropped at the end of a frame and made
 // again, from the file, when the texture is next drawn: a screen that is built but not shown (the
@@ -50,6 +52,15 @@ public:
 private:
     struct Device;
     struct Upload;
+
+    // A new SDL texture of `format` holding `pixels` (RGBA, rows of width * 4 bytes; swapped to
+    // BGRA first for that format, possibly in place); null on failure.
+    SDL_Texture* upload(std::vector<std::uint8_t>& pixels, int width, int height, Uint32 format);
+    // The copy of a texture made from pieces of a sheet (render::Texture::createFromPieces).
+    SDL_Texture* piecesTextureFor(const render::Texture& texture);
+    // Fill `whole` with `texture`'s pieces of `sheet`; false when SDL fails.
+    bool copyPiecesByLock(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
+    bool copyPiecesByRenderer(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
 
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;

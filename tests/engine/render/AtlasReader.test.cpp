@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 namespace {
 
 using stage::Rect;
@@ -65,6 +69,65 @@ TEST(AtlasReaderTest, SkipsBadFramesByNameAndKeepsTheRest) {
         ASSERT_TRUE(doc) << c.what;
         ASSERT_EQ(doc->frames.size(), 1u) << c.what;
         EXPECT_EQ(doc->frames[0].name, "good.png") << c.what;
+        EXPECT_EQ(log.count({"all.plist", "bad.png"}), 1) << c.what;
+    }
+}
+
+// A frame of `w` x `h` in the given pieces, each written as x, y, width, height, left, top.
+std::string pieced(int w, int h, const std::vector<std::array<int, 6>>& pieces) {
+    std::string body = "<key>width</key><integer>" + std::to_string(w) +
+                       "</integer><key>height</key><integer>" + std::to_string(h) +
+                       "</integer><key>pieces</key><array>";
+    for (const auto& p : pieces) {
+        body += "<dict>" + rect(p[0], p[1], p[2], p[3]) + "<key>left</key><integer>" + std::to_string(p[4]) +
+                "</integer><key>top</key><integer>" + std::to_string(p[5]) + "</integer></dict>";
+    }
+    return body + "</array>";
+}
+
+TEST(AtlasReaderTest, FramesInPiecesKeepTheirSizeAndPiecesAndBadOnesAreSkipped) {
+    // A 20 x 10 picture frame: its top and bottom rows, then its left and right columns between them.
+    const auto doc = AtlasReader::parse(plist(frame("box.png", pieced(20, 10,
+                                                                      {{0, 50, 20, 2, 0, 0},
+                                                                       {30, 50, 20, 2, 0, 8},
+                                                                       {60, 50, 2, 6, 0, 2},
+                                                                       {70, 50, 2, 6, 18, 2}}))),
+                                        "all.plist");
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->frames.size(), 1u);
+    EXPECT_EQ(doc->frames[0].rect, Rect(0, 0, 20, 10));
+    ASSERT_EQ(doc->frames[0].pieces.size(), 4u);
+    EXPECT_EQ(doc->frames[0].pieces[1].rect, Rect(30, 50, 20, 2));
+    EXPECT_EQ(doc->frames[0].pieces[1].offset, stage::Vec2(0, 8));
+    EXPECT_EQ(doc->frames[0].pieces[3].offset, stage::Vec2(18, 2));
+
+    const std::string good = frame("good.png", rect(1, 2, 3, 4));
+    struct Case {
+        const char* what;
+        std::string frames;
+    };
+    const Case cases[] = {
+        {"no pieces", frame("bad.png", pieced(20, 10, {}))},
+        {"a piece past the frame's right edge", frame("bad.png", pieced(20, 10, {{0, 0, 4, 4, 17, 0}}))},
+        {"a piece past the frame's bottom", frame("bad.png", pieced(20, 10, {{0, 0, 4, 4, 0, 7}}))},
+        {"a piece at a negative place", frame("bad.png", pieced(20, 10, {{0, 0, 4, 4, -1, 0}}))},
+        {"an empty piece", frame("bad.png", pieced(20, 10, {{0, 0, 0, 4, 0, 0}}))},
+        {"a frame of no size", frame("bad.png", pieced(0, 10, {{0, 0, 4, 4, 0, 0}}))},
+        {"a piece at a place past any int", frame("bad.png", pieced(20, 10, {{0, 0, 4, 4, 2147483647, 0}}))},
+        {"pieces not an array", frame("bad.png", "<key>width</key><integer>4</integer><key>height</key>"
+                                                 "<integer>4</integer><key>pieces</key><dict/>")},
+        {"a piece without a place",
+         frame("bad.png", "<key>width</key><integer>4</integer><key>height</key><integer>4</integer>"
+                          "<key>pieces</key><array><dict>" +
+                              rect(0, 0, 2, 2) + "</dict></array>")},
+        {"no size", frame("bad.png", "<key>pieces</key><array/>")},
+    };
+    for (const Case& c : cases) {
+        stage::test_support::LogCapture log;
+        auto bad = AtlasReader::parse(plist(c.frames + good), "all.plist");
+        ASSERT_TRUE(bad) << c.what;
+        ASSERT_EQ(bad->frames.size(), 1u) << c.what;
+        EXPECT_EQ(bad->frames[0].name, "good.png") << c.what;
         EXPECT_EQ(log.count({"all.plist", "bad.png"}), 1) << c.what;
     }
 }

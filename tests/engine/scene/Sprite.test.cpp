@@ -138,6 +138,30 @@ TEST_F(SpriteTest, TextureRectSetsTheSourceAndTheContentSize) {
     EXPECT_EQ(cut->getContentSize(), (Size{8, 6}));
 }
 
+TEST_F(SpriteTest, AFrameInPiecesShowsTheWholePicturePutTogetherFromItsSheet) {
+    // A 20 x 10 frame: its top two rows, its bottom two rows and its left and right columns between.
+    const std::vector<render::FramePiece> pieces = {{{0, 50, 20, 2}, {0, 0}},
+                                                    {{30, 50, 20, 2}, {0, 8}},
+                                                    {{60, 50, 2, 6}, {0, 2}},
+                                                    {{70, 50, 2, 6}, {18, 2}}};
+    const RefPtr<Texture> sheet = solid(128, 64, "sheet");
+    RefPtr<render::SpriteFrame> frame =
+        render::SpriteFrame::createInPieces(sheet, {20, 10}, pieces, "box.png");
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->getPieces(), pieces);
+    EXPECT_EQ(frame->getTexture()->fromPieces(), sheet.get());
+    RefPtr<Sprite> box = Sprite::createWithSpriteFrame(frame);
+    EXPECT_EQ(box->getContentSize(), (Size{20, 10}));
+    scene->addChild(box.get());
+    const auto& quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].quad.texture, frame->getTexture());
+    EXPECT_EQ(quads[0].quad.source, Rect(0, 0, 20, 10));
+    // A piece outside the sheet or the frame makes no frame.
+    EXPECT_FALSE(render::SpriteFrame::createInPieces(solid(64, 64, "small"), {20, 10}, pieces));
+    EXPECT_FALSE(render::SpriteFrame::createInPieces(sheet, {19, 10}, pieces));
+}
+
 TEST_F(SpriteTest, FilesAndFramesNameWhatIsShown) {
     RefPtr<Sprite> file = Sprite::create("pixels4x2.png");
     ASSERT_TRUE(file->getTexture());

@@ -32,7 +32,7 @@ int AtlasPacker::shelfHeight(const std::vector<Size>& sizes, const std::vector<s
             rowHeight = 0;
         }
         if (placed) {
-            (*placed)[index] = AtlasFrame{s.name, x, y, s.width, s.height};
+            (*placed)[index] = AtlasFrame{s.name, x, y, s.width, s.height, {}};
         }
         x += s.width + m_padding;
         rowHeight = std::max(rowHeight, s.height);

@@ -5,12 +5,26 @@
 
 namespace assetgen {
 
+// A piece of a frame kept in parts: its rectangle on the sheet and where its top-left corner goes in
+// the frame.
+struct AtlasPiece {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+};
+
 struct AtlasFrame {
     std::string name;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    // Empty for a frame that is one rectangle of the sheet; otherwise the frame is width x height
+    // drawn from these, and x, y mean nothing.
+    std::vector<AtlasPiece> pieces;
 };
 
 struct AtlasLayout {

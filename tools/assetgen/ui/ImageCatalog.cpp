@@ -70,7 +70,14 @@ ImageCatalog ImageCatalog::load(const fs::path& assetRoot) {
                     integerAfter(dict, "x"),
                     integerAfter(dict, "y"),
                     integerAfter(dict, "width"),
-                    integerAfter(dict, "height")};
+                    integerAfter(dict, "height"),
+                    {}};
+        for (pugi::xml_node piece = valueAfter(dict, "pieces").child("dict"); piece;
+             piece = piece.next_sibling("dict")) {
+            image.pieces.push_back({integerAfter(piece, "x"), integerAfter(piece, "y"),
+                                    integerAfter(piece, "width"), integerAfter(piece, "height"),
+                                    integerAfter(piece, "left"), integerAfter(piece, "top")});
+        }
         catalog.m_frames[k.text().get()] = image;
     }
     return catalog;

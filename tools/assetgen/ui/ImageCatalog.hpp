@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace assetgen {
 
@@ -18,6 +19,17 @@ public:
         int y = 0;
         int width = 0;
         int height = 0;
+        // A frame kept in pieces: each piece's x, y, width, height on the sheet and its left, top in
+        // the frame (x and y above then mean nothing).
+        struct Piece {
+            int x = 0;
+            int y = 0;
+            int width = 0;
+            int height = 0;
+            int left = 0;
+            int top = 0;
+        };
+        std::vector<Piece> pieces;
     };
 
     // Throws std::runtime_error when the atlas description cannot be read.

@@ -46,6 +46,23 @@ std::string PlistWriter::render(const AtlasLayout& layout, const std::string& te
     out << "  <key>frames</key>\n  <dict>\n";
     for (const AtlasFrame* f : frames) {
         out << "    <key>" << escapeXml(f->name) << "</key>\n    <dict>\n";
+        if (!f->pieces.empty()) {
+            integer(out, "width", f->width, "      ");
+            integer(out, "height", f->height, "      ");
+            out << "      <key>pieces</key>\n      <array>\n";
+            for (const AtlasPiece& p : f->pieces) {
+                out << "        <dict>\n";
+                integer(out, "x", p.x, "          ");
+                integer(out, "y", p.y, "          ");
+                integer(out, "width", p.width, "          ");
+                integer(out, "height", p.height, "          ");
+                integer(out, "left", p.left, "          ");
+                integer(out, "top", p.top, "          ");
+                out << "        </dict>\n";
+            }
+            out << "      </array>\n    </dict>\n";
+            continue;
+        }
         integer(out, "x", f->x, "      ");
         integer(out, "y", f->y, "      ");
         integer(out, "width", f->width, "      ");

@@ -8,7 +8,8 @@
 namespace assetgen {
 
 // Writes the atlas description as the XML property list the engine reads: a `frames` dictionary of
-// x/y/width/height per frame name, sorted by name, and `metadata` with the texture's file name and size.
+// x/y/width/height per frame name (for a frame in pieces: its width/height and a `pieces` array of
+// x/y/width/height/left/top), sorted by name, and `metadata` with the texture's file name and size.
 class PlistWriter {
 public:
     static std::string render(const AtlasLayout& layout, const std::string& textureName);

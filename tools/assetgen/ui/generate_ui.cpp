@@ -6,6 +6,7 @@
 #include "DialogArt.hpp"
 #include "DigitArt.hpp"
 #include "EffectArt.hpp"
+#include "FrameParts.hpp"
 #include "ImageSet.hpp"
 #include "LoadingArt.hpp"
 #include "PanelArt.hpp"
@@ -17,24 +18,52 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace assetgen;
 
 namespace {
 
+// Packs every frame's parts (see FrameParts) and writes the sheet and its property list. Each part is
+// drawn with the texels around it in its image in the packer's padding, so a renderer that filters
+// across a part's edge reads what it would read in the whole image.
 void writeAtlas(const ImageSet& frames, const fs::path& uiDir) {
+    struct Placed {
+        std::size_t image;
+        ImagePart part;
+    };
+    std::vector<Placed> placed;
     std::vector<AtlasPacker::Size> sizes;
-    for (const auto& image : frames.images()) {
-        sizes.push_back({image.name, image.canvas.width(), image.canvas.height()});
+    for (std::size_t i = 0; i < frames.images().size(); ++i) {
+        const NamedImage& image = frames.images()[i];
+        const std::vector<ImagePart> parts = FrameParts::of(image.canvas);
+        for (std::size_t k = 0; k < parts.size(); ++k) {
+            placed.push_back({i, parts[k]});
+            sizes.push_back({image.name + "#" + std::to_string(k), parts[k].width, parts[k].height});
+        }
     }
-    const AtlasLayout layout = AtlasPacker().pack(sizes);
-    Canvas sheet(layout.width, layout.height);
-    for (std::size_t i = 0; i < layout.frames.size(); ++i) {
-        const AtlasFrame& f = layout.frames[i];
-        cairo_set_source_surface(sheet.cr(), frames.images()[i].canvas.surface(), f.x, f.y);
-        cairo_rectangle(sheet.cr(), f.x, f.y, f.width, f.height);
+    const AtlasLayout packed = AtlasPacker().pack(sizes);
+    Canvas sheet(packed.width, packed.height);
+    AtlasLayout layout{packed.width, packed.height, {}};
+    for (std::size_t i = 0; i < packed.frames.size(); ++i) {
+        const AtlasFrame& f = packed.frames[i];
+        const NamedImage& image = frames.images()[placed[i].image];
+        const ImagePart& part = placed[i].part;
+        cairo_set_source_surface(sheet.cr(), image.canvas.surface(), f.x - part.x, f.y - part.y);
+        cairo_rectangle(sheet.cr(), f.x - 1, f.y - 1, f.width + 2, f.height + 2);
         cairo_fill(sheet.cr());
+        const bool whole = part.width == image.canvas.width() && part.height == image.canvas.height();
+        if (whole) {
+            layout.frames.push_back(AtlasFrame{image.name, f.x, f.y, f.width, f.height, {}});
+            continue;
+        }
+        if (layout.frames.empty() || layout.frames.back().name != image.name) {
+            layout.frames.push_back(
+                AtlasFrame{image.name, 0, 0, image.canvas.width(), image.canvas.height(), {}});
+        }
+        layout.frames.back().pieces.push_back(AtlasPiece{f.x, f.y, f.width, f.height, part.x, part.y});
     }
     sheet.writePng(uiDir / "all_image.png");
     PlistWriter::write(uiDir / "all_image.plist", layout, "all_image.png");

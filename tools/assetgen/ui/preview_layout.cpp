@@ -159,8 +159,19 @@ private:
         cairo_scale(m_cr, w / sw, -h / sh);
         cairo_rectangle(m_cr, 0, 0, sw, sh);
         cairo_clip(m_cr);
-        cairo_set_source_surface(m_cr, surface(img.file), -(img.x + sx), -(img.y + sy));
-        cairo_paint_with_alpha(m_cr, alpha);
+        if (img.pieces.empty()) {
+            cairo_set_source_surface(m_cr, surface(img.file), -(img.x + sx), -(img.y + sy));
+            cairo_paint_with_alpha(m_cr, alpha);
+        }
+        // A frame in pieces: each piece where it lies in the frame.
+        for (const ImageCatalog::Image::Piece& p : img.pieces) {
+            cairo_save(m_cr);
+            cairo_rectangle(m_cr, p.left - sx, p.top - sy, p.width, p.height);
+            cairo_clip(m_cr);
+            cairo_set_source_surface(m_cr, surface(img.file), p.left - sx - p.x, p.top - sy - p.y);
+            cairo_paint_with_alpha(m_cr, alpha);
+            cairo_restore(m_cr);
+        }
         cairo_restore(m_cr);
     }
 

@@ -164,7 +164,7 @@ TEST_F(QuadBatcherPixels, PlannedFramesGiveThePixelsOfDrawingEveryQuadInOrderAtE
     ASSERT_TRUE(frameRect);
     // A frame with a transparent inside, over a picture.
     auto boxFrame = [&](float x, float y) {
-        Quad q = sprite(atlas, x, y);
+        Quad q = sprite(frameRect->getTexture(), x, y);
         q.source = frameRect->getRect();
         q.size = q.source.size;
         return q;

@@ -1,0 +1,182 @@
+#include "engine/backend/sdl/TextureUploader.hpp"
+
+#include "engine/backend/sdl/SoftwareRenderer.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/scene/Director.hpp"
+#include "support/FreshEngine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using stage::Affine;
+using stage::Rect;
+using stage::RefPtr;
+using stage::Size;
+using stage::Vec2;
+using stage::backend::sdl::SoftwareRenderer;
+using stage::render::FramePiece;
+using stage::render::Quad;
+using stage::render::Texture;
+using stage::scene::Director;
+
+constexpr Size kFrame{400, 300};
+
+// A 120 x 100 picture frame: a border of 10 texels whose colour and alpha change from texel to
+// texel (so a texel out of place shows), around a transparent inside.
+std::vector<std::uint8_t> framePixels() {
+    std::vector<std::uint8_t> px(120 * 100 * 4, 0);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            if (x >= 10 && x < 110 && y >= 10 && y < 90) {
+                continue;
+            }
+            std::uint8_t* p = &px[(y * 120 + x) * 4];
+            p[0] = static_cast<std::uint8_t>(x * 2);
+            p[1] = static_cast<std::uint8_t>(y * 2);
+            p[2] = static_cast<std::uint8_t>((x * y) % 256);
+            p[3] = static_cast<std::uint8_t>(128 + (x + y) % 128);
+        }
+    }
+    return px;
+}
+
+// The frame's four strips on a 300 x 200 sheet full of other, opaque texels that must not show.
+struct Cut {
+    RefPtr<Texture> sheet;
+    std::vector<FramePiece> pieces;
+};
+Cut cutUp(const std::vector<std::uint8_t>& whole) {
+    std::vector<std::uint8_t> sheet(300 * 200 * 4);
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        sheet[i] = (i % 4 == 3) ? 255 : static_cast<std::uint8_t>(i * 7);
+    }
+    const std::vector<FramePiece> pieces = {{{5, 5, 120, 10}, {0, 0}},
+                                            {{150, 5, 120, 10}, {0, 90}},
+                                            {{5, 30, 10, 80}, {0, 10}},
+                                            {{40, 30, 10, 80}, {110, 10}}};
+    for (const FramePiece& p : pieces) {
+        for (int y = 0; y < static_cast<int>(p.rect.size.height); ++y) {
+            std::memcpy(
+                &sheet[((static_cast<int>(p.rect.minY()) + y) * 300 + static_cast<int>(p.rect.minX())) * 4],
+                &whole[((static_cast<int>(p.offset.y) + y) * 120 + static_cast<int>(p.offset.x)) * 4],
+                static_cast<std::size_t>(p.rect.size.width) * 4);
+        }
+    }
+    return {Texture::create(300, 200, std::move(sheet)), pieces};
+}
+
+Quad shown(const Texture* t, float scale, float degrees) {
+    Quad q;
+    q.texture = t;
+    q.source = {0, 0, 120, 100};
+    q.size = {120, 100};
+    const float r = degrees * 3.14159265f / 180.f;
+    q.transform = Affine::translation(37.f, 41.f) *
+                  Affine{std::cos(r), -std::sin(r), std::sin(r), std::cos(r), 0.f, 0.f} *
+                  Affine::scaling(scale, scale);
+    q.color = {255, 255, 255, 255};
+    return q;
+}
+
+std::vector<std::uint32_t> drawn(const Texture* t, float scale, float degrees, bool planned) {
+    std::string error;
+    auto renderer = SoftwareRenderer::create(kFrame, error);
+    EXPECT_TRUE(renderer) << error;
+    renderer->batcher().setPlannedFrames(planned);
+    // A grey background, so that the frame's translucent texels blend over something.
+    Quad ground;
+    ground.size = kFrame;
+    ground.color = {90, 100, 110, 255};
+    for (int i = 0; i < 3; ++i) {
+        renderer->beginFrame(kFrame);
+        renderer->drawQuad(ground);
+        renderer->drawQuad(shown(t, scale, degrees));
+        renderer->endFrame();
+    }
+    const SDL_Surface* s = renderer->surface();
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(&out[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w)],
+                    static_cast<const char*>(s->pixels) + y * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    }
+    return out;
+}
+
+class TextureUploaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::getInstance().setFrameSize(kFrame);
+        Director::getInstance().setDesignResolutionSize(kFrame.width, kFrame.height,
+                                                        stage::scene::ResolutionPolicy::ShowAll);
+    }
+
+    spotdiff::testing::FreshEngine m_engine;
+};
+
+TEST_F(TextureUploaderTest, APictureInPiecesDrawsAsTheWholePictureAtEveryScale) {
+    const std::vector<std::uint8_t> pixels = framePixels();
+    const RefPtr<Texture> whole = Texture::create(120, 100, pixels);
+    Cut cut = cutUp(pixels);
+    const RefPtr<Texture> pieced = Texture::createFromPieces(120, 100, cut.sheet, cut.pieces, "box");
+    ASSERT_TRUE(pieced);
+    EXPECT_FALSE(pieced->isOpaque());
+    std::vector<std::uint8_t> scratch;
+    const auto read = pieced->readPixels(scratch);
+    EXPECT_TRUE(std::vector<std::uint8_t>(read.begin(), read.end()) == pixels) << "put together on the CPU";
+
+    struct Case {
+        float scale;
+        float degrees;
+    };
+    for (const Case c :
+         {Case{1.f, 0.f}, Case{0.853f, 0.f}, Case{1.56f, 0.f}, Case{2.05f, 0.f}, Case{1.2f, 20.f}}) {
+        for (const bool planned : {true, false}) {
+            EXPECT_TRUE(drawn(whole.get(), c.scale, c.degrees, planned) ==
+                        drawn(pieced.get(), c.scale, c.degrees, planned))
+                << "scale " << c.scale << ", " << c.degrees << " degrees, "
+                << (planned ? "planned" : "in order");
+        }
+    }
+}
+
+TEST_F(TextureUploaderTest, PiecesAreCopiedThroughLocksOrARenderTargetToTheSameTexels) {
+    const std::vector<std::uint8_t> pixels = framePixels();
+    Cut cut = cutUp(pixels);
+    const RefPtr<Texture> pieced = Texture::createFromPieces(120, 100, cut.sheet, cut.pieces, "box");
+    for (const bool lockable : {true, false}) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer);
+        {
+            stage::backend::sdl::TextureUploader uploader(renderer);
+            uploader.setLockable(lockable);
+            SDL_Texture* whole = uploader.textureFor(*pieced);
+            ASSERT_TRUE(whole) << lockable;
+            SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_NONE);
+            SDL_RenderCopy(renderer, whole, nullptr, nullptr);
+            std::vector<std::uint8_t> read(pixels.size());
+            ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), 120 * 4),
+                      0);
+            EXPECT_TRUE(read == pixels) << (lockable ? "through locks" : "through a render target");
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(TextureUploaderTest, PiecesOutsideTheSheetOrThePictureMakeNoTexture) {
+    Cut cut = cutUp(framePixels());
+    EXPECT_FALSE(Texture::createFromPieces(119, 100, cut.sheet, cut.pieces));
+    EXPECT_FALSE(Texture::createFromPieces(120, 100, nullptr, cut.pieces));
+    EXPECT_FALSE(Texture::createFromPieces(120, 100, cut.sheet, {}));
+    EXPECT_FALSE(Texture::createFromPieces(120, 100, cut.sheet, {{{295, 0, 10, 10}, {0, 0}}}));
+    EXPECT_FALSE(Texture::createFromPieces(120, 100, cut.sheet, {{{0, 0, 0, 10}, {0, 0}}}));
+}
+
+} // namespace
