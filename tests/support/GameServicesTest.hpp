@@ -46,17 +46,13 @@ protected:
         spotdiff::platform::AdHost::install(nullptr);
     }
 
-    // For a table whose cases each start from a new launch: a fresh engine, set up as before, on the
-    // same store file (the game's services stay; relaunchServices() renews them).
-    void relaunchEngine() {
+    // For a table whose cases each start from a new launch: the game's services go, then the engine;
+    // a fresh engine, set up as before, on the same store file, and fresh game services on it. The
+    // new game data and sound manager read what the cases stored, and the level table is read again.
+    void relaunch() {
+        m_services.reset();
         m_engine.relaunch();
         setUpEngine();
-    }
-
-    // Ends this case's game services and starts new ones on the same store, as a relaunch does: the
-    // new game data and sound manager read what the case stored, and the level table is read again.
-    void relaunchServices() {
-        m_services.reset();
         m_services.emplace();
         if (m_table) {
             useTable(*m_table);

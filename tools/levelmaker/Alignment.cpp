@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace levelmaker {
@@ -62,6 +63,7 @@ Grey grey(const assetgen::Image& image, double k, const Similarity& through = {}
     std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(to.get()), &cairo_destroy);
     cairo_scale(cr.get(), k, k);
     cairo_translate(cr.get(), through.shiftX, through.shiftY);
+    cairo_rotate(cr.get(), through.angle);
     cairo_scale(cr.get(), through.scale, through.scale);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
@@ -89,7 +91,10 @@ double cost(const Grey& original, const Grey& changed, const Similarity& t, int 
             const double ox = (x + 0.5) / original.k;
             const double oy = (y + 0.5) / original.k;
             double c = 0.0;
-            if (!changed.sample(t.scale * ox + t.shiftX, t.scale * oy + t.shiftY, c)) {
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map(ox, oy, cx, cy);
+            if (!changed.sample(cx, cy, c)) {
                 continue;
             }
             ++inside;
@@ -112,8 +117,10 @@ double robustResidual(const Grey& original, const Grey& changed, const Similarit
     for (int y = 0; y < original.h; ++y) {
         for (int x = 0; x < original.w; ++x) {
             double c = 0.0;
-            if (changed.sample(t.scale * (x + 0.5) / original.k + t.shiftX,
-                               t.scale * (y + 0.5) / original.k + t.shiftY, c)) {
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map((x + 0.5) / original.k, (y + 0.5) / original.k, cx, cy);
+            if (changed.sample(cx, cy, c)) {
                 ++histogram[static_cast<std::size_t>(std::min(255.0, std::abs(c - original.at(x, y))))];
                 ++n;
             }
@@ -140,13 +147,16 @@ Alignment::Result best(const Grey& o, const Grey& c, const assetgen::Image& orig
     Alignment::Result out{around, cost(o, c, around, step)};
     const double cx = original.width / 2.0;
     const double cy = original.height / 2.0;
-    // The centre's image under `around`; a trial scale turns about it, so scale and shift stay apart.
-    const double mx = around.scale * cx + around.shiftX;
-    const double my = around.scale * cy + around.shiftY;
+    // The centre's image under `around`; a trial scale grows about it, so scale and shift stay apart.
+    double mx = 0.0;
+    double my = 0.0;
+    around.map(cx, cy, mx, my);
     for (double sc = s.scaleFrom; sc <= s.scaleTo + 1e-9; sc += s.scaleStep) {
+        Similarity scaled = around;
+        scaled.scale = sc;
         for (double dy = -s.shiftRange; dy <= s.shiftRange + 1e-9; dy += s.shiftStep) {
             for (double dx = -s.shiftRange; dx <= s.shiftRange + 1e-9; dx += s.shiftStep) {
-                const Similarity t{sc, mx + dx - sc * cx, my + dy - sc * cy};
+                const Similarity t = scaled.through(cx, cy, mx + dx, my + dy);
                 const double e = cost(o, c, t, step);
                 if (e < out.residual) {
                     out = {t, e};
@@ -175,6 +185,29 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
         oc, cc, original, centred,
         {base * (1 - kMaxDeviation), base * (1 + kMaxDeviation), base * 0.01, coarseShift, 1.0 / (kc * base)},
         1);
+    // A straightened copy: turns about the centre in steps that move the coarse picture's corners by
+    // about half a pixel, each with the scale and shift near the answer so far searched again.
+    const Similarity level = r.transform;
+    const double turnStep = 0.25 * std::numbers::pi / 180.0;
+    const double maxTurn = kMaxTurnDegrees * std::numbers::pi / 180.0;
+    for (double a = -maxTurn; a <= maxTurn + 1e-9; a += turnStep) {
+        if (std::abs(a) < 1e-9) {
+            continue;
+        }
+        Similarity turned = level;
+        turned.angle = a;
+        double mx = 0.0;
+        double my = 0.0;
+        level.map(original.width / 2.0, original.height / 2.0, mx, my);
+        turned = turned.through(original.width / 2.0, original.height / 2.0, mx, my);
+        const Result t = best(oc, cc, original, turned,
+                              {level.scale - base * 0.01, level.scale + base * 0.01, base * 0.01,
+                               1.0 / (kc * base), 1.0 / (kc * base)},
+                              1);
+        if (t.residual < r.residual) {
+            r = t;
+        }
+    }
     // Fine: a pattern search from the coarse answer that halves its steps until they are a tenth of a
     // pixel, first about 512 px across, then about 1,536 px across: a level's picture shows a third to
     // a quarter of the photo's pixels, and at 512 px a tenth of a pixel is still half a photo pixel,
@@ -184,22 +217,27 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
     const Grey cf = grey(changed, kf * base);
     double shiftStep = 1.0 / (kc * base);
     double scaleStep = base * 0.005;
+    double angleStep = turnStep / 2;
     const double cx = original.width / 2.0;
     const double cy = original.height / 2.0;
     auto refine = [&](const Grey& o, const Grey& c) {
         r.residual = cost(o, c, r.transform, 2);
         while (shiftStep > 0.1 / (o.k * base)) {
             bool better = false;
-            for (int move = 0; move < 6; ++move) {
+            for (int move = 0; move < 8; ++move) {
                 Similarity t = r.transform;
                 const double sign = move % 2 == 0 ? 1.0 : -1.0;
-                if (move < 2) {
-                    // Scale about the centre, so the shift found so far stays put there.
-                    const double mx = t.scale * cx + t.shiftX;
-                    const double my = t.scale * cy + t.shiftY;
-                    t.scale += sign * scaleStep;
-                    t.shiftX = mx - t.scale * cx;
-                    t.shiftY = my - t.scale * cy;
+                if (move < 2 || move >= 6) {
+                    // Scale or turn about the centre, so the shift found so far stays put there.
+                    double mx = 0.0;
+                    double my = 0.0;
+                    t.map(cx, cy, mx, my);
+                    if (move < 2) {
+                        t.scale += sign * scaleStep;
+                    } else {
+                        t.angle = std::clamp(t.angle + sign * angleStep, -maxTurn, maxTurn);
+                    }
+                    t = t.through(cx, cy, mx, my);
                 } else if (move < 4) {
                     t.shiftX += sign * shiftStep;
                 } else {
@@ -214,6 +252,7 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
             if (!better) {
                 shiftStep /= 2;
                 scaleStep /= 2;
+                angleStep /= 2;
             }
         }
     };
@@ -222,6 +261,7 @@ std::optional<Alignment::Result> Alignment::estimate(const assetgen::Image& orig
         // Start again from a fine pixel's steps, so a better answer nearby can still be reached.
         shiftStep = std::max(shiftStep, 1.0 / (kf * base));
         scaleStep = std::max(scaleStep, base * 0.0005);
+        angleStep = std::max(angleStep, turnStep / 20);
         refine(grey(original, kx), grey(changed, kx * base));
     }
     r.residual = cost(of, cf, r.transform, 2);

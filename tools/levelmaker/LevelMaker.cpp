@@ -383,7 +383,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 const auto aligned = Alignment::estimate(original, changed);
                 if (!aligned) {
                     const std::string unexplained =
-                        "no shift, crop or rescale of up to 8 % makes " +
+                        "no shift, crop, turn of up to 2.5 degrees or rescale of up to 8 % makes " +
                         fs::path(pair.changed).filename().string() + " match " + originalName + " (" +
                         std::to_string(original.width) + " x " + std::to_string(original.height) + " and " +
                         std::to_string(changed.width) + " x " + std::to_string(changed.height) +

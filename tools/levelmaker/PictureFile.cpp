@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cctype>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 
@@ -85,6 +86,7 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     // picture = (original - 0) * fit.scale + offset and changed = t.scale * original + shift.
     cairo_translate(cr.get(), fit.offsetX, fit.offsetY);
     cairo_scale(cr.get(), fit.scale / t.scale, fit.scale / t.scale);
+    cairo_rotate(cr.get(), -t.angle);
     cairo_translate(cr.get(), -t.shiftX, -t.shiftY);
     cairo_set_source_surface(cr.get(), from.get(), 0, 0);
     // Edge pixels repeat outwards, so the cut's border is not blended with black; a good filter
@@ -99,18 +101,31 @@ assetgen::Image PictureFile::fitAligned(const assetgen::Image& changed, const Si
     // past it shows the padded border row instead: such a pixel counts as outside too, so a crop leaves
     // no seam that reads as a change.
     const double reach = 0.5 + t.scale / fit.scale;
-    const double originalRight = t.scale * ((width - fit.offsetX) / fit.scale) + t.shiftX;
-    const double originalBottom = t.scale * ((height - fit.offsetY) / fit.scale) + t.shiftY;
-    const double left = t.scale * (-fit.offsetX / fit.scale) + t.shiftX < -0.5 ? reach : -0.5;
-    const double top = t.scale * (-fit.offsetY / fit.scale) + t.shiftY < -0.5 ? reach : -0.5;
-    const double right = changed.width - (originalRight > changed.width + 0.5 ? reach : -0.5);
-    const double bottom = changed.height - (originalBottom > changed.height + 0.5 ? reach : -0.5);
+    // The picture's corners in the changed photo: where they lie beyond one of its edges, the photo was
+    // cropped there.
+    double lowX = HUGE_VAL, lowY = HUGE_VAL, highX = -HUGE_VAL, highY = -HUGE_VAL;
+    for (const double px : {0.0, static_cast<double>(width)}) {
+        for (const double py : {0.0, static_cast<double>(height)}) {
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map((px - fit.offsetX) / fit.scale, (py - fit.offsetY) / fit.scale, cx, cy);
+            lowX = std::min(lowX, cx);
+            lowY = std::min(lowY, cy);
+            highX = std::max(highX, cx);
+            highY = std::max(highY, cy);
+        }
+    }
+    const double left = lowX < -0.5 ? reach : -0.5;
+    const double top = lowY < -0.5 ? reach : -0.5;
+    const double right = changed.width - (highX > changed.width + 0.5 ? reach : -0.5);
+    const double bottom = changed.height - (highY > changed.height + 0.5 ? reach : -0.5);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double ox = (x + 0.5 - fit.offsetX) / fit.scale;
             const double oy = (y + 0.5 - fit.offsetY) / fit.scale;
-            const double cx = t.scale * ox + t.shiftX;
-            const double cy = t.scale * oy + t.shiftY;
+            double cx = 0.0;
+            double cy = 0.0;
+            t.map(ox, oy, cx, cy);
             if (cx < left || cy < top || cx > right || cy > bottom) {
                 outside[static_cast<std::size_t>(y) * width + x] = 1;
             }

@@ -132,7 +132,7 @@ TEST_F(GameLayerTest, ATouchInRangeOfTwoDifferencesFindsTheFirstListed) {
         game().onTouch(touchAt({30.f, 0.f}));
         ASSERT_EQ(game().getFound().size(), 1u);
         EXPECT_EQ(game().getFound()[0], positions[0]);
-        relaunchEngine();
+        relaunch();
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(GameLayerTest, RestoreUsesOnlyPairsBothListsHoldAndMatchingPositions) {
         EXPECT_EQ(UserData::getStarNum(1), static_cast<int>(c.restored) + 1) << c.name;
         settle();
         EXPECT_FALSE(resultPanelShown()) << c.name;
-        relaunchEngine();
+        relaunch();
     }
 }
 
@@ -487,7 +487,7 @@ TEST_F(GameLayerTest, MissingLayoutNodesNeverCrash) {
             }
             settle();
         }
-        relaunchEngine();
+        relaunch();
     }
 }
 
@@ -566,7 +566,7 @@ TEST_F(GameLayerTest, TipButtonDependsOnTheCountDownAndTheVideo) {
         EXPECT_EQ(m_log.count("#################### no video"), c.noVideoLogs) << c.name;
         EXPECT_EQ(game().getFreeTipTime(), c.timeAfter) << c.name;
         EXPECT_EQ(m_log.count("Use Tip"), c.found ? 1 : 0) << c.name;
-        relaunchEngine();
+        relaunch();
     }
 }
 

@@ -147,7 +147,7 @@ TEST_F(LevelSelectTest, APressOpensTheDetailUnlessItSwipes) {
         EXPECT_EQ(detailOpen(), c.opens) << c.moves << " moves";
         EXPECT_EQ(m_log.count("page"), c.opens ? 0 : 1) << c.moves << " moves";
         EXPECT_EQ(GameData::getInstance()->getLevel(), c.opens ? 3 : 9) << c.moves << " moves";
-        relaunchEngine();
+        relaunch();
     }
 }
 
@@ -202,7 +202,6 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
         {"btn_show", GameMode::REVIEW, false, 0, 4},
     };
     for (const Case& c : cases) {
-        relaunchServices();
         build();
         m_host.interstitials = 0;
         storeFound(4, "-150|120|-100|150", "120|150|-140|-100");
@@ -220,7 +219,7 @@ TEST_F(LevelSelectTest, StartReplayAndReviewEnterTheLevelScreen) {
         EXPECT_EQ(GameManager::getInstance()->isStarted(), c.started) << c.button;
         EXPECT_EQ(m_host.interstitials, c.interstitials) << c.button;
         EXPECT_EQ(UserData::getStarNum(4), c.starsAfter) << c.button;
-        relaunchEngine();
+        relaunch();
     }
 }
 
@@ -322,7 +321,7 @@ TEST_F(LevelSelectTest, OnlyPagesListingALevelOfTheTableAreBuilt) {
         EXPECT_EQ(currentPage(), std::max(0, static_cast<int>(c.pages.size()) - 1));
         EXPECT_EQ(levelNode("btn_left")->isVisible(), c.arrows);
         EXPECT_FALSE(levelNode("btn_right")->isVisible());
-        relaunchEngine();
+        relaunch();
     }
 }
 

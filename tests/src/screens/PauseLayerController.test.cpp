@@ -56,8 +56,7 @@ TEST_F(PausePanelTest, MusicButtonsShowTheSwitchAndPickTheModesMusic) {
         click(pauseNode("btn_music_on"));
         EXPECT_TRUE(UserData::getSoundSwitch());
         EXPECT_EQ(m_audio->playingMusic(), c.music);
-        relaunchEngine();
-        relaunchServices();
+        relaunch();
     }
 }
 

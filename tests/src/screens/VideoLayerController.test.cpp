@@ -81,7 +81,7 @@ TEST_F(VideoPanelTest, ClosingEitherViewDecidesTheNextTip) {
         m_host.videoReady = false;
         click(gameNode("model_level/btn_show"));
         EXPECT_EQ(game().getFound().size(), c.foundByNextPress) << c.name;
-        relaunchEngine();
+        relaunch();
     }
 }
 

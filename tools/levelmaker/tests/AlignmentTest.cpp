@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using levelmaker::Alignment;
 
@@ -66,6 +67,47 @@ TEST(AlignmentTest, FinelyDetailedPhotosLineUpWithTheirCropsButNotWithOtherPhoto
         EXPECT_NEAR(t.scale * 1100 + t.shiftY, 1100 - c.top, 0.2);
     }
     EXPECT_FALSE(Alignment::estimate(original, cut(gravel(1600, 1100, 8), 40, 22, 24, 27)).has_value());
+}
+
+// The original carried by `t` onto a canvas of its own size: a copy as a phone editor's straighten
+// tool saves it (turned, and zoomed in so no corner shows).
+assetgen::Image carried(const assetgen::Image& image, const levelmaker::Similarity& t) {
+    assetgen::Image out{image.width, image.height, std::vector<std::uint32_t>(image.pixels.size())};
+    const double c = std::cos(-t.angle);
+    const double s = std::sin(-t.angle);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            // The original's point that lands here, nearest pixel.
+            const double dx = (x + 0.5 - t.shiftX) / t.scale;
+            const double dy = (y + 0.5 - t.shiftY) / t.scale;
+            const int ox = std::clamp(static_cast<int>(std::floor(c * dx - s * dy)), 0, image.width - 1);
+            const int oy = std::clamp(static_cast<int>(std::floor(s * dx + c * dy)), 0, image.height - 1);
+            out.pixels[static_cast<std::size_t>(y) * out.width + x] = image.at(ox, oy);
+        }
+    }
+    return out;
+}
+
+// A copy straightened by a degree or two lines up with its original, the turn's sense included.
+TEST(AlignmentTest, StraightenedCopiesLineUp) {
+    const assetgen::Image original = gravel(1200, 900, 11);
+    for (const double degrees : {1.5, -2.0, 0.6}) {
+        SCOPED_TRACE(degrees);
+        const double angle = degrees * std::numbers::pi / 180.0;
+        const auto t = levelmaker::Similarity{1.04, 0.0, 0.0, angle}.through(600, 450, 600, 450);
+        const auto aligned = Alignment::estimate(original, carried(original, t));
+        ASSERT_TRUE(aligned.has_value());
+        EXPECT_NEAR(aligned->transform.angle * 180.0 / std::numbers::pi, degrees, 0.05);
+        EXPECT_NEAR(aligned->transform.scale, 1.04, 0.002);
+        double x = 0.0;
+        double y = 0.0;
+        aligned->transform.map(100, 800, x, y);
+        double tx = 0.0;
+        double ty = 0.0;
+        t.map(100, 800, tx, ty);
+        EXPECT_NEAR(x, tx, 1.0);
+        EXPECT_NEAR(y, ty, 1.0);
+    }
 }
 
 } // namespace

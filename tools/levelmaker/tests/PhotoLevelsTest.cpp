@@ -204,7 +204,8 @@ TEST_F(PhotoLevelsTest, MismatchedAndMisnamedPairsAreNamed) {
         }
         return all;
     };
-    EXPECT_NE(refusalOf("other").find("no shift, crop or rescale of up to 8 % makes other-changed.jpg match"),
+    EXPECT_NE(refusalOf("other").find("no shift, crop, turn of up to 2.5 degrees or rescale of up to 8 % "
+                                      "makes other-changed.jpg match"),
               std::string::npos)
         << refusalOf("other");
     EXPECT_NE(refusalOf("storm").find(
