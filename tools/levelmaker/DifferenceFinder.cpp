@@ -51,8 +51,12 @@ public:
     std::optional<Candidate> make(const Box& box, std::string& problem, bool* tooLarge = nullptr) const {
         Candidate c;
         c.box = box;
-        c.area.w = areaSize(box.left, box.right);
-        c.area.h = areaSize(box.top, box.bottom);
+        const AreaPlacement place = DifferenceFinder::placement(box);
+        c.area = place.area;
+        c.fromX = place.fromX;
+        c.toX = place.toX;
+        c.fromY = place.fromY;
+        c.toY = place.toY;
         const int maxW = m_options.sizedAreas ? DifferenceFinder::kMaxAreaWidth : DifferenceFinder::kSquare;
         const int maxH = m_options.sizedAreas ? DifferenceFinder::kMaxAreaHeight : DifferenceFinder::kSquare;
         if (box.width() >= DifferenceFinder::kWidth * 9 / 10 ||
@@ -71,12 +75,7 @@ public:
             }
             return std::nullopt;
         }
-        const int pad = DifferenceFinder::kPad;
         const int edge = DifferenceFinder::kAreaMargin;
-        c.fromX = std::max(box.right + pad + 1 - c.area.w / 2, edge + c.area.w / 2);
-        c.toX = std::min(box.left - pad + c.area.w / 2, DifferenceFinder::kWidth - edge - c.area.w / 2);
-        c.fromY = std::max(box.bottom + pad + 1 - c.area.h / 2, edge + c.area.h / 2);
-        c.toY = std::min(box.top - pad + c.area.h / 2, DifferenceFinder::kHeight - edge - c.area.h / 2);
         // A change reaching into the picture's rim keeps the part its area can hold; the rest is put back.
         const int shortX = std::max(0, c.fromX - c.toX);
         const int shortY = std::max(0, c.fromY - c.toY);
@@ -319,6 +318,19 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
 }
 
 } // namespace
+
+AreaPlacement DifferenceFinder::placement(const Box& box) {
+    AreaPlacement p;
+    p.area.w = areaSize(box.left, box.right);
+    p.area.h = areaSize(box.top, box.bottom);
+    p.fromX = std::max(box.right + kPad + 1 - p.area.w / 2, kAreaMargin + p.area.w / 2);
+    p.toX = std::min(box.left - kPad + p.area.w / 2, kWidth - kAreaMargin - p.area.w / 2);
+    p.fromY = std::max(box.bottom + kPad + 1 - p.area.h / 2, kAreaMargin + p.area.h / 2);
+    p.toY = std::min(box.top - kPad + p.area.h / 2, kHeight - kAreaMargin - p.area.h / 2);
+    p.area.cx = std::clamp(box.centreX(), p.fromX, std::max(p.fromX, p.toX));
+    p.area.cy = std::clamp(box.centreY(), p.fromY, std::max(p.fromY, p.toY));
+    return p;
+}
 
 bool TouchArea::overlaps(const TouchArea& o) const {
     const int gap = DifferenceFinder::kAreaGap;

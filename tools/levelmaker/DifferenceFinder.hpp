@@ -40,6 +40,17 @@ struct ChangeRecord {
     std::string note;    // for Difference: a part left out (at the picture's edge)
 };
 
+// Where a change's touch area may go: its size (the change with DifferenceFinder::kPad to spare on
+// each side, at least the 80 x 80 square, even) and the centres that hold the change with that room
+// and keep the area DifferenceFinder::kAreaMargin inside the picture: fromX..toX and fromY..toY,
+// empty (from > to) on an axis where none does.
+struct AreaPlacement {
+    TouchArea area; // centred on the change as far as the range allows
+    int fromX = 0, toX = 0, fromY = 0, toY = 0;
+
+    bool holds() const { return fromX <= toX && fromY <= toY; }
+};
+
 struct FoundDifference {
     TouchArea area;
     Box box;                        // the changed pixels it covers
@@ -93,6 +104,9 @@ public:
     // How much stronger (in %, rounded up to 5) a faint change must be to count: by its measured margin
     // when it has one, else for the tracer to count it.
     static int percentToCount(const FaintChange& faint);
+    // The touch area the finder would give a change of `box` (before any moving apart); whether its
+    // size is allowed is the caller's question (kSquare, or kMaxAreaWidth x kMaxAreaHeight when sized).
+    static AreaPlacement placement(const Box& box);
     // Changes found by tracing the pictures.
     static FindResult find(const assetgen::Image& top, const assetgen::Image& bottom,
                            const FindOptions& options);

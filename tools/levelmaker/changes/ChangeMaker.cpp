@@ -46,7 +46,6 @@ constexpr double kSalientAt = 4.0;
 
 constexpr int kWidth = LevelMaker::kWidth;
 constexpr int kHeight = LevelMaker::kHeight;
-constexpr int kHalf = levelcheck::LevelChecker::kHalfSquare;
 // A change of this channel sum or less, left outside a square, cannot be seen.
 constexpr int kSlightChange = 9;
 
@@ -77,17 +76,16 @@ levelcheck::JpegImage toJpegImage(const cv::Mat& bgr) {
 
 struct Candidate {
     Edit edit;
-    cv::Point centre; // of its touch square, as the finder places it
+    TouchArea area; // as the finder sizes and places it
     double difficulty = 0;
     std::size_t order = 0; // draw order, breaking ties
     double salience = 0;   // the segment's, over the picture's mean
 };
 
-// The 80 x 80 touch square of this edit: centred on what it changed by more than a slight amount
-// (blending may touch the pixels around an object by a level or two; the rest is left to the
-// confinement to the squares), kept inside the picture's margin; nothing when that does not hold the
-// whole notable change with the finder's room to spare.
-std::optional<cv::Point> squareOf(const cv::Mat& picture, const Edit& edit) {
+// The touch area of this edit as the finder sizes and places it: around what it changed by more than a
+// slight amount (blending may touch the pixels around an object by a level or two; the rest is left to
+// the confinement to the areas); nothing when no allowed area holds the whole notable change.
+std::optional<TouchArea> areaOf(const cv::Mat& picture, const Edit& edit) {
     cv::Mat edited = picture(edit.area).clone();
     edit.pixels.copyTo(edited, edit.footprint);
     cv::Mat diff;
@@ -98,21 +96,19 @@ std::optional<cv::Point> squareOf(const cv::Mat& picture, const Edit& edit) {
     if (notable.area() == 0) {
         return std::nullopt;
     }
-    const int lo = kHalf + DifferenceFinder::kAreaMargin;
-    const cv::Point centre(std::clamp(notable.x + notable.width / 2, lo, kWidth - lo),
-                           std::clamp(notable.y + notable.height / 2, lo, kHeight - lo));
-    const int room = kHalf - DifferenceFinder::kPad;
-    const cv::Rect inner(centre.x - room, centre.y - room, 2 * room, 2 * room);
-    if ((inner & notable) != notable) {
+    const AreaPlacement place = DifferenceFinder::placement(
+        Box{notable.x, notable.y, notable.x + notable.width - 1, notable.y + notable.height - 1});
+    if (!place.holds() || place.area.w > DifferenceFinder::kMaxAreaWidth ||
+        place.area.h > DifferenceFinder::kMaxAreaHeight) {
         return std::nullopt;
     }
-    return centre;
+    return place.area;
 }
 
-// The checker's measures of the edit in its touch square, on the unencoded pictures.
-levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, cv::Point centre) {
+// The checker's measures of the edit in its touch area, on the unencoded pictures.
+levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const TouchArea& area) {
     const cv::Rect patch =
-        cv::Rect(centre.x - kHalf - 1, centre.y - kHalf - 1, 2 * kHalf + 2, 2 * kHalf + 2) &
+        cv::Rect(area.cx - area.w / 2 - 1, area.cy - area.h / 2 - 1, area.w + 2, area.h + 2) &
         cv::Rect(0, 0, picture.cols, picture.rows);
     const cv::Rect both = patch | edit.area;
     cv::Mat local = picture(both).clone();
@@ -121,7 +117,8 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, cv::Po
     shifted.applyTo(local);
     const cv::Rect inLocal(patch.tl() - both.tl(), patch.size());
     return levelcheck::DifferenceMeasure::measure(toJpegImage(picture(patch)), toJpegImage(local(inLocal)),
-                                                  centre.x - patch.x, centre.y - patch.y);
+                                                  area.cx - patch.x, area.cy - patch.y, area.w / 2,
+                                                  area.h / 2);
 }
 
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
@@ -140,10 +137,6 @@ double bandCost(double difficulty, Difficulty level) {
     return 0.0;
 }
 
-bool apart(cv::Point a, cv::Point b) {
-    return !TouchArea{a.x, a.y, 2 * kHalf, 2 * kHalf}.overlaps(TouchArea{b.x, b.y, 2 * kHalf, 2 * kHalf});
-}
-
 // What adding candidate `i` to `chosen` costs, or nothing when its square or area is not apart from theirs.
 std::optional<double> addCost(const std::vector<Candidate>& candidates,
                               const std::vector<std::size_t>& chosen, std::size_t i, Difficulty level) {
@@ -152,11 +145,11 @@ std::optional<double> addCost(const std::vector<Candidate>& candidates,
     double nearest = kSpreadReach;
     for (std::size_t j : chosen) {
         const Candidate& o = candidates[j];
-        if (!apart(c.centre, o.centre) || (c.edit.area & o.edit.area).area() != 0) {
+        if (c.area.overlaps(o.area) || (c.edit.area & o.edit.area).area() != 0) {
             return std::nullopt;
         }
         sameKind += o.edit.kind == c.edit.kind ? 1 : 0;
-        nearest = std::min(nearest, std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y));
+        nearest = std::min(nearest, std::hypot(c.area.cx - o.area.cx, c.area.cy - o.area.cy));
     }
     const double salient = std::min(c.salience / kSalientAt, 1.0);
     const double lean = level == Difficulty::Easy ? 1.0 - salient : level == Difficulty::Hard ? salient : 0.0;
@@ -363,18 +356,17 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
                 ++result.judgedOut;
                 continue;
             }
-            const std::optional<cv::Point> centre = squareOf(picture, *edit);
-            if (!centre) {
+            const std::optional<TouchArea> area = areaOf(picture, *edit);
+            if (!area) {
                 ++result.judgedOut;
                 continue;
             }
-            const levelcheck::Difference d = measured(picture, *edit, *centre);
+            const levelcheck::Difference d = measured(picture, *edit, *area);
             if (!clearForAll(d, kHeadroom)) {
                 ++result.tooFaint;
                 continue;
             }
-            candidates.push_back(
-                {std::move(*edit), *centre, d.difficulty, candidates.size(), region.salience});
+            candidates.push_back({std::move(*edit), *area, d.difficulty, candidates.size(), region.salience});
             ++kept;
         }
     }

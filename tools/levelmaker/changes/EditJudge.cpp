@@ -37,8 +37,8 @@ cv::Mat gradient(const cv::Mat& bgr) {
 
 EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
     EditVerdict v;
-    if (edit.changed.width > kMaxChangedSide || edit.changed.height > kMaxChangedSide) {
-        v.fault = "changes more than fits a touch square";
+    if (edit.changed.width > kMaxChangedWidth || edit.changed.height > kMaxChangedHeight) {
+        v.fault = "changes more than fits a touch area";
         return v;
     }
     if (edit.changed.area() == 0) {

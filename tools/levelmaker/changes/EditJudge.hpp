@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DifferenceFinder.hpp"
 #include "Edit.hpp"
 
 #include <opencv2/core.hpp>
@@ -36,7 +37,7 @@ struct EditVerdict {
 
 // Judges an edit against the photo: edge energy along the border of what it changed, the texture of
 // what it filled against its surroundings and how many grounds those surroundings are, and the size of
-// what it changed against a touch square.
+// what it changed against the largest touch area.
 class EditJudge {
 public:
     static constexpr double kMaxSeam = 0.12;
@@ -49,8 +50,9 @@ public:
     static constexpr double kSliverDepth = 2.5;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;
-    // The changed box must leave a margin inside the 80 x 80 touch square.
-    static constexpr int kMaxChangedSide = 62;
+    // The changed box must fit the largest touch area with the finder's room around it.
+    static constexpr int kMaxChangedWidth = DifferenceFinder::kMaxAreaWidth - 2 * DifferenceFinder::kPad;
+    static constexpr int kMaxChangedHeight = DifferenceFinder::kMaxAreaHeight - 2 * DifferenceFinder::kPad;
 
     // `picture` is the photo (CV_8UC3) the edit was made on.
     static EditVerdict judge(const cv::Mat& picture, const Edit& edit);

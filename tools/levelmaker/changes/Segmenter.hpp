@@ -34,15 +34,15 @@ struct Region {
 // Splits a picture into segments in several passes: mean-shift filtering (a joint spatial and colour mode
 // search) followed by flood fills of near-equal colour at a fine and a coarse step, and graph-based
 // segmentation at three scales; a segment found by more than one pass is kept once. Keeps the segments that
-// look like separate objects small enough for a touch square: kMinArea..kMaxArea pixels, a box at most
-// kMaxSide on each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and a
-// mean colour that stands kMinContrast from the ring around it, with an outline along at least kMinOutline of
-// its border, and a colour that is not the ground's around it (kMaxGroundShare).
+// look like separate objects small enough for a touch area once edited: kMinArea..kMaxArea pixels, a box at
+// most kMaxSide on each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and
+// a mean colour that stands kMinContrast from the ring around it, with an outline along at least kMinOutline
+// of its border, and a colour that is not the ground's around it (kMaxGroundShare).
 class Segmenter {
 public:
     static constexpr int kMinArea = 120;
-    static constexpr int kMaxArea = 2600;
-    static constexpr int kMaxSide = 52;
+    static constexpr int kMaxArea = 7200;
+    static constexpr int kMaxSide = 120;
     static constexpr int kBorder = 50;
     static constexpr double kMinFill = 0.2;
     static constexpr double kMinContrast = 9.0;

@@ -322,3 +322,38 @@ TEST_F(ChangeMakerTest, MakesCheckedLevelsOfTheAskedCountFromDebianWallpapers) {
         }
     }
 }
+
+TEST_F(ChangeMakerTest, ALargeObjectBecomesOneDifferenceWithAnAreaCoveringIt) {
+    // A large red disc among three small ones on grainy sand: each can only be a whole difference.
+    cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
+    cv::Mat grain(bgr.size(), CV_8UC3);
+    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(4));
+    bgr += grain;
+    const cv::Rect large(160, 150, 91, 91);
+    cv::circle(bgr, {205, 195}, 45, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
+    for (const cv::Point p : {cv::Point(430, 130), cv::Point(440, 400), cv::Point(170, 420)}) {
+        cv::circle(bgr, p, 16, cv::Scalar(170, 90, 30), cv::FILLED, cv::LINE_AA);
+    }
+    cv::Mat bgra;
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    assetgen::Image photo;
+    photo.width = bgra.cols;
+    photo.height = bgra.rows;
+    photo.pixels.assign(bgra.ptr<std::uint32_t>(), bgra.ptr<std::uint32_t>() + bgra.total());
+
+    ChangeOptions options;
+    options.differences = 4;
+    const auto result = ChangeMaker::make(photo, options, 5);
+    ASSERT_TRUE(result.ok()) << result.refusal;
+    int covering = 0;
+    for (const auto& c : result.changes) {
+        const cv::Rect area(c.centreX - c.width / 2, c.centreY - c.height / 2, c.width, c.height);
+        if ((area & large).area() > 0) {
+            ++covering;
+            EXPECT_EQ(area & large, large)
+                << "the disc's area does not cover it: " << c.width << "x" << c.height;
+        }
+    }
+    EXPECT_EQ(covering, 1) << result.note;
+    expectChangedOnlyInside(photo, result, "large disc");
+}
