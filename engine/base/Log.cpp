@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <vector>
 
 namespace stage {
@@ -29,6 +30,10 @@ void emit(const char* tag, std::string line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
         line.pop_back();
     }
+    // Pictures decode on worker threads too: one line at a time reaches the sink, whole.
+    // Recursive, should a sink log itself.
+    static std::recursive_mutex s_lock;
+    const std::lock_guard<std::recursive_mutex> lock(s_lock);
     if (sink()) {
         sink()(tag, line);
     } else {

@@ -7,7 +7,8 @@
 namespace stage {
 
 // printf-style engine log. Lines are UTF-8 and go to the current sink (stderr by default,
-// tagged "stage"). A trailing newline in the text is dropped so each call is one line.
+// tagged "stage"). A trailing newline in the text is dropped so each call is one line. Any thread
+// may log: lines reach the sink one at a time.
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Same, with an explicit tag (the phone platform's log tag).
 void logTagged(const char* tag, const char* format, ...) __attribute__((format(printf, 2, 3)));

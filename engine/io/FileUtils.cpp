@@ -9,11 +9,16 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
 namespace stage::io {
 
 namespace fs = std::filesystem;
+
+// Held by full path ("<label>:<key>"); never changed once made, so readers on any thread share it.
+struct FileUtils::MemoryFiles {
+    std::string prefix;
+    std::map<std::string, std::string, std::less<>> byPath;
+};
 
 namespace {
 
@@ -44,27 +49,47 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-// The files held in memory, by full path. Set on the main thread before any reader thread starts
-// reading them; the pointer is swapped under the lock, and a reader keeps its copy of it.
-struct MemoryFiles {
-    std::string prefix;
-    std::map<std::string, std::string, std::less<>> byPath;
-};
-std::mutex s_memoryLock;
-std::shared_ptr<const MemoryFiles> s_memory;
-
-std::shared_ptr<const MemoryFiles> memoryFiles() {
-    const std::lock_guard<std::mutex> lock(s_memoryLock);
-    return s_memory;
-}
-
 // The bytes of a memory path, or null.
-const std::string* memoryFile(const MemoryFiles* files, std::string_view path) {
+const std::string* memoryFile(const FileUtils::MemoryFiles* files, std::string_view path) {
     if (!files) {
         return nullptr;
     }
     const auto it = files->byPath.find(path);
     return it == files->byPath.end() ? nullptr : &it->second;
+}
+
+// Reads the file at `path` into `out`, from `memory` when it holds it; false, with the reason in
+// `error`, when it cannot be read.
+template <class Buffer>
+bool readPath(const FileUtils::MemoryFiles* memory, const std::string& path, Buffer& out,
+              std::string& error) {
+    if (const std::string* bytes = memoryFile(memory, path)) {
+        out.assign(bytes->begin(), bytes->end());
+        return true;
+    }
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) {
+        error = stage::format("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    // The size is only a hint for the buffer: the file is read in chunks to its end, since it may
+    // change under us.
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (!ec) {
+        out.reserve(static_cast<std::size_t>(size));
+    }
+    char chunk[64 * 1024];
+    std::size_t n = 0;
+    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    if (std::ferror(file.get())) {
+        error = stage::format("cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
+        out.clear();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -79,16 +104,12 @@ void FileUtils::setMemoryFiles(const std::string& label, std::map<std::string, s
                                  std::move(bytes));
         }
     }
-    {
-        const std::lock_guard<std::mutex> lock(s_memoryLock);
-        s_memory = std::move(next);
-    }
+    m_memory = std::move(next);
     m_resolved.clear();
 }
 
-bool FileUtils::isMemoryPath(const std::string& fullPath) {
-    const auto files = memoryFiles();
-    return memoryFile(files.get(), fullPath) != nullptr;
+bool FileUtils::Reader::isMemoryPath(const std::string& fullPath) const {
+    return memoryFile(m_memory.get(), fullPath) != nullptr;
 }
 
 FileUtils& FileUtils::getInstance() {
@@ -147,17 +168,17 @@ std::string FileUtils::fullPathForFilename(std::string_view name) const {
 }
 
 std::string FileUtils::resolve(std::string_view name) const {
-    if (const auto files = memoryFiles()) {
+    if (const MemoryFiles* files = m_memory.get()) {
         const fs::path rel(name);
         for (const auto& folder : m_searchPaths) {
             const std::string path =
                 files->prefix + (fs::path(folder) / rel).lexically_normal().generic_string();
-            if (memoryFile(files.get(), path)) {
+            if (memoryFile(files, path)) {
                 return path;
             }
         }
         if (const std::string path = files->prefix + rel.lexically_normal().generic_string();
-            memoryFile(files.get(), path)) {
+            memoryFile(files, path)) {
             return path;
         }
     }
@@ -209,48 +230,17 @@ template <class Buffer> bool FileUtils::readWhole(std::string_view name, Buffer&
         return false;
     }
     std::string error;
-    if (!readPath(path, out, error)) {
+    if (!readPath(m_memory.get(), path, out, error)) {
         stage::log("FileUtils: %s", error.c_str());
         return false;
     }
     return true;
 }
 
-template <class Buffer> bool FileUtils::readPath(const std::string& path, Buffer& out, std::string& error) {
-    if (const auto files = memoryFiles()) {
-        if (const std::string* bytes = memoryFile(files.get(), path)) {
-            out.assign(bytes->begin(), bytes->end());
-            return true;
-        }
-    }
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        error = stage::format("cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
-    // The size is only a hint for the buffer: the file is read in chunks to its end, since it may
-    // change under us.
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (!ec) {
-        out.reserve(static_cast<std::size_t>(size));
-    }
-    char chunk[64 * 1024];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) {
-        out.insert(out.end(), chunk, chunk + n);
-    }
-    if (std::ferror(file.get())) {
-        error = stage::format("cannot read \"%s\": %s", path.c_str(), std::strerror(errno));
-        out.clear();
-        return false;
-    }
-    return true;
-}
-
-std::vector<std::uint8_t> FileUtils::readFullPath(const std::string& fullPath, std::string& error) {
+std::vector<std::uint8_t> FileUtils::Reader::readFullPath(const std::string& fullPath,
+                                                          std::string& error) const {
     std::vector<std::uint8_t> out;
-    readPath(fullPath, out, error);
+    readPath(m_memory.get(), fullPath, out, error);
     return out;
 }
 

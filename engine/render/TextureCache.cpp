@@ -22,13 +22,13 @@ namespace {
 // its JPEG frame header lies past the bytes read, or it claims more than the engine decodes (the
 // decoder then refuses it with the reason). Only the size is read, so a sprite can be laid out while
 // its pixels are still to be decoded.
-std::optional<std::pair<int, int>> headerSize(const std::string& path) {
+std::optional<std::pair<int, int>> headerSize(const io::FileUtils::Reader& files, const std::string& path) {
     // A JPEG's frame header follows its tables and any metadata; these are well inside 64 KB.
     constexpr std::size_t kHeadBytes = 64 * 1024;
     std::vector<std::uint8_t> head;
-    if (io::FileUtils::isMemoryPath(path)) {
+    if (files.isMemoryPath(path)) {
         std::string ignored;
-        head = io::FileUtils::readFullPath(path, ignored);
+        head = files.readFullPath(path, ignored);
         head.resize(std::min(head.size(), kHeadBytes));
     } else {
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -80,7 +80,7 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
     if (auto it = m_pending.find(path); it != m_pending.end()) {
         std::future<Decoded> pending = std::move(it->second);
         m_pending.erase(it);
-        if (const auto size = headerSize(path);
+        if (const auto size = headerSize(files.reader(), path);
             size && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
             auto later = [future = std::make_shared<std::future<Decoded>>(std::move(pending)), path] {
                 Decoded decoded = future->get();
@@ -103,14 +103,14 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
             name.data());
         return nullptr;
     }
-    if (const auto size = headerSize(path)) {
+    if (const auto size = headerSize(files.reader(), path)) {
         // Decoded when first needed (drawn, read): a picture of a screen not shown yet costs nothing.
-        auto later = [path] {
+        auto later = [path, reader = files.reader()] {
             const ImageDecoder* now = ImageDecoder::current();
             std::string error = "no image decoder installed";
             std::optional<DecodedImage> image;
             if (now) {
-                const std::vector<std::uint8_t> bytes = io::FileUtils::readFullPath(path, error);
+                const std::vector<std::uint8_t> bytes = reader.readFullPath(path, error);
                 try {
                     image = bytes.empty() ? std::nullopt : now->decode(bytes, error);
                 } catch (const std::exception& e) {
@@ -197,12 +197,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     std::size_t started = 0;
     for (std::size_t w = 0; w < count; ++w) {
         try {
-            m_workers.emplace_back([jobs, next, decoder] {
+            m_workers.emplace_back([jobs, next, decoder, reader = files.reader()] {
                 for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
                     Job& job = (*jobs)[i];
                     Decoded decoded;
-                    const std::vector<std::uint8_t> bytes =
-                        io::FileUtils::readFullPath(job.path, decoded.error);
+                    const std::vector<std::uint8_t> bytes = reader.readFullPath(job.path, decoded.error);
                     if (!bytes.empty()) {
                         // Nothing may escape a worker: a decoder that throws is a file that did not decode.
                         try {

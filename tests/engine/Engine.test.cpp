@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,16 @@ TEST(Engine, TheSceneLeavesFirstAndTheStoreClosesLast) {
     LeavingNode::Seen seen;
     std::vector<std::string> heard;
     RefPtr<stage::scene::Node> survivor;
+    std::optional<stage::io::FileUtils::Reader> reader;
+    std::string packed;
     {
         stage::Engine engine;
         UserDefault::setStoreDirectory(dir.path().string());
+        auto& files = stage::io::FileUtils::getInstance();
+        files.setMemoryFiles("pack", {{"pic/1-1.jpg", "proven bytes"}});
+        files.setSearchPaths({"pic"});
+        packed = files.fullPathForFilename("1-1.jpg");
+        reader = files.reader();
         {
             RefPtr<Texture> sheet = Texture::create(4, 4, std::vector<std::uint8_t>(64, 255), "sheet");
             TextureCache::getInstance().addTexture("sheet", sheet);
@@ -69,8 +77,11 @@ TEST(Engine, TheSceneLeavesFirstAndTheStoreClosesLast) {
     EXPECT_TRUE(seen.frame);
     EXPECT_EQ(heard, std::vector<std::string>{"bye.mp3"});
     EXPECT_EQ(Director::peekInstance(), nullptr);
-    // A node that outlives its engine goes without it.
+    // A node that outlives its engine goes without it, and a reader still has the files it was given.
     survivor.reset();
+    std::string error;
+    const std::vector<std::uint8_t> bytes = reader->readFullPath(packed, error);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "proven bytes") << error;
 
     // Closed after that last write, the store left everything in its main file.
     const fs::path file = dir / UserDefault::kFileName;
@@ -85,6 +96,8 @@ TEST(Engine, TheSceneLeavesFirstAndTheStoreClosesLast) {
     UserDefault::setStoreDirectory(copy.string());
     EXPECT_EQ(UserDefault::getInstance().getIntegerForKey("left"), 1);
     EXPECT_EQ(TextureCache::getInstance().getTextureCount(), 0u);
+    stage::io::FileUtils::getInstance().setSearchPaths({"pic"});
+    EXPECT_FALSE(stage::io::FileUtils::getInstance().isFileExist("1-1.jpg"));
     EXPECT_EQ(SpriteFrameCache::getInstance().getSpriteFrameByName("star"), nullptr);
     EXPECT_EQ(Director::getInstance().getRunningScene(), nullptr);
     EXPECT_EQ(stage::scene::Application::getInstance(), nullptr);

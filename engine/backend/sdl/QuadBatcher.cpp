@@ -198,7 +198,7 @@ SDL_BlendMode QuadBatcher::blendOf(const render::Quad& quad) const {
                : SDL_BLENDMODE_BLEND;
 }
 
-void QuadBatcher::uploadLate() {
+void QuadBatcher::prepareFrame() {
     std::vector<const render::Texture*>& pending = m_pending;
     pending.clear();
     for (const Planned& p : m_plan) {
@@ -207,12 +207,40 @@ void QuadBatcher::uploadLate() {
             pending.push_back(p.quad.texture);
         }
     }
-    m_workers.run(pending.size(), [&pending](std::size_t i) { pending[i]->hasPixels(); });
+    // The quads whose textures are uploaded are planned first, so that their new copies are made
+    // while the textures shown for the first time decode beside them.
     for (Planned& p : m_plan) {
-        if (!p.texture && p.quad.texture) {
-            p.texture = m_uploader.textureFor(*p.quad.texture);
-            p.blend = blendOf(p.quad);
-            p.failed = !p.texture;
+        plan(p);
+    }
+    if (!pending.empty()) {
+        const std::size_t copies = m_copies.prepareWanted();
+        // The largest copy first, then the decodes, then the other copies.
+        const std::size_t first = std::min<std::size_t>(copies, 1);
+        m_workers.run(copies + pending.size(), [&](std::size_t i) {
+            if (i < first) {
+                m_copies.runJob(i);
+            } else if (i < first + pending.size()) {
+                pending[i - first]->hasPixels();
+            } else {
+                m_copies.runJob(i - pending.size());
+            }
+        });
+        m_copies.finishWanted();
+        for (Planned& p : m_plan) {
+            if (!p.texture && p.quad.texture) {
+                p.texture = m_uploader.textureFor(*p.quad.texture);
+                p.blend = blendOf(p.quad);
+                p.failed = !p.texture;
+            }
+        }
+        for (Planned& p : m_plan) {
+            plan(p);
+        }
+    }
+    // The copies first wanted in this frame are made at once, so it is drawn with them already.
+    if (m_copies.makeWanted()) {
+        for (Planned& p : m_plan) {
+            plan(p);
         }
     }
 }
@@ -336,18 +364,9 @@ bool touchesAny(const SDL_Rect& r, const std::vector<SDL_Rect>& rects) {
 
 void QuadBatcher::drawPlanned() {
     m_output = outputSize();
-    uploadLate();
+    prepareFrame();
     std::vector<FrameDamage::Item>& items = m_damage.items();
     items.clear();
-    for (Planned& p : m_plan) {
-        plan(p);
-    }
-    // The copies first wanted in this frame are made at once, so it is drawn with them already.
-    if (m_copies.makeWanted()) {
-        for (Planned& p : m_plan) {
-            plan(p);
-        }
-    }
     for (Planned& p : m_plan) {
         p.footprint = p.failed ? SDL_Rect{0, 0, 0, 0} : footprintOf(p.dest, p.direct, p.vertices, p.clip);
         if (m_incremental) {

@@ -106,8 +106,9 @@ private:
         bool failed = false;
     };
     SDL_BlendMode blendOf(const render::Quad& quad) const;
-    // Decodes the textures first shown in this frame, on several threads, and uploads them.
-    void uploadLate();
+    // Plans every quad: the textures first shown in this frame decoded on several threads (beside
+    // the new copies of textures already uploaded) and uploaded, and the new copies made.
+    void prepareFrame();
     void plan(Planned& p);
     void drawPlanned();
     void drawSteps(const std::vector<SDL_Rect>* damage);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace stage::backend::sdl {
@@ -132,12 +133,13 @@ const ScaledCopies::Copy* ScaledCopies::copyOf(std::uint64_t serial, SDL_Texture
     const Key key{serial, source.x, source.y, source.w, source.h, w, h};
     auto [it, added] = m_copies.try_emplace(key);
     Entry& entry = it->second;
-    const bool again = !added && entry.lastFrame + 1 >= m_frame;
+    // A frame may ask more than once: only its first ask counts.
     if (added || entry.lastFrame != m_frame) {
+        entry.shownJustBefore = !added && entry.lastFrame + 1 == m_frame;
         entry.uses = std::min(entry.uses + 1, 2);
+        entry.lastFrame = m_frame;
     }
-    entry.lastFrame = m_frame;
-    if (!entry.made && !entry.wanted && (again || !resizedLately(key))) {
+    if (!entry.made && !entry.wanted && (entry.shownJustBefore || !resizedLately(key))) {
         entry.wanted = true;
         entry.source = texture;
         entry.findHole = findHole;
@@ -198,12 +200,10 @@ bool ScaledCopies::makeByRenderer(Entry& entry, const Key& key) {
     return true;
 }
 
-bool ScaledCopies::makeWanted() {
-    if (m_wanted.empty()) {
-        return false;
-    }
-    std::vector<Job> jobs;
-    jobs.reserve(m_wanted.size());
+std::size_t ScaledCopies::prepareWanted() {
+    std::vector<Job>& jobs = m_jobs;
+    jobs.clear();
+    m_madeNow = !m_wanted.empty();
     for (auto it : m_wanted) {
         Entry& entry = it->second;
         entry.wanted = false;
@@ -265,20 +265,20 @@ bool ScaledCopies::makeWanted() {
         };
         return area(a) > area(b);
     });
-    long long area = 0;
-    for (const Job& job : jobs) {
-        area += job.to ? static_cast<long long>(job.to->w) * job.to->h : 0;
-    }
-    // Small parts are quicker made here than handed to threads that must first wake.
-    if (area < kParallelArea) {
-        for (Job& job : jobs) {
-            job.run();
-        }
-    } else {
-        m_workers.run(jobs.size(), [&jobs](std::size_t i) { jobs[i].run(); });
-    }
+    return jobs.size();
+}
 
-    for (Job& job : jobs) {
+void ScaledCopies::runJob(std::size_t i) {
+    m_jobs[i].run();
+}
+
+long long ScaledCopies::jobArea(std::size_t i) const {
+    const Job& j = m_jobs[i];
+    return j.to ? static_cast<long long>(j.to->w) * j.to->h : 0;
+}
+
+bool ScaledCopies::finishWanted() {
+    for (Job& job : m_jobs) {
         job.from.reset();
         job.to.reset();
         SDL_UnlockTexture(job.entry->source);
@@ -292,7 +292,25 @@ bool ScaledCopies::makeWanted() {
             }
         }
     }
-    return true;
+    m_jobs.clear();
+    return std::exchange(m_madeNow, false);
+}
+
+bool ScaledCopies::makeWanted() {
+    const std::size_t count = prepareWanted();
+    long long area = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        area += jobArea(i);
+    }
+    // Small parts are quicker made here than handed to threads that must first wake.
+    if (area < kParallelArea) {
+        for (std::size_t i = 0; i < count; ++i) {
+            runJob(i);
+        }
+    } else {
+        m_workers.run(count, [this](std::size_t i) { runJob(i); });
+    }
+    return finishWanted();
 }
 
 std::size_t ScaledCopies::textureCount() const {

@@ -51,6 +51,14 @@ public:
                        bool findHole);
     // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
     bool makeWanted();
+    // makeWanted in three steps, for running its jobs beside other work: prepareWanted gives the
+    // number of jobs (largest first), runJob(i) may run on any thread (each once, none after
+    // finishWanted), finishWanted returns what makeWanted does. Nothing else may be called between.
+    std::size_t prepareWanted();
+    void runJob(std::size_t i);
+    // Pixels job i makes.
+    long long jobArea(std::size_t i) const;
+    bool finishWanted();
     // Ends a frame: copies unused for longer than their window go.
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
@@ -67,6 +75,8 @@ private:
         std::size_t lastFrame = 0;
         // Frames it was used in (counted up to 2).
         int uses = 0;
+        // Asked for in the frame before the one it was last asked in.
+        bool shownJustBefore = false;
         bool made = false;
         bool wanted = false;
         SDL_Texture* source = nullptr;
@@ -80,6 +90,8 @@ private:
     FrameWorkers& m_workers;
     std::map<Key, Entry> m_copies;
     std::vector<std::map<Key, Entry>::iterator> m_wanted;
+    std::vector<Job> m_jobs;
+    bool m_madeNow = false;
     std::size_t m_frame = 0;
     std::size_t m_made = 0;
 };

@@ -67,7 +67,7 @@ TEST_F(PackSetupTest, TheGamePlaysTheBytesProvenWhateverHappensToTheFolderLater)
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile("LevelPos.json"), table);
     std::string error;
     const auto again =
-        FileUtils::readFullPath(FileUtils::getInstance().fullPathForFilename("1-2.jpg"), error);
+        FileUtils::getInstance().readFullPath(FileUtils::getInstance().fullPathForFilename("1-2.jpg"), error);
     EXPECT_EQ(std::string(again.begin(), again.end()), picture) << error;
     // Files the pack does not have still come from the game.
     EXPECT_FALSE(FileUtils::getInstance().fullPathForFilename("1-40.jpg").empty());

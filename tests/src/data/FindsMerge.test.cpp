@@ -65,11 +65,6 @@ TEST(FindsMerge, FindsKeptDuringABusyLockMeetTheOtherCopysInTheFile) {
     EXPECT_EQ(text("user_pos_found_x_5"), "10.0000000|50.0000000|30.0000000");
     EXPECT_EQ(text("user_pos_found_y_5"), "20.0000000|60.0000000|40.0000000");
     EXPECT_EQ(UserData::getStarNum(5), 3);
-
-    for (const char* prefix : {"user_pos_found_x_", "user_pos_found_y_", "user_data_level_stars_"}) {
-        UserDefault::setMergeRule(prefix, {});
-    }
-    UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
 }
 
 } // namespace

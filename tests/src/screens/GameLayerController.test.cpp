@@ -601,7 +601,6 @@ TEST_F(GameLayerTest, TipsRevealEachRemainingDifferenceOnce) {
 class GameLayerStoreFaultTest : public GameLayerTest {
 protected:
     void SetUp() override {
-        stage::io::UserDefault::purge();
         GameLayerTest::SetUp();
         stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(0));
     }
@@ -609,7 +608,6 @@ protected:
         // Closed while the fault layer its files go through still exists.
         stage::io::UserDefault::purge();
         GameLayerTest::TearDown();
-        stage::io::UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
     }
 
     // Stored stars and both stored lists count `finds`.

@@ -20,16 +20,15 @@ using stage::io::UserDefault;
 class SaveNoticeTest : public testsupport::GameServicesTest {
 protected:
     void SetUp() override {
-        UserDefault::purge();
         GameServicesTest::SetUp();
         UserDefault::setRetryInterval(std::chrono::milliseconds(0));
         m_scene = stage::scene::Scene::create();
         stage::scene::Director::getInstance().runWithScene(m_scene);
     }
     void TearDown() override {
+        // Closed while the fault layer its files go through still exists.
         UserDefault::purge();
         GameServicesTest::TearDown();
-        UserDefault::setRetryInterval(std::chrono::milliseconds(5000));
     }
     std::uint32_t seed() const override { return 1; }
     void run(double seconds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AtlasPacker.hpp"
+
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -19,16 +21,9 @@ public:
         int y = 0;
         int width = 0;
         int height = 0;
-        // A frame kept in pieces: each piece's x, y, width, height on the sheet and its left, top in
-        // the frame (x and y above then mean nothing).
-        struct Piece {
-            int x = 0;
-            int y = 0;
-            int width = 0;
-            int height = 0;
-            int left = 0;
-            int top = 0;
-        };
+        // A frame kept in pieces: where each lies on the sheet and in the frame (x and y above then
+        // mean nothing).
+        using Piece = AtlasPiece;
         std::vector<Piece> pieces;
     };
 

@@ -39,6 +39,10 @@ constexpr double kBandCost = 3.0;
 constexpr double kKindCost = 0.35;
 constexpr double kSpreadCost = 1.5;
 constexpr double kSpreadReach = 240.0;
+// Easy levels lean to objects that stand out (spectral-residual saliency, kSalientAt or more over the
+// picture's mean counts as fully salient), hard ones to objects that do not; medium to neither.
+constexpr double kSalienceCost = 0.6;
+constexpr double kSalientAt = 4.0;
 
 constexpr int kWidth = LevelMaker::kWidth;
 constexpr int kHeight = LevelMaker::kHeight;
@@ -76,6 +80,7 @@ struct Candidate {
     cv::Point centre; // of its touch square, as the finder places it
     double difficulty = 0;
     std::size_t order = 0; // draw order, breaking ties
+    double salience = 0;   // the segment's, over the picture's mean
 };
 
 // The 80 x 80 touch square of this edit: centred on what it changed by more than a slight amount
@@ -153,7 +158,9 @@ std::optional<double> addCost(const std::vector<Candidate>& candidates,
         sameKind += o.edit.kind == c.edit.kind ? 1 : 0;
         nearest = std::min(nearest, std::hypot(c.centre.x - o.centre.x, c.centre.y - o.centre.y));
     }
-    return kBandCost * bandCost(c.difficulty, level) + kKindCost * sameKind +
+    const double salient = std::min(c.salience / kSalientAt, 1.0);
+    const double lean = level == Difficulty::Easy ? 1.0 - salient : level == Difficulty::Hard ? salient : 0.0;
+    return kBandCost * bandCost(c.difficulty, level) + kSalienceCost * lean + kKindCost * sameKind +
            kSpreadCost * (1.0 - nearest / kSpreadReach);
 }
 
@@ -330,6 +337,9 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
     result.segments = static_cast<int>(regions.size());
     assetgen::Rng rng(seed);
     rng.shuffle(regions);
+    // When there are more than can be tried, the ones that stand out most are tried.
+    std::stable_sort(regions.begin(), regions.end(),
+                     [](const Region& a, const Region& b) { return a.salience > b.salience; });
     if (regions.size() > kMaxSegments) {
         regions.resize(kMaxSegments);
     }
@@ -363,7 +373,8 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
                 ++result.tooFaint;
                 continue;
             }
-            candidates.push_back({std::move(*edit), *centre, d.difficulty, candidates.size()});
+            candidates.push_back(
+                {std::move(*edit), *centre, d.difficulty, candidates.size(), region.salience});
             ++kept;
         }
     }

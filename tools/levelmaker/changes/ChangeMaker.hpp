@@ -37,8 +37,9 @@ struct ChangeResult {
 // (Segmenter), tries the edits that suit each segment (EditMaker), drops those its own measures
 // find poorly made (EditJudge) and those the level checker would not find clearly visible under
 // normal vision and the three simulated colour-vision deficiencies, with headroom for the JPEG
-// coding; then picks the asked number by the checker's difficulty for the asked level, spread
-// over the picture with their touch squares apart and mixed in kind, and proves the whole pair
+// coding; then picks the asked number by the checker's difficulty for the asked level (easy
+// leaning to segments that stand out, hard to those that do not), spread over the picture with their
+// touch squares apart and mixed in kind, and proves the whole pair
 // with the difference finder and the level checker on the JPEG-coded pictures, replacing any
 // change that fails. Fewer changes than asked, down to ChangeOptions::kMinDifferences, come
 // with a note; fewer than that is a refusal. The same photo, options and seed give the same
