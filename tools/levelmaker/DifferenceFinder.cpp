@@ -41,6 +41,11 @@ std::string percentStronger(double margin) {
         static_cast<int>(std::ceil((1.0 / std::max(margin, 0.01) - 1.0) * 100.0 / 5.0) * 5));
 }
 
+std::string faintAdvice(double margin) {
+    return margin < 0.05 ? std::string("the pictures hardly differ there")
+                         : "make it about " + percentStronger(margin) + " % stronger";
+}
+
 class Planner {
 public:
     Planner(const assetgen::Image& top, const assetgen::Image& bottom, const FindOptions& options)
@@ -106,9 +111,12 @@ public:
         return c;
     }
 
-    void remeasure(Candidate& c) const {
-        c.measure = levelcheck::DifferenceMeasure::measure(m_top, m_bottom, c.area.cx, c.area.cy,
-                                                           c.area.w / 2, c.area.h / 2);
+    void remeasure(Candidate& c) const { remeasure(c, m_bottom); }
+
+    // Measures `c` against `shown`, a changed picture as JPEG-coded.
+    void remeasure(Candidate& c, const JpegImage& shown) const {
+        c.measure = levelcheck::DifferenceMeasure::measure(m_top, shown, c.area.cx, c.area.cy, c.area.w / 2,
+                                                           c.area.h / 2);
         c.margin = c.measure.margin(Vision::Normal);
     }
 
@@ -175,6 +183,69 @@ bool separate(Candidate& a, Candidate& b) {
     return false;
 }
 
+// The candidates a level can show, top to bottom: with the other changes put back, the changed picture
+// is confine()'s, JPEG-coded as the pack stores it, and each is judged on that, so the checker measures
+// exactly what was judged. Of more than kMaxDifferences the most visible are kept and the rest put back
+// (Surplus); one too faint as shown is put back as faint and the next in line takes its place.
+std::vector<Candidate> judgeAsShown(const Planner& planner, const assetgen::Image& top,
+                                    const assetgen::Image& bottom, std::vector<Candidate> live, bool byHand,
+                                    FindResult& result) {
+    std::stable_sort(live.begin(), live.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.margin > b.margin; });
+    std::vector<bool> faint(live.size(), false);
+    std::vector<Candidate> kept;
+    for (bool again = true; again;) {
+        again = false;
+        kept.clear();
+        std::vector<std::size_t> chosen;
+        std::vector<FoundDifference> areas;
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            if (!faint[i] &&
+                (byHand || static_cast<int>(chosen.size()) < DifferenceFinder::kMaxDifferences)) {
+                chosen.push_back(i);
+                areas.push_back({live[i].area, live[i].box, {}, {}});
+            }
+        }
+        if (chosen.empty()) {
+            break;
+        }
+        const JpegImage shown = stored(DifferenceFinder::confine(top, bottom, areas));
+        for (std::size_t i : chosen) {
+            Candidate c = live[i];
+            planner.remeasure(c, shown);
+            if (c.margin < 1.0) {
+                faint[i] = true;
+                again = true;
+                for (int k : c.changes) {
+                    auto& record = result.changes[static_cast<std::size_t>(k)];
+                    record.margin = c.margin;
+                    record.problem = faintAdvice(c.margin);
+                    record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
+                    if (byHand) {
+                        result.problems.push_back("the marked change " + planner.options().where(record.box) +
+                                                  " is too faint to find; " + record.problem);
+                    }
+                }
+            } else {
+                kept.push_back(c);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const bool shown = std::any_of(kept.begin(), kept.end(),
+                                       [&](const Candidate& c) { return c.changes == live[i].changes; });
+        if (!faint[i] && !shown) {
+            for (int k : live[i].changes) {
+                result.changes[static_cast<std::size_t>(k)].fate = ChangeFate::Surplus;
+            }
+        }
+    }
+    std::sort(kept.begin(), kept.end(), [](const Candidate& a, const Candidate& b) {
+        return a.area.cy != b.area.cy ? a.area.cy < b.area.cy : a.area.cx < b.area.cx;
+    });
+    return kept;
+}
+
 // Boxes from `firstOptional` on are faint patches: one that cannot be placed or joined is dropped as
 // faint, never a problem of the pair.
 FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const std::vector<Box>& boxes,
@@ -203,9 +274,7 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
             record.note = c->note;
             c->changes.push_back(static_cast<int>(i));
             if (c->margin < 1.0) {
-                const std::string advice =
-                    c->margin < 0.05 ? std::string("the pictures hardly differ there")
-                                     : "make it about " + percentStronger(c->margin) + " % stronger";
+                const std::string advice = faintAdvice(c->margin);
                 record.fate = byHand ? ChangeFate::Refused : ChangeFate::Faint;
                 record.problem = advice;
                 if (byHand) {
@@ -284,16 +353,14 @@ FindResult plan(const assetgen::Image& top, const assetgen::Image& bottom, const
         }
     }
 
-    if (static_cast<int>(live.size()) > DifferenceFinder::kMaxDifferences) {
+    if (byHand && static_cast<int>(live.size()) > DifferenceFinder::kMaxDifferences) {
         result.problems.push_back(std::to_string(live.size()) +
                                   " differences, at most 8 fit a level; put back " +
                                   std::to_string(live.size() - DifferenceFinder::kMaxDifferences) +
                                   " of them or join neighbours into one");
     }
-    std::sort(live.begin(), live.end(), [](const Candidate& a, const Candidate& b) {
-        return a.area.cy != b.area.cy ? a.area.cy < b.area.cy : a.area.cx < b.area.cx;
-    });
-    for (const Candidate& c : live) {
+    const std::vector<Candidate> kept = judgeAsShown(planner, top, bottom, live, byHand, result);
+    for (const Candidate& c : kept) {
         const int index = static_cast<int>(result.differences.size());
         result.differences.push_back({c.area, c.box, c.changes, c.measure});
         for (int k : c.changes) {
@@ -363,7 +430,8 @@ FindResult DifferenceFinder::find(const assetgen::Image& top, const assetgen::Im
     std::vector<int> renumbered(result.changes.size(), -1);
     std::vector<ChangeRecord> kept;
     for (std::size_t i = 0; i < result.changes.size(); ++i) {
-        if (i >= trace.changes.size() && result.changes[i].fate != ChangeFate::Difference) {
+        const ChangeFate fate = result.changes[i].fate;
+        if (i >= trace.changes.size() && fate != ChangeFate::Difference && fate != ChangeFate::Surplus) {
             unseen.push_back(trace.faint[i - trace.changes.size()]);
             unseen.back().margin = result.changes[i].margin;
             continue;

@@ -28,6 +28,7 @@ enum class ChangeFate {
     Difference, // part of difference `difference`
     Faint,      // too slight to find: the original's pixels were put back
     TooLarge,   // larger than a touch area may be: put back as well; `problem` says how far to shrink it
+    Surplus,    // more than a level holds: among the least visible, put back as well
     Refused,    // cannot be placed; see `problem`
 };
 
@@ -53,9 +54,11 @@ struct AreaPlacement {
 
 struct FoundDifference {
     TouchArea area;
-    Box box;                        // the changed pixels it covers
-    std::vector<int> changes;       // indices into FindResult::changes
-    levelcheck::Difference measure; // over its touch area, on the pictures as stored
+    Box box;                  // the changed pixels it covers
+    std::vector<int> changes; // indices into FindResult::changes
+    // Over its touch area, on the pictures as the level stores them: the original and confine()'s
+    // changed picture, both JPEG-coded at kJpegQuality, so the level checker measures the same.
+    levelcheck::Difference measure;
 };
 
 struct FindResult {
@@ -85,8 +88,9 @@ struct FindOptions {
 // spare and stays kAreaMargin px inside the picture; areas keep kAreaGap px apart (nearby areas
 // are moved apart where their changes leave room, else the two changes become one difference when
 // that still fits); a change too faint to find (DifferenceMeasure, normal vision, on the pictures as
-// JPEG-coded) or too large for a touch area is put back, and the rest still make the level (a pair
-// left with nothing gets the too-large lines as its problems); more than 8 differences is a problem.
+// the level stores them) or too large for a touch area is put back, and the rest still make the level
+// (a pair left with nothing gets the too-large lines as its problems). Of more than kMaxDifferences
+// the most visible are kept and the rest put back (Surplus); marked by hand, more is a problem.
 class DifferenceFinder {
 public:
     static constexpr int kWidth = levelcheck::LevelChecker::kWidth;

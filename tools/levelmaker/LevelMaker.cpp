@@ -454,6 +454,9 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                 case ChangeFate::TooLarge:
                     fate = "put back: " + c.problem + " to use it";
                     break;
+                case ChangeFate::Surplus:
+                    fate = "put back: a level holds at most 8 differences, and 8 others stand out more";
+                    break;
                 case ChangeFate::Refused:
                     fate = "refused: " + c.problem;
                     break;

@@ -58,7 +58,8 @@ public:
     static constexpr int kHeight = spotdiff::rules::PictureSize::kHeight;
     static constexpr int kMaxLevels = 60;
     static constexpr double kSizeTolerance = 0.02;
-    static constexpr int kJpegQuality = 92;
+    // The quality the finder judges the pictures at, so the checker sees what the finder saw.
+    static constexpr int kJpegQuality = DifferenceFinder::kJpegQuality;
     static constexpr const char* kChangedSuffix = "-changed";
     static constexpr const char* kMarksSuffix = "-marks";
     // A level with fewer differences is made, with a warning.

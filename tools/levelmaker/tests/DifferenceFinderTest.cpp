@@ -1,4 +1,5 @@
 #include "DifferenceFinder.hpp"
+#include "JpegWriter.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,3 +78,33 @@ TEST(DifferenceFinderTest, FaintPatchesBecomeDifferencesWhenTheirOutlineStandsOu
 }
 
 } // namespace
+
+// Each difference is judged on the pictures the level stores: the changed picture confined to the
+// touch areas, both JPEG-coded. A change too large for any area, put back right beside a small one,
+// must not lend its JPEG ringing to the small one's measure.
+TEST(DifferenceFinderTest, DifferencesAreMeasuredAsTheLevelStoresThem) {
+    const auto original = painted([](int, int) { return kSky; });
+    const auto changed = painted([](int x, int y) -> std::uint32_t {
+        if (x >= 100 && x < 500 && y >= 60 && y < 300) {
+            return 0xFF202060; // too large: put back
+        }
+        if (std::hypot(x - 300, y - 335) < 9) {
+            return 0xFF303070; // small, its area reaching into the large one
+        }
+        return kSky;
+    });
+    const auto found = DifferenceFinder::find(original, changed, {.sizedAreas = true});
+    ASSERT_EQ(found.differences.size(), 1u) << ::testing::PrintToString(found.problems);
+    const auto coded = [](const assetgen::Image& image) {
+        return levelcheck::JpegImage::decode(
+            assetgen::JpegWriter(DifferenceFinder::kJpegQuality).encode(image), "picture");
+    };
+    const auto& d = found.differences[0];
+    const auto stored = levelcheck::DifferenceMeasure::measure(
+        coded(original), coded(DifferenceFinder::confine(original, changed, found.differences)), d.area.cx,
+        d.area.cy, d.area.w / 2, d.area.h / 2);
+    for (levelcheck::Vision v : levelcheck::kVisions) {
+        EXPECT_EQ(d.measure.under(v).changedPixels, stored.under(v).changedPixels);
+        EXPECT_DOUBLE_EQ(d.measure.margin(v), stored.margin(v));
+    }
+}

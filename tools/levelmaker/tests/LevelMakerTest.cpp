@@ -1,4 +1,5 @@
 #include "LevelMaker.hpp"
+#include "JpegImage.hpp"
 #include "JpegWriter.hpp"
 #include "LevelTable.hpp"
 #include "PackChecker.hpp"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -155,19 +157,11 @@ struct RefusedCase {
 };
 
 TEST_F(LevelMakerTest, RefusesPairsItCannotMakeFairAndKeepsTheRest) {
-    auto nine = [] {
-        std::vector<SampleChange> changes;
-        for (int i = 0; i < 9; ++i) {
-            changes.push_back(recolour(0.15 + 0.35 * (i % 3), 0.2 + 0.3 * (i / 3), 0.03));
-        }
-        return changes;
-    }();
     const Rgb nearRed = Rgb::hex(0xC4523F);
     const std::vector<RefusedCase> cases = {
         {"larger than a third of the picture",
          {"big", 590, 550, 0, 0, {}, {recolour(0.5, 0.5, 0.2)}},
          "is larger than a touch area may be; shrink it below 190 x 176 px"},
-        {"nine differences", {"nine", 590, 550, 0, 0, {}, nine}, "9 differences, at most 8"},
         {"nothing changed",
          {"same", 590, 550, 0, 0, {{SampleShape::Disc, 0.5, 0.5, 0.05, kRed}}, {}},
          "no difference"},
@@ -241,6 +235,53 @@ TEST_F(LevelMakerTest, AnOversizedChangeIsPutBackAndTheRestMakeTheLevel) {
     EXPECT_EQ(putBack, 1) << ::testing::PrintToString(report.changes);
     ASSERT_EQ(report.warnings.size(), 1u);
     EXPECT_NE(report.warnings[0].find("only 2 difference(s)"), std::string::npos);
+}
+
+TEST_F(LevelMakerTest, NineChangesMakeALevelOfTheEightMostVisible) {
+    // Nine clear recolours, the middle one the smallest: the level keeps the other eight and the
+    // middle one is put back, its place the original's in both stored pictures.
+    std::vector<SampleChange> nine;
+    for (int i = 0; i < 9; ++i) {
+        nine.push_back(recolour(0.15 + 0.35 * (i % 3), 0.2 + 0.3 * (i / 3), i == 4 ? 0.02 : 0.03));
+    }
+    const SamplePair pair{"nine", 590, 550, 0, 0, {}, nine};
+    SamplePainter::writePng(pair, m_pairs().string());
+
+    const auto report = LevelMaker::make(m_pairs().string(), m_pack().string(), "Nine");
+    ASSERT_TRUE(report.ok()) << ::testing::PrintToString(report.refusals);
+    ASSERT_EQ(report.levels, 1);
+    EXPECT_TRUE(levelcheck::PackChecker(m_pack().string()).run().ok());
+    const auto table = levelcheck::LevelTable::load((m_pack() / "level" / "LevelPos.json").string());
+    ASSERT_EQ(table.size(), 1u);
+    ASSERT_EQ(table[0].positions.size(), 8u);
+    const FittedBox middle = fitted(pair, nine[4]);
+    for (const auto& p : table[0].positions) {
+        EXPECT_FALSE(std::abs(p.pixelX() - 295) < 40 && std::abs(p.pixelY() - 275) < 40)
+            << "the smallest change became a difference";
+    }
+
+    std::vector<std::string> putBack;
+    std::copy_if(report.changes.begin(), report.changes.end(), std::back_inserter(putBack),
+                 [](const std::string& l) { return l.find("put back") != std::string::npos; });
+    ASSERT_EQ(putBack.size(), 1u) << ::testing::PrintToString(report.changes);
+    int x = 0;
+    int y = 0;
+    ASSERT_EQ(std::sscanf(putBack[0].c_str(), "nine: change %*d at (%d, %d)", &x, &y), 2) << putBack[0];
+    EXPECT_NEAR(x, (middle.left + middle.right) / 2, 2) << putBack[0];
+    EXPECT_NEAR(y, (middle.top + middle.bottom) / 2, 2) << putBack[0];
+    EXPECT_NE(putBack[0].find("a level holds at most 8 differences"), std::string::npos) << putBack[0];
+
+    const auto top = levelcheck::JpegImage::load((m_pack() / "pic" / "1-1.jpg").string());
+    const auto bottom = levelcheck::JpegImage::load((m_pack() / "pic" / "1-1a.jpg").string());
+    int worst = 0;
+    for (int py = static_cast<int>(middle.top) - 4; py <= static_cast<int>(middle.bottom) + 4; ++py) {
+        for (int px = static_cast<int>(middle.left) - 4; px <= static_cast<int>(middle.right) + 4; ++px) {
+            for (int c = 0; c < 3; ++c) {
+                worst = std::max(worst, std::abs(top.pixel(px, py)[c] - bottom.pixel(px, py)[c]));
+            }
+        }
+    }
+    EXPECT_EQ(worst, 0) << "the put-back change still shows";
 }
 
 TEST_F(LevelMakerTest, AFaintPatchTheTracerDoesNotCountGetsItsOwnLine) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
@@ -38,10 +39,19 @@ TEST(FrameWorkers, ShareTheJobsOutAmongThreads) {
     FrameWorkers workers;
     std::mutex lock;
     std::set<std::thread::id> threads;
-    workers.run(16, [&](std::size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto seen = [&] {
         const std::lock_guard<std::mutex> guard(lock);
-        threads.insert(std::this_thread::get_id());
+        return threads.size();
+    };
+    workers.run(16, [&](std::size_t i) {
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            threads.insert(std::this_thread::get_id());
+        }
+        // The first job waits for another thread to take one (a loaded machine may wake it late).
+        for (int waited = 0; i == 0 && seen() < 2 && waited < 5000; ++waited) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     });
     EXPECT_GT(threads.size(), 1u);
 }
