@@ -139,6 +139,33 @@ void Texture::releasePixels() const {
     }
 }
 
+void Texture::decodeAgainLater() const {
+    if (m_path.empty() || m_sheet || m_later || !m_pixels.empty()) {
+        return;
+    }
+    // The reader and the path, not FileUtils itself, which is for the main thread only.
+    m_later = [reader = io::FileUtils::getInstance().reader(), name = m_name, path = m_path, w = m_width,
+               h = m_height] {
+        const ImageDecoder* decoder = ImageDecoder::current();
+        std::string error = "no image decoder installed";
+        std::optional<DecodedImage> image;
+        if (decoder) {
+            const std::vector<std::uint8_t> bytes = reader.readFullPath(path, error);
+            try {
+                image = bytes.empty() ? std::nullopt : decoder->decode(bytes, error);
+            } catch (const std::exception& e) {
+                error = e.what();
+            }
+        }
+        if (!image || image->width != w || image->height != h) {
+            log("texture '%s': cannot decode %s again: %s", name.c_str(), path.c_str(),
+                image ? "the file changed size" : error.c_str());
+            return std::vector<std::uint8_t>{};
+        }
+        return std::move(image->pixels);
+    };
+}
+
 RefPtr<Texture> Texture::createDeferred(int width, int height,
                                         std::function<std::vector<std::uint8_t>()> later, std::string name,
                                         std::string path) {

@@ -71,6 +71,10 @@ public:
     // Drops the kept texels of a texture read from a file; a texture made in memory (empty path)
     // keeps them, as nothing could make them again. Const: the image itself does not change.
     void releasePixels() const;
+    // For a texture read from a file whose texels were released: makes it deferred again, so that
+    // the next thing that needs its texels decodes the file then (on whichever thread asks, as for a
+    // texture not decoded yet; see isDecodePending). Nothing for any other texture.
+    void decodeAgainLater() const;
     bool hasPixels() const {
         settle();
         return !m_pixels.empty();

@@ -267,6 +267,9 @@ void TextureUploader::endFrame() {
     }
     for (const render::Texture* texture : idle) {
         texture->clearRendererData(m_device.get());
+        // Drawn again, it is decoded like a picture shown for the first time: beside the frame's
+        // other decodes and copies, not alone on the main thread at its upload.
+        texture->decodeAgainLater();
     }
     m_evictions += idle.size();
 }

@@ -18,7 +18,8 @@ namespace stage::backend::sdl {
 // a file drops its own texels (Texture::releasePixels), so the picture is held once.
 //
 // A copy not drawn for a while (kDefaultKeepFrames frames) is dropped at the end of a frame and made
-// again, from the file, when the texture is next drawn: a screen that is built but not shown (the
+// again, from the file, when the texture is next drawn (the texture is made deferred again, so that
+// decode can run beside the frame's others): a screen that is built but not shown (the
 // home menu during play, say) then holds no pixels at all.
 //
 // The uploader must not outlive its SDL_Renderer. Once it is gone, the copies it left on textures

@@ -365,8 +365,11 @@ TEST_F(QuadBatcherPixels, ACopyIdleForLongerThanTheWindowIsDroppedAndMadeAgainFr
     frame({sprite(top, 80, 700)});
     EXPECT_EQ(renderer->batcher().getEvictionCount(), 1u);
     EXPECT_EQ(renderer->batcher().getUploadCount(), 2u);
+    EXPECT_TRUE(bottom->isDecodePending()) << "decoded again as a picture shown for the first time";
     frame({sprite(top, 80, 700), sprite(bottom, 80, 60)});
     EXPECT_EQ(renderer->batcher().getUploadCount(), 3u) << "the bottom picture is uploaded again";
+    EXPECT_FALSE(bottom->isDecodePending());
+    EXPECT_FALSE(bottom->hasPixels()) << "the renderer's copy is again the only one";
     EXPECT_TRUE(samePixels(*first, *renderer));
 
     renderer->batcher().setKeepFrames(0);
