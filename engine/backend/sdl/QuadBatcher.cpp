@@ -363,7 +363,11 @@ bool touchesAny(const SDL_Rect& r, const std::vector<SDL_Rect>& rects) {
 } // namespace
 
 void QuadBatcher::drawPlanned() {
-    m_output = outputSize();
+    const Size output = outputSize();
+    if (output.width != m_output.width || output.height != m_output.height) {
+        m_copies.outputResized();
+    }
+    m_output = output;
     prepareFrame();
     std::vector<FrameDamage::Item>& items = m_damage.items();
     items.clear();

@@ -121,7 +121,8 @@ bool ScaledCopies::resizedLately(const Key& key) const {
          it != m_copies.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == x &&
          std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h;
          ++it) {
-        if (it->first != key && it->second.lastFrame + 1 >= m_frame) {
+        if (it->first != key && it->second.lastFrame + 1 >= m_frame &&
+            it->second.lastFrame >= m_outputFrame) {
             return true;
         }
     }

@@ -21,10 +21,12 @@ namespace stage::backend::sdl {
 // (makeWanted): on worker threads when the source texture can be locked (a streaming texture of the
 // software renderer), else by SDL drawing the part into a render target. A part is copied the first
 // frame it is shown at a size, unless it was shown at another size just before (it grows or
-// shrinks: then it is copied once it keeps one size for two frames). A copy used in one frame only
-// is dropped after it; others after kKeepFrames frames unused, so a frame size change (new sizes)
-// leaves the old copies to go. Each copy also knows the transparent middle of its part, if it has
-// one (a frame's inside), which never needs drawing.
+// shrinks: then it is copied once it keeps one size for two frames). Sizes shown before the output
+// last changed size do not count for that (outputResized): after a frame size change every part is
+// copied at its first frame, not drawn stretched first and copied a frame later. A copy used in one frame
+// only is dropped after it; others after kKeepFrames frames unused, so a frame size change (new sizes) leaves
+// the old copies to go. Each copy also knows the transparent middle of its part, if it has one (a frame's
+// inside), which never needs drawing.
 //
 // Keyed by the engine texture's serial, so a copy never outlives the picture it was made from in
 // meaning. Must not outlive its renderer.
@@ -59,6 +61,8 @@ public:
     // Pixels job i makes.
     long long jobArea(std::size_t i) const;
     bool finishWanted();
+    // The output changed size: parts shown until now were shown at the old size, not resized.
+    void outputResized() { m_outputFrame = m_frame; }
     // Ends a frame: copies unused for longer than their window go.
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
@@ -93,6 +97,8 @@ private:
     std::vector<Job> m_jobs;
     bool m_madeNow = false;
     std::size_t m_frame = 0;
+    // The frame the output last changed size in.
+    std::size_t m_outputFrame = 0;
     std::size_t m_made = 0;
 };
 

@@ -314,6 +314,12 @@ TEST_F(QuadBatcherPixels, AScaledPictureIsCopiedAtItsFirstFrameAndAGrowingOneIsN
     frame(1.1f);
     frame(1.1f);
     EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 1u) << "copied once it keeps a size";
+
+    // A new frame size shows every part at a new size at once: that is no part growing.
+    ASSERT_TRUE(renderer->resize({1170, 2532}, error)) << error;
+    frame(1.1f);
+    EXPECT_EQ(renderer->batcher().getScaledCopyTextureCount(), 2u)
+        << "the first frame at the new size shows the new copy";
 }
 
 TEST_F(QuadBatcherPixels, QuadsOutsideTheWindowAreNotSentAndChangeNothing) {
