@@ -185,8 +185,20 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         }
         if (around >= kPlainRing && v.texture < kMinTexture) {
             v.fault = "leaves a smear where it filled";
-        } else if (v.texture > kMaxTexture && inside >= kPlainRing) {
+            return v;
+        }
+        if (v.texture > kMaxTexture && inside >= kPlainRing) {
             v.fault = "drags streaks into what it filled";
+            return v;
+        }
+        // Pixels each near some ring colour can still average to a tint the ground does not have: the
+        // lighter of its tones, or a rim's colour spread thin over the hole.
+        const cv::Scalar fillMean = cv::mean(lab, fill);
+        v.fillDrift = std::sqrt((fillMean[0] - ringMean[0]) * (fillMean[0] - ringMean[0]) +
+                                (fillMean[1] - ringMean[1]) * (fillMean[1] - ringMean[1]) +
+                                (fillMean[2] - ringMean[2]) * (fillMean[2] - ringMean[2]));
+        if (!v.sliver && v.fillDrift > kMaxFillDrift) {
+            v.fault = "fills with a colour the ground around does not have";
         }
     }
     return v;

@@ -27,6 +27,10 @@ struct EditVerdict {
     double ringSpread = 0;
     // Share of filled pixels off the ground's colour, less the ring's own share: specks of the object.
     double specks = 0;
+    // CIELAB distance between the fill's mean colour and the ring's: a fill of another tint than the
+    // ground it lies on (a pale patch on the sea) shows as a smudge even when each pixel is near some
+    // ring colour.
+    double fillDrift = 0;
     // The fill of a mirrored or enlarged object is slivers no deeper than kSliverDepth px: the outline and
     // ground counts are not held to it.
     bool sliver = false;
@@ -47,6 +51,7 @@ public:
     static constexpr double kMaxOutlineShare = 0.12;
     static constexpr double kMaxRingSpread = 12.0;
     static constexpr double kMaxSpecks = 0.02;
+    static constexpr double kMaxFillDrift = 5.0;
     static constexpr double kSliverDepth = 2.5;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;

@@ -54,6 +54,11 @@ constexpr double kRecolourHueApart = 25.0;
 // A segment whose own hue goes on around this much of its ring is part of a larger shape, or a lit or
 // shaded patch of one: turned alone, it leaves half an object in a new colour.
 constexpr double kRecolourSameHue = 0.25;
+// A segment moved, mirrored or resized must be a whole object standing free: an outline nearly all
+// round and hardly any of its own hue going on past it. Otherwise it is a piece of a larger shape (a fin
+// of a rocket, a tuft of foliage) and changing its size or side leaves that shape lopsided.
+constexpr double kFreeOutline = 0.85;
+constexpr double kFreeSameHue = 0.1;
 // An outline softer than this (mean Sobel step, grey levels per pixel) belongs to something out of
 // focus: moved, mirrored or copied, its blur is cut off where the copy ends.
 constexpr double kSharpOutline = 14.0;
@@ -184,8 +189,11 @@ cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Sca
 }
 
 // The hole to fill for taking the segment away, or nothing when no growth of it is ringed by plain
-// ground alone.
-std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area) {
+// ground alone. `alone` holds the ring to plain ground outright, not to the ground further out: an object
+// laid back moved or resized must stand on one ground, not against another object (a body it hangs from)
+// that goes on beyond the ring.
+std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area,
+                               bool alone = false) {
     cv::Mat lab;
     original.convertTo(lab, CV_32FC3, 1.0 / 255.0);
     cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
@@ -208,7 +216,7 @@ std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, co
             return EditJudge::strayShare(lab, where, mean, kStrayColour, 1.0);
         };
         const double share = strayShare(ring);
-        if (share <= kMaxStray || share <= strayShare(band) * kStrayOverGround) {
+        if (share <= kMaxStray || (!alone && share <= strayShare(band) * kStrayOverGround)) {
             return withAttachedParts(lab, hole, mean);
         }
     }
@@ -438,7 +446,7 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
                            int pad) {
     const cv::Rect area = around(region.box, pad, picture);
     const cv::Mat original = picture(area);
-    const std::optional<cv::Mat> found = holeFor(original, region, area);
+    const std::optional<cv::Mat> found = holeFor(original, region, area, true);
     if (!found) {
         return std::nullopt;
     }
@@ -499,13 +507,17 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
     // A lit or shaded patch of a surface has no shape of its own: moved, copied or resized it leaves a
     // blur of light where no light falls.
     const bool sharp = region.sharpness >= kSharpOutline && !region.shade;
+    const bool free = region.outline >= kFreeOutline && region.sameHueAround <= kFreeSameHue;
     if (sharp) {
-        kinds.insert(kinds.end(), {EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink});
+        kinds.push_back(EditKind::Duplicate);
+    }
+    if (sharp && free) {
+        kinds.insert(kinds.end(), {EditKind::Mirror, EditKind::Shrink});
     }
     if (region.saturation >= kMinSaturation) {
         kinds.push_back(EditKind::Recolour);
     }
-    if (sharp && std::max(region.box.width, region.box.height) * kEnlarge <= Segmenter::kMaxSide + 6) {
+    if (sharp && free && std::max(region.box.width, region.box.height) * kEnlarge <= Segmenter::kMaxSide + 6) {
         kinds.push_back(EditKind::Enlarge);
     }
     rng.shuffle(kinds);

@@ -228,31 +228,34 @@ TEST_F(ChangeMakerTest, RefusesAPhotoWithoutObjectsWithTheReason) {
         << result.refusal;
 }
 
-// A plain-ground and a textured-ground picture with a dark disc on each, and edits of that disc.
+// A dark disc on plain ground, on two-tone diagonal stripes and on fine three-tone ones, and edits of
+// that disc.
 struct JudgeCase {
     const char* what;
-    bool textured;
-    int how; // 0 inpaint, 1 flat fill, 2 a lighter square pasted over it
+    int ground; // 0 plain, 1 two tones 28 grey levels apart, 2 three tones 36 apart, a pixel wide
+    int how;    // 0 inpaint, 1 flat fill, 2 a lighter square pasted over it, 3 the darkest tone lightest
     bool good;
     const char* fault;
 };
 
 TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
     const JudgeCase cases[] = {
-        {"inpainted on plain ground", false, 0, true, ""},
-        {"flat fill on textured ground", true, 1, false, "smear"},
-        {"pasted square with a hard edge", false, 2, false, "seam"},
+        {"inpainted on plain ground", 0, 0, true, ""},
+        {"flat fill on textured ground", 1, 1, false, "smear"},
+        {"pasted square with a hard edge", 0, 2, false, "seam"},
+        // Each filled pixel has a colour of the ring, yet the fill as a whole is paler than the ground.
+        {"fill of the ground's lighter tones only", 2, 3, false, "colour the ground around does not have"},
+    };
+    const cv::Scalar base(76, 146, 106);
+    auto shade = [&](int v) {
+        return cv::Vec3b(static_cast<std::uint8_t>(base[0] + v), static_cast<std::uint8_t>(base[1] + v),
+                         static_cast<std::uint8_t>(base[2] + v));
     };
     for (const JudgeCase& c : cases) {
         cv::Mat picture(200, 200, CV_8UC3, cv::Scalar(90, 160, 120));
-        if (c.textured) {
-            for (int y = 0; y < picture.rows; ++y) {
-                for (int x = 0; x < picture.cols; ++x) {
-                    const int v = ((x / 3 + y / 2) % 2) * 28;
-                    picture.at<cv::Vec3b>(y, x) =
-                        cv::Vec3b(static_cast<std::uint8_t>(76 + v), static_cast<std::uint8_t>(146 + v),
-                                  static_cast<std::uint8_t>(106 + v));
-                }
+        for (int y = 0; y < picture.rows && c.ground > 0; ++y) {
+            for (int x = 0; x < picture.cols; ++x) {
+                picture.at<cv::Vec3b>(y, x) = shade(c.ground == 1 ? ((x / 3 + y / 2) % 2) * 28 : (x + y) % 3 * 36);
             }
         }
         cv::circle(picture, {100, 100}, 14, cv::Scalar(30, 30, 160), cv::FILLED);
@@ -266,7 +269,18 @@ TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
             e.fill = hole;
         } else if (c.how == 1) {
             e.pixels = picture(e.area).clone();
-            e.pixels.setTo(cv::Scalar(76, 146, 106), hole);
+            e.pixels.setTo(base, hole);
+            e.fill = hole;
+        } else if (c.how == 3) {
+            e.pixels = picture(e.area).clone();
+            for (int y = 0; y < hole.rows; ++y) {
+                for (int x = 0; x < hole.cols; ++x) {
+                    if (hole.at<std::uint8_t>(y, x) != 0) {
+                        const int tone = (x + e.area.x + y + e.area.y) % 3;
+                        e.pixels.at<cv::Vec3b>(y, x) = shade(tone == 0 ? 72 : tone * 36);
+                    }
+                }
+            }
             e.fill = hole;
         } else {
             e.pixels = picture(e.area).clone();
@@ -280,7 +294,9 @@ TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
         e.changed = cv::boundingRect(e.footprint) + e.area.tl();
         const auto verdict = EditJudge::judge(picture, e);
         EXPECT_EQ(verdict.ok(), c.good) << c.what << ": " << verdict.fault;
-        EXPECT_NE(verdict.fault.find(c.fault), std::string::npos) << c.what << ": " << verdict.fault;
+        EXPECT_NE(verdict.fault.find(c.fault), std::string::npos)
+            << c.what << ": " << verdict.fault << " (fill drift " << verdict.fillDrift << ", ground spread "
+            << verdict.groundSpread << ", texture " << verdict.texture << ")";
     }
 }
 

@@ -80,3 +80,50 @@ TEST(EditMakerTest, RemovingAnObjectLeavesNoneOfItsThinParts) {
     cv::transform(diff, sum, cv::Matx13f(1, 1, 1));
     EXPECT_EQ(cv::countNonZero(sum > 30), 0);
 }
+
+// A fin on the side of a larger body is a piece of that body: mirrored or resized alone it leaves the
+// body lopsided, whether the fin is of the body's hue or another. The same fin standing free is
+// mirrored or resized.
+TEST(EditMakerTest, OnlyAFreeStandingObjectIsMirroredOrResized) {
+    struct Case {
+        const char* what;
+        bool body;
+        cv::Scalar fin;
+        bool resizable;
+    };
+    const Case cases[] = {
+        {"fin of the body's hue", true, cv::Scalar(40, 30, 150), false},
+        {"green fin on a red body", true, cv::Scalar(40, 160, 40), false},
+        {"the fin alone", false, cv::Scalar(40, 30, 150), true},
+    };
+    for (const Case& c : cases) {
+        const cv::Scalar sky(230, 200, 150);
+        cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, sky);
+        if (c.body) {
+            // Too large to be an object of its own: only the fin is.
+            cv::rectangle(picture, cv::Rect(300, 150, 70, 260), cv::Scalar(60, 40, 210), cv::FILLED);
+        }
+        const std::vector<cv::Point> fin = {{300, 340}, {300, 410}, {262, 410}, {262, 385}};
+        cv::fillConvexPoly(picture, fin, c.fin, cv::LINE_AA);
+        const cv::Point inFin(290, 385);
+        const std::vector<Region> regions = Segmenter::segment(picture);
+        const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+        int fins = 0;
+        int resized = 0;
+        for (const Region& r : regions) {
+            if (!r.box.contains(inFin) || r.mask.at<std::uint8_t>(inFin - r.box.tl()) == 0) {
+                continue;
+            }
+            ++fins;
+            assetgen::Rng rng(3);
+            for (EditKind kind : EditMaker::kindsFor(r, rng)) {
+                if (kind != EditKind::Mirror && kind != EditKind::Shrink && kind != EditKind::Enlarge) {
+                    continue;
+                }
+                resized += EditMaker::make(kind, picture, r, taken, rng).has_value() ? 1 : 0;
+            }
+        }
+        ASSERT_GT(fins, 0) << c.what;
+        EXPECT_EQ(resized > 0, c.resizable) << c.what << ": " << resized << " edits";
+    }
+}
