@@ -87,14 +87,21 @@ protected:
         return renderer;
     }
 
-    // As draw, with `frame` laid out as the game lays out (750 points wide, or 1334 high).
-    std::unique_ptr<SoftwareRenderer> drawWith(const std::function<void(stage::render::Renderer&)>& scene,
-                                               bool planned, Size frame) {
+    // Sets the director to `frame` laid out as the game lays out (750 points wide, or 1334 high) and
+    // returns the design size.
+    static Size layOut(Size frame) {
         const float s = std::max(kFrame.width / frame.width, kFrame.height / frame.height);
         const Size design{frame.width * s, frame.height * s};
         Director::getInstance().setFrameSize(frame);
         Director::getInstance().setDesignResolutionSize(design.width, design.height,
                                                         stage::scene::ResolutionPolicy::ShowAll);
+        return design;
+    }
+
+    // As draw, with `frame` laid out by layOut.
+    std::unique_ptr<SoftwareRenderer> drawWith(const std::function<void(stage::render::Renderer&)>& scene,
+                                               bool planned, Size frame) {
+        const Size design = layOut(frame);
         std::string error;
         auto renderer = SoftwareRenderer::create(frame, error);
         EXPECT_TRUE(renderer) << error;
@@ -267,11 +274,7 @@ TEST_F(QuadBatcherPixels, FramesDrawnOverTheLastOneHaveThePixelsOfFramesDrawnWho
         }
     };
     for (const Size frame : {kFrame, Size{1170, 2532}}) {
-        const float s = std::max(kFrame.width / frame.width, kFrame.height / frame.height);
-        const Size design{frame.width * s, frame.height * s};
-        Director::getInstance().setFrameSize(frame);
-        Director::getInstance().setDesignResolutionSize(design.width, design.height,
-                                                        stage::scene::ResolutionPolicy::ShowAll);
+        const Size design = layOut(frame);
         std::string error;
         auto kept = SoftwareRenderer::create(frame, error);
         ASSERT_TRUE(kept) << error;
