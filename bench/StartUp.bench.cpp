@@ -44,8 +44,6 @@ struct Files {
     std::vector<std::string> images;
 };
 Files g_files;
-double g_ratio = 0;
-std::string g_detail;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -229,13 +227,20 @@ void filesAlone(bool withStore) {
     }
 }
 
+struct Sums {
+    double game = 0;
+    double floor = 0;
+    int runs = 0;
+};
+Sums g_withStore;
+Sums g_filesOnly;
+
 // One iteration: a start-up (timed), its tear-down (not), then the floor (timed), so load on the
-// machine falls on both alike, and the floor without the store (timed too, for the detail). The
+// machine falls on both alike. With the store, each of the two starts right after a store was closed
+// (its journal checkpointed and synced), so the disk is in the same state for both first writes. The
 // ratio is the sum of start-ups over the sum of floors.
-void BM_StartUp(benchmark::State& state) {
+void runStartUps(benchmark::State& state, bool withStore, Sums& sums) {
     using Clock = std::chrono::steady_clock;
-    double game = 0, alone = 0, filesOnly = 0;
-    int n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         if (!g_game->launch()) {
@@ -245,32 +250,31 @@ void BM_StartUp(benchmark::State& state) {
         const auto t1 = Clock::now();
         g_game->tearDown();
         const auto t2 = Clock::now();
-        filesAlone(true);
+        filesAlone(withStore);
         const auto t3 = Clock::now();
         g_store->close();
-        const auto t4 = Clock::now();
-        filesAlone(false);
-        const auto t5 = Clock::now();
-        game += std::chrono::duration<double>(t1 - t0).count();
-        alone += std::chrono::duration<double>(t3 - t2).count();
-        filesOnly += std::chrono::duration<double>(t5 - t4).count();
+        sums.game += std::chrono::duration<double>(t1 - t0).count();
+        sums.floor += std::chrono::duration<double>(t3 - t2).count();
+        ++sums.runs;
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        ++n;
     }
-    state.counters["game_ms"] = n ? game / n * 1e3 : 0;
-    state.counters["floor_ms"] = n ? alone / n * 1e3 : 0;
-    state.counters["files_ms"] = n ? filesOnly / n * 1e3 : 0;
+    const int n = std::max(1, sums.runs);
+    state.counters["game_ms"] = sums.game / n * 1e3;
+    state.counters["floor_ms"] = sums.floor / n * 1e3;
     state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
     state.counters["pictures"] = static_cast<double>(g_files.images.size());
-    g_ratio = alone > 0 ? game / alone : 0;
-    g_detail =
-        stage::format("%.1f ms against %.1f ms for the files and the store alone (%zu pictures on %u "
-                      "threads; %.1f ms without the store: %.3f)",
-                      n ? game / n * 1e3 : 0, n ? alone / n * 1e3 : 0, g_files.images.size(), decodeThreads(),
-                      n ? filesOnly / n * 1e3 : 0, filesOnly > 0 ? game / filesOnly : 0);
+}
+
+void BM_StartUp(benchmark::State& state) {
+    runStartUps(state, true, g_withStore);
+}
+// The same against the floor as it was before it made the store's writes, for comparison.
+void BM_StartUpFilesOnly(benchmark::State& state) {
+    runStartUps(state, false, g_filesOnly);
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
+BENCHMARK(BM_StartUpFilesOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 // Seconds since this process started, from its start time in /proc/self/stat (clock ticks since boot).
 double secondsSinceProcessStart() {
@@ -320,7 +324,17 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio start_up: %.3f\nstart_up: %s\n", g_ratio, g_detail.c_str());
+    const auto ms = [](const Sums& sums) {
+        return std::pair{sums.game / std::max(1, sums.runs) * 1e3, sums.floor / std::max(1, sums.runs) * 1e3};
+    };
+    const auto ratio = [](const Sums& sums) { return sums.floor > 0 ? sums.game / sums.floor : 0; };
+    const auto [game, floor] = ms(g_withStore);
+    const auto [gameAlone, files] = ms(g_filesOnly);
+    std::printf(
+        "ratio start_up: %.3f\nstart_up: %.1f ms against %.1f ms for the files and the store alone (%zu "
+        "pictures on %u threads); against the files alone %.3f (%.1f ms against %.1f ms)\n",
+        ratio(g_withStore), game, floor, g_files.images.size(), decodeThreads(), ratio(g_filesOnly),
+        gameAlone, files);
     std::printf("cold start-up: %.1f ms from the start-up hook, %.0f ms from process start (clock-tick "
                 "resolution)\n",
                 coldLaunch * 1e3, sinceProcess * 1e3);
