@@ -229,52 +229,54 @@ void filesAlone(bool withStore) {
 
 struct Sums {
     double game = 0;
-    double floor = 0;
+    double floor = 0;     // the files and the store
+    double filesOnly = 0; // the files alone, twice an iteration
     int runs = 0;
 };
-Sums g_withStore;
-Sums g_filesOnly;
+Sums g_sums;
 
-// One iteration: a start-up (timed), its tear-down (not), then the floor (timed), so load on the
-// machine falls on both alike. With the store, each of the two starts right after a store was closed
-// (its journal checkpointed and synced), so the disk is in the same state for both first writes. The
-// ratio is the sum of start-ups over the sum of floors.
-void runStartUps(benchmark::State& state, bool withStore, Sums& sums) {
+// One iteration: a start-up (timed), its tear-down (not), the files alone (timed), the floor with the
+// store (timed), the floor's store closed (not), the files alone again (timed), so load on the
+// machine falls on all alike. Each first write to a store (the game's, the floor's) then comes the
+// same time after a store was closed (its journal checkpointed and synced) with the same reading in
+// between, so a disk that others write to is in the same state for both. The ratio is the sum of
+// start-ups over the sum of floors.
+void BM_StartUp(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        auto t = Clock::now();
         if (!g_game->launch()) {
             state.SkipWithError("no main scene");
             break;
         }
-        const auto t1 = Clock::now();
+        const double game = since(t);
         g_game->tearDown();
-        const auto t2 = Clock::now();
-        filesAlone(withStore);
-        const auto t3 = Clock::now();
+        t = Clock::now();
+        filesAlone(false);
+        g_sums.filesOnly += since(t);
+        t = Clock::now();
+        filesAlone(true);
+        g_sums.floor += since(t);
         g_store->close();
-        sums.game += std::chrono::duration<double>(t1 - t0).count();
-        sums.floor += std::chrono::duration<double>(t3 - t2).count();
-        ++sums.runs;
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        t = Clock::now();
+        filesAlone(false);
+        g_sums.filesOnly += since(t);
+        g_sums.game += game;
+        ++g_sums.runs;
+        state.SetIterationTime(game);
     }
-    const int n = std::max(1, sums.runs);
-    state.counters["game_ms"] = sums.game / n * 1e3;
-    state.counters["floor_ms"] = sums.floor / n * 1e3;
+    const int n = std::max(1, g_sums.runs);
+    state.counters["game_ms"] = g_sums.game / n * 1e3;
+    state.counters["floor_ms"] = g_sums.floor / n * 1e3;
+    state.counters["files_ms"] = g_sums.filesOnly / (2 * n) * 1e3;
     state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
     state.counters["pictures"] = static_cast<double>(g_files.images.size());
 }
 
-void BM_StartUp(benchmark::State& state) {
-    runStartUps(state, true, g_withStore);
-}
-// The same against the floor as it was before it made the store's writes, for comparison.
-void BM_StartUpFilesOnly(benchmark::State& state) {
-    runStartUps(state, false, g_filesOnly);
-}
-
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
-BENCHMARK(BM_StartUpFilesOnly)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
 
 // Seconds since this process started, from its start time in /proc/self/stat (clock ticks since boot).
 double secondsSinceProcessStart() {
@@ -324,17 +326,13 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ms = [](const Sums& sums) {
-        return std::pair{sums.game / std::max(1, sums.runs) * 1e3, sums.floor / std::max(1, sums.runs) * 1e3};
-    };
-    const auto ratio = [](const Sums& sums) { return sums.floor > 0 ? sums.game / sums.floor : 0; };
-    const auto [game, floor] = ms(g_withStore);
-    const auto [gameAlone, files] = ms(g_filesOnly);
+    const int n = std::max(1, g_sums.runs);
+    const double files = g_sums.filesOnly / 2;
     std::printf(
         "ratio start_up: %.3f\nstart_up: %.1f ms against %.1f ms for the files and the store alone (%zu "
-        "pictures on %u threads); against the files alone %.3f (%.1f ms against %.1f ms)\n",
-        ratio(g_withStore), game, floor, g_files.images.size(), decodeThreads(), ratio(g_filesOnly),
-        gameAlone, files);
+        "pictures on %u threads); against the files alone %.3f (%.1f ms)\n",
+        g_sums.floor > 0 ? g_sums.game / g_sums.floor : 0, g_sums.game / n * 1e3, g_sums.floor / n * 1e3,
+        g_files.images.size(), decodeThreads(), files > 0 ? g_sums.game / files : 0, files / n * 1e3);
     std::printf("cold start-up: %.1f ms from the start-up hook, %.0f ms from process start (clock-tick "
                 "resolution)\n",
                 coldLaunch * 1e3, sinceProcess * 1e3);
