@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,8 +46,10 @@ std::string firstDifference(const std::vector<std::uint8_t>& mine, int pitch, co
         const auto* b = static_cast<const std::uint8_t*>(want.pixels) + static_cast<std::ptrdiff_t>(y) * want.pitch;
         for (int k = 0; k < want.w * 4; ++k) {
             if (a[k] != b[k]) {
-                return "(" + std::to_string(k / 4) + ", " + std::to_string(y) + ") channel " + std::to_string(k % 4) +
-                       ": " + std::to_string(a[k]) + " against " + std::to_string(b[k]);
+                std::ostringstream out;
+                out << "(" << k / 4 << ", " << y << ") channel " << k % 4 << ": " << int{a[k]} << " against "
+                    << int{b[k]};
+                return out.str();
             }
         }
     }
