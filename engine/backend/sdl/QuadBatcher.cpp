@@ -214,13 +214,11 @@ void QuadBatcher::prepareFrame() {
     }
     if (!pending.empty()) {
         const std::size_t copies = m_copies.prepareWanted();
-        // The largest copy first, then the decodes, then the other copies.
-        const std::size_t first = std::min<std::size_t>(copies, 1);
+        // The decodes first (each one picture, not split), then the copies, whose large ones come
+        // in bands that fill the threads in around them.
         m_workers.run(copies + pending.size(), [&](std::size_t i) {
-            if (i < first) {
-                m_copies.runJob(i);
-            } else if (i < first + pending.size()) {
-                pending[i - first]->hasPixels();
+            if (i < pending.size()) {
+                pending[i]->hasPixels();
             } else {
                 m_copies.runJob(i - pending.size());
             }

@@ -1,10 +1,14 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 
+#include "engine/backend/sdl/LinearScaler.hpp"
 #include "engine/backend/sdl/SdlHandles.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,9 @@ namespace {
 
 // Pixels of copies below which they are made on the calling thread alone.
 constexpr long long kParallelArea = 512 * 512;
+// Pixels of a band of rows of a copy: small enough that the bands of the largest copy (the
+// background, 3.6 M pixels on a tall phone) share out over the threads evenly.
+constexpr long long kBandArea = 128 * 1024;
 
 // The largest rectangle of alpha 0 grown from the middle of 32-bit texels whose alpha is their
 // fourth byte (RGBA or BGRA), `w` x `h` at `pitch` bytes a row; none when the middle is not clear or
@@ -72,8 +79,9 @@ SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>&
 
 } // namespace
 
-// One copy made off the renderer: the locked source texture stretched into the locked copy (or,
-// for a part shown at its own size, only looked at for its hole).
+// One copy made off the renderer: the locked source texture stretched into the locked copy, in
+// bands of rows that may be made on different threads (or, for a part shown at its own size, only
+// looked at for its hole). The band that finishes the copy finds its hole.
 struct ScaledCopies::Job {
     Entry* entry = nullptr;
     SDL_Rect source{0, 0, 0, 0};
@@ -81,30 +89,43 @@ struct ScaledCopies::Job {
     // Null for a part shown at its own size.
     SurfacePtr to;
     SDL_Texture* copy = nullptr;
-    bool ok = false;
+    // Null where SDL's stretch is made whole instead (its rounding not known).
+    std::optional<LinearScaler> scaler;
+    std::atomic<int> bandsLeft{1};
+    std::atomic<bool> failed{false};
 
-    void run() {
-        if (to) {
-            ok = SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) == 0;
-        } else {
-            ok = true;
+    long long area() const {
+        return to ? static_cast<long long>(to->w) * to->h : static_cast<long long>(source.w) * source.h;
+    }
+
+    void run(int rowBegin, int rowEnd) {
+        if (to && scaler) {
+            const auto* px = static_cast<const std::uint8_t*>(from->pixels) +
+                             static_cast<std::ptrdiff_t>(source.y) * from->pitch +
+                             static_cast<std::ptrdiff_t>(source.x) * 4;
+            scaler->scaleRows(px, from->pitch, static_cast<std::uint8_t*>(to->pixels), to->pitch, rowBegin, rowEnd);
+        } else if (to && SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) != 0) {
+            failed = true;
         }
-        if (ok && entry->findHole) {
-            const SDL_Surface* s = to ? to.get() : from.get();
-            const int x = to ? 0 : source.x;
-            const int y = to ? 0 : source.y;
-            const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
-                             static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
-            entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
+        if (bandsLeft.fetch_sub(1) != 1 || failed || !entry->findHole) {
+            return;
         }
+        const SDL_Surface* s = to ? to.get() : from.get();
+        const int x = to ? 0 : source.x;
+        const int y = to ? 0 : source.y;
+        const auto* px = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 4;
+        entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
     }
 };
 
 ScaledCopies::ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers)
     : m_renderer(renderer), m_workers(workers) {
-    // SDL finds the CPU's features once, lazily: here, before any worker stretches.
+    // SDL finds the CPU's features once, lazily, and the scaler its rounding: here, before any
+    // worker stretches.
     SDL_HasSSE2();
     SDL_HasNEON();
+    LinearScaler::sdlRounding();
 }
 
 ScaledCopies::~ScaledCopies() {
@@ -202,9 +223,10 @@ bool ScaledCopies::makeByRenderer(Entry& entry, const Key& key) {
 }
 
 std::size_t ScaledCopies::prepareWanted() {
-    std::vector<Job>& jobs = m_jobs;
-    jobs.clear();
+    m_jobs.clear();
+    m_bands.clear();
     m_madeNow = !m_wanted.empty();
+    const std::optional<LinearScaler::Rounding> rounding = LinearScaler::sdlRounding();
     for (auto it : m_wanted) {
         Entry& entry = it->second;
         entry.wanted = false;
@@ -228,72 +250,81 @@ std::size_t ScaledCopies::prepareWanted() {
             makeByRenderer(entry, it->first);
             continue;
         }
-        Job job;
-        job.entry = &entry;
-        job.source = source;
-        job.from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format));
+        auto job = std::make_unique<Job>();
+        job->entry = &entry;
+        job->source = source;
+        job->from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format));
         if (!sameSize) {
-            job.copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            job->copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
             void* out = nullptr;
             int outPitch = 0;
-            if (job.copy && SDL_LockTexture(job.copy, nullptr, &out, &outPitch) == 0) {
-                job.to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
+            if (job->copy && SDL_LockTexture(job->copy, nullptr, &out, &outPitch) == 0) {
+                job->to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
             }
-            if (!job.to) {
-                if (job.copy) {
-                    SDL_DestroyTexture(job.copy);
+            if (!job->to) {
+                if (job->copy) {
+                    SDL_DestroyTexture(job->copy);
                 }
                 SDL_UnlockTexture(entry.source);
                 continue;
             }
+            // SDL's stretch refuses sizes past 16 bits; so does the copy then.
+            if (rounding && std::max({source.w, source.h, w, h}) <= 0xFFFF) {
+                job->scaler.emplace(source.w, source.h, w, h, *rounding);
+            }
         }
-        if (!job.from) {
+        if (!job->from) {
             SDL_UnlockTexture(entry.source);
-            if (job.copy) {
-                SDL_DestroyTexture(job.copy);
+            if (job->copy) {
+                SDL_DestroyTexture(job->copy);
             }
             continue;
         }
-        jobs.push_back(std::move(job));
+        m_jobs.push_back(std::move(job));
     }
     m_wanted.clear();
 
-    // Largest first, so the threads finish together.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        auto area = [](const Job& j) {
-            return j.to ? static_cast<long long>(j.to->w) * j.to->h
-                        : static_cast<long long>(j.source.w) * j.source.h;
-        };
-        return area(a) > area(b);
-    });
-    return jobs.size();
+    // Largest first, so the threads finish together; a large copy in bands of rows, so that it
+    // does not keep one thread busy while the others wait.
+    std::sort(m_jobs.begin(), m_jobs.end(), [](const auto& a, const auto& b) { return a->area() > b->area(); });
+    for (const auto& job : m_jobs) {
+        const int rows = job->to ? job->to->h : 0;
+        const long long bands = job->scaler ? std::clamp<long long>(job->area() / kBandArea, 1, rows) : 1;
+        job->bandsLeft = static_cast<int>(bands);
+        for (long long i = 0; i < bands; ++i) {
+            m_bands.push_back({job.get(), static_cast<int>(rows * i / bands), static_cast<int>(rows * (i + 1) / bands)});
+        }
+    }
+    return m_bands.size();
 }
 
 void ScaledCopies::runJob(std::size_t i) {
-    m_jobs[i].run();
+    const Band& band = m_bands[i];
+    band.job->run(band.rowBegin, band.rowEnd);
 }
 
 long long ScaledCopies::jobArea(std::size_t i) const {
-    const Job& j = m_jobs[i];
-    return j.to ? static_cast<long long>(j.to->w) * j.to->h : 0;
+    const Band& band = m_bands[i];
+    return band.job->to ? static_cast<long long>(band.job->to->w) * (band.rowEnd - band.rowBegin) : 0;
 }
 
 bool ScaledCopies::finishWanted() {
-    for (Job& job : m_jobs) {
-        job.from.reset();
-        job.to.reset();
-        SDL_UnlockTexture(job.entry->source);
-        if (job.copy) {
-            SDL_UnlockTexture(job.copy);
-            if (job.ok) {
-                SDL_SetTextureScaleMode(job.copy, SDL_ScaleModeLinear);
-                job.entry->copy.texture = job.copy;
+    for (const auto& job : m_jobs) {
+        job->from.reset();
+        job->to.reset();
+        SDL_UnlockTexture(job->entry->source);
+        if (job->copy) {
+            SDL_UnlockTexture(job->copy);
+            if (!job->failed) {
+                SDL_SetTextureScaleMode(job->copy, SDL_ScaleModeLinear);
+                job->entry->copy.texture = job->copy;
             } else {
-                SDL_DestroyTexture(job.copy);
+                SDL_DestroyTexture(job->copy);
             }
         }
     }
     m_jobs.clear();
+    m_bands.clear();
     return std::exchange(m_madeNow, false);
 }
 
