@@ -327,6 +327,14 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         }
     }
     tally.fair = static_cast<int>(candidates.size());
+    {
+        // Fair edits of one object, or of objects side by side, cannot all be used: how many places
+        // apart the photo offers at most.
+        std::vector<bool> none(candidates.size(), false);
+        std::vector<std::size_t> apart;
+        ChangeChoice::choose(candidates, none, apart, ChangeOptions::kMaxDifferences, options.difficulty);
+        tally.places = static_cast<int>(apart.size());
+    }
 
     const auto want = static_cast<std::size_t>(
         std::clamp(options.differences, ChangeOptions::kMinDifferences, ChangeOptions::kMaxDifferences));
@@ -355,7 +363,7 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(*it));
-            tally.drop("fails the proof of the whole pair (merges with another change or fades in the JPEG)");
+            ++tally.unproven;
         }
     }
 
