@@ -99,6 +99,17 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
                                                   area.h / 2);
 }
 
+// The margin a change needs on the ground of its touch area: kHeadroom, and more where the ground is
+// busy (a share of pixels on a lightness edge above ChangeMaker::kPlainClutter), since a change of the
+// same measures that stands out on plain ground is lost in a texture of moss or pebbles.
+double busyHeadroom(const cv::Mat& picture, const TouchArea& area) {
+    const cv::Rect patch = cv::Rect(area.cx - area.w / 2, area.cy - area.h / 2, area.w, area.h) &
+                           cv::Rect(0, 0, picture.cols, picture.rows);
+    const double clutter = levelcheck::DifferenceMeasure::clutter(toJpegImage(picture(patch)));
+    return ChangeMaker::kHeadroom *
+           (1.0 + ChangeMaker::kBusyHeadroom * std::max(0.0, clutter - ChangeMaker::kPlainClutter));
+}
+
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
                        [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
@@ -320,6 +331,10 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
             const levelcheck::Difference d = measured(picture, *edit, *area);
             if (!clearForAll(d, kHeadroom)) {
                 tally.drop(faintReason(d));
+                continue;
+            }
+            if (!clearForAll(d, busyHeadroom(picture, *area))) {
+                tally.drop("is lost in the busy ground around it");
                 continue;
             }
             candidates.push_back({std::move(*edit), *area, d.difficulty, candidates.size(), region.salience});
