@@ -529,4 +529,17 @@ void QuadBatcher::endFrame() {
     m_uploader.endFrame();
 }
 
+void QuadBatcher::renderTargetsReset() {
+    m_uploader.targetsReset();
+    m_copies.clear();
+    m_damage.forget();
+}
+
+void QuadBatcher::deviceReset() {
+    m_uploader.deviceReset();
+    // The copies were made from uploads that are gone.
+    m_copies.clear();
+    m_damage.forget();
+}
+
 } // namespace stage::backend::sdl

@@ -160,11 +160,7 @@ ScaledCopies::ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers)
 }
 
 ScaledCopies::~ScaledCopies() {
-    for (auto& [key, entry] : m_copies) {
-        if (entry.copy.texture) {
-            SDL_DestroyTexture(entry.copy.texture);
-        }
-    }
+    clear();
 }
 
 bool ScaledCopies::resizedLately(const Key& key) const {
@@ -360,6 +356,17 @@ bool ScaledCopies::makeWanted() {
 std::size_t ScaledCopies::textureCount() const {
     return static_cast<std::size_t>(std::count_if(
         m_copies.begin(), m_copies.end(), [](const auto& kv) { return kv.second.copy.texture != nullptr; }));
+}
+
+void ScaledCopies::clear() {
+    for (auto& [key, entry] : m_copies) {
+        if (entry.copy.texture) {
+            SDL_DestroyTexture(entry.copy.texture);
+        }
+    }
+    m_copies.clear();
+    m_wanted.clear();
+    outputResized();
 }
 
 void ScaledCopies::endFrame() {

@@ -70,6 +70,9 @@ public:
     bool finishWanted();
     // The output changed size: parts shown until now were shown at the old size, not resized.
     void outputResized() { m_outputFrame = m_frame; }
+    // Drops every copy (the renderer lost them, or the textures they were made from); parts are
+    // copied again at their next draw, at their first frame.
+    void clear();
     // Ends a frame: copies unused for longer than their window go.
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
