@@ -4,12 +4,16 @@
 // the tap on a level's start button in the detail panel, after the panel has been open for half a
 // second of real time (a player reading it): the frames from that tap until one shows both of the
 // level's pictures (1 is the first frame after the tap), and the time from the
-// tap to the end of that frame.
+// tap to the end of that frame. The same for a relay run: back home, the relay panel open for half
+// a second, then the tap on its challenge button, to the first frame showing the run's first pair.
 #include "GameBench.hpp"
 
+#include "play/LevelSprite.hpp"
 #include "screens/GameLayerController.hpp"
 #include "screens/HomeLayerController.hpp"
 #include "screens/LevelLayerController.hpp"
+#include "screens/PauseLayerController.hpp"
+#include "screens/RelayLayerController.hpp"
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +60,41 @@ private:
     std::uint64_t m_frames = 0;
 };
 
+// Frames of a player reading a panel for half a second of real time.
+void readFor(Game& game) {
+    for (int i = 0; i < 30; ++i) {
+        game.frame();
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+    }
+}
+
+// Frames from a tap on `button` until `shown` holds (at most 120), the time from the tap to the end
+// of that frame and the time of the tap's own handling, both in ms.
+struct TapToPictures {
+    int frames = 0;
+    double ms = 0;
+    double tapMs = 0;
+};
+template <class Shown> TapToPictures tapUntil(Game& game, const Node* button, Shown shown) {
+    TapToPictures r;
+    const auto t0 = std::chrono::steady_clock::now();
+    Game::tapNode(button);
+    r.tapMs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
+    while (r.frames < 120) {
+        game.frame();
+        ++r.frames;
+        if (shown()) {
+            r.ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
+            break;
+        }
+    }
+    return r;
+}
+
+bool bothShown(const stage::scene::Sprite* top, const stage::scene::Sprite* bottom) {
+    return top && top->getTexture() && bottom && bottom->getTexture();
+}
+
 // Frames drawn over `seconds` of steps.
 std::uint64_t drawnOver(Game& game, const CountingRenderer& counter, double seconds) {
     const std::uint64_t before = counter.frames();
@@ -79,30 +118,15 @@ int main(int argc, char** argv) {
 
     // Level 1 from its detail panel; the real half second a player reads the panel.
     scene->screen<spotdiff::screens::LevelLayerController>()->levelDetail(2);
-    for (int i = 0; i < 30; ++i) {
-        game->frame();
-        std::this_thread::sleep_for(std::chrono::microseconds(16667));
-    }
+    readFor(*game);
     Node* start = findNode(scene->screen<spotdiff::screens::LevelLayerController>()->getLayer(), "btn_start");
     if (!start) {
         std::fprintf(stderr, "no start button in the detail panel\n");
         return 1;
     }
-    const auto t0 = std::chrono::steady_clock::now();
-    Game::tapNode(start);
-    const double tapMs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
-    int frames = 0;
-    double ms = 0;
     auto* level = scene->screen<spotdiff::screens::GameLayerController>();
-    for (; frames < 120;) {
-        game->frame();
-        ++frames;
-        if (level->getPicTop() && level->getPicTop()->getTexture() && level->getPicBottom() &&
-            level->getPicBottom()->getTexture()) {
-            ms = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
-            break;
-        }
-    }
+    const TapToPictures levelTap =
+        tapUntil(*game, start, [level] { return bothShown(level->getPicTop(), level->getPicBottom()); });
 
     // Paused: the level screen's pause button.
     game->seconds(3.0);
@@ -115,12 +139,52 @@ int main(int argc, char** argv) {
     game->seconds(3.0);
     const std::uint64_t pausedIdle = drawnOver(*game, counter, 10.0);
 
+    // A relay run from the home screen (the pause panel's home button) and its relay panel, read for
+    // half a second.
+    Node* toHome = findNode(scene->screen<spotdiff::screens::PauseLayerController>()->getLayer(), "btn_home");
+    if (!toHome) {
+        std::fprintf(stderr, "no home button on the pause panel\n");
+        return 1;
+    }
+    Game::tapNode(toHome);
+    game->seconds(3.0);
+    auto* home = scene->screen<spotdiff::screens::HomeLayerController>();
+    Node* relayButton = findNode(home->getLayer(), "btn_relay");
+    if (!relayButton) {
+        std::fprintf(stderr, "no relay button on the home screen\n");
+        return 1;
+    }
+    Game::tapNode(relayButton);
+    readFor(*game);
+    Node* challenge = findNode(home->getLayer(), "btn_challenge");
+    if (!challenge) {
+        std::fprintf(stderr, "no challenge button in the relay panel\n");
+        return 1;
+    }
+    auto* relay = scene->screen<spotdiff::screens::RelayLayerController>();
+    using spotdiff::play::LevelSprite;
+    const TapToPictures relayTap = tapUntil(*game, challenge, [relay] {
+        // The run's own pair: the relay screen shows a pair from its set-up before any run.
+        const LevelSprite* top = relay->getBoard().picture(LevelSprite::Location::TOP);
+        const LevelSprite* bottom = relay->getBoard().picture(LevelSprite::Location::BOTTOM);
+        return relay->onEnter() && bothShown(top, bottom) &&
+               top->getTexture()->name() ==
+                   LevelSprite::fileName(relay->getPicId(), LevelSprite::Location::TOP);
+    });
+    if (!relay->onEnter()) {
+        std::fprintf(stderr, "the challenge button did not start a run\n");
+        return 1;
+    }
+
     std::printf("frames_drawn_idle_10s: %llu (level list), %llu (paused level)\n",
                 static_cast<unsigned long long>(listIdle), static_cast<unsigned long long>(pausedIdle));
     std::printf(
         "tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms of it the "
         "tap's own handling, the level's entry)\n",
-        frames, ms, tapMs);
+        levelTap.frames, levelTap.ms, levelTap.tapMs);
+    std::printf("relay_tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms "
+                "of it the tap's own handling, the run's start)\n",
+                relayTap.frames, relayTap.ms, relayTap.tapMs);
     Director::getInstance().setRenderer(&game->software());
     game.reset();
     return 0;

@@ -53,6 +53,9 @@ void HomeLayerController::hideRelayPanel() {
         m_panelRelay->setVisible(false);
         m_panelRelay->setPositionX(winSize().height);
     }
+    if (m_relayLayer) {
+        m_relayLayer->dropRunAhead();
+    }
 }
 
 void HomeLayerController::enter() {
@@ -79,6 +82,9 @@ void HomeLayerController::enter() {
 
 void HomeLayerController::exit() {
     LayerController::exit();
+    if (m_relayLayer) {
+        m_relayLayer->dropRunAhead();
+    }
 }
 
 void HomeLayerController::onLevel() {
@@ -100,6 +106,10 @@ void HomeLayerController::onRelay() {
     if (m_panelRelay) {
         m_panelRelay->setVisible(true);
         m_panelRelay->setPositionX(centreX());
+    }
+    // The challenge button is up: a run may start at the next tap, so its first pair decodes now.
+    if (m_relayLayer) {
+        m_relayLayer->decodeRunAhead();
     }
     UserData::setFirstNetWork(false);
 }

@@ -25,6 +25,8 @@ public:
 
     void initial() override;
     void enter() override;
+    // Moves the layer out of the window; a relay run's first pair decoded while the relay sub-panel
+    // showed is let go (a run started from the panel has taken it by then).
     void exit() override;
 
 private:

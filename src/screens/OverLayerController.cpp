@@ -72,6 +72,9 @@ void OverLayerController::initial() {
 
 void OverLayerController::exit() {
     LayerController::exit();
+    if (m_relayLayer) {
+        m_relayLayer->dropRunAhead();
+    }
 }
 
 void OverLayerController::enter(int score) {
@@ -96,6 +99,10 @@ void OverLayerController::enter(int score) {
     const int before = m_relayLayer ? m_relayLayer->getBestBefore() : best - 1;
     setShown(m_newBest, score > 0 && score >= best && score > before);
     LayerController::enter();
+    // The again button is up: the next run's first pair decodes while the score is read.
+    if (m_relayLayer) {
+        m_relayLayer->decodeRunAhead();
+    }
 }
 
 void OverLayerController::wire(const ScreenSet& screens) {

@@ -31,7 +31,8 @@ public:
 
     // Finds the two labels, binds the buttons, hides "btn_rank" and lifts the other two.
     void initial() override;
-    // Moves the layer out of the window.
+    // Moves the layer out of the window and lets go of the next run's first pair (enter(score) starts
+    // decoding it, for the again button).
     void exit() override;
     using LayerController::enter;
     // Opens the panel with the run's score and the stored best score; logs "adtime-->N" with the

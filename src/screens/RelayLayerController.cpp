@@ -269,10 +269,29 @@ void RelayLayerController::nextPic() {
     stage::log("next");
 }
 
+void RelayLayerController::decodeRunAhead() {
+    if (m_runPicId != 0) {
+        return;
+    }
+    m_runPicId = shuffledPid();
+    m_runAhead = play::LevelSprite::decodeAhead(m_runPicId);
+}
+
+void RelayLayerController::dropRunAhead() {
+    m_runPicId = 0;
+    if (!m_runAhead.empty()) {
+        m_runAhead.clear();
+        stage::render::TextureCache::getInstance().removeUnusedTextures();
+    }
+}
+
 void RelayLayerController::enter() {
-    // A run starts with a pair of its own.
-    m_nextPicId = 0;
-    m_ahead.clear();
+    // A run starts with a pair of its own: the one drawn when it could be started, if any, never
+    // the next pair a run before it had drawn.
+    m_nextPicId = m_runPicId;
+    m_runPicId = 0;
+    m_ahead = std::move(m_runAhead);
+    m_runAhead.clear();
     showTimeShare(1.f);
     LayerController::enter();
     createLevel();

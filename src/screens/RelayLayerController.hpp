@@ -75,8 +75,15 @@ public:
     int getRandPid();
     // A picture id of the table drawn at random, without a log line.
     int shuffledPid() const;
-    // A new run: full green bar, layer centred, new pair, score 0, 90 seconds, unused textures dropped,
-    // time-up panel off screen. Does not start the clock.
+    // The first pair of a run the player can start now (the challenge or again button shows): drawn
+    // (without its log line, which comes when it is shown) and decoding on the texture cache's
+    // workers, so the run's first frame shows it. Kept until enter takes it or dropRunAhead lets it
+    // go; nothing when one is kept already.
+    void decodeRunAhead();
+    // Lets go of that pair (no run will start from here), dropping its textures from the cache.
+    void dropRunAhead();
+    // A new run: full green bar, layer centred, new pair (the one decodeRunAhead drew, if kept), score 0, 90
+    // seconds, unused textures dropped, time-up panel off screen. Does not start the clock.
     void enter() override;
     // Moves the layer out of the window; the run's state is kept.
     void exit() override;
@@ -131,6 +138,10 @@ public:
     // The next pair's pictures, decoding from the moment the current pair was done until the next
     // one is shown; empty otherwise.
     const std::vector<stage::RefPtr<stage::render::Texture>>& getPicturesAhead() const { return m_ahead; }
+    // The pictures decodeRunAhead keeps for the next run; empty otherwise.
+    const std::vector<stage::RefPtr<stage::render::Texture>>& getRunPicturesAhead() const {
+        return m_runAhead;
+    }
     bool isCountingDown() const { return m_countingDown; }
     const std::vector<stage::Vec2>& getRemaining() const { return m_remaining; }
     const std::vector<stage::Vec2>& getFound() const { return m_found; }
@@ -203,6 +214,9 @@ private:
     // decoding during the pause before it is shown.
     int m_nextPicId = 0;
     std::vector<stage::RefPtr<stage::render::Texture>> m_ahead;
+    // The id and pictures of the next run's first pair (0: none), from decodeRunAhead.
+    int m_runPicId = 0;
+    std::vector<stage::RefPtr<stage::render::Texture>> m_runAhead;
     std::vector<stage::Vec2> m_found;
     bool m_countingDown = false;
     std::optional<stage::Rect> m_barRect;

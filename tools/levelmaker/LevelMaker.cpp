@@ -1,6 +1,7 @@
 #include "LevelMaker.hpp"
 
 #include "Alignment.hpp"
+#include "ChangeChoice.hpp"
 #include "ChangeMaker.hpp"
 #include "ChangeTracer.hpp"
 #include "JpegWriter.hpp"
@@ -193,15 +194,23 @@ std::string photoPlace(const Box& b, const PictureFile::Fit& fit, const std::str
            std::to_string(h) + " px)";
 }
 
-// How a level made from a photo alone was made: its changes, its difficulty and any note.
-std::string madeText(const changes::ChangeResult& result) {
+// How a level made from a photo alone was made: its changes, its mean difficulty against the asked
+// level's band, and any note.
+std::string madeText(const changes::ChangeResult& result, changes::Difficulty level) {
     std::string kinds;
     for (const auto& c : result.changes) {
         kinds += (kinds.empty() ? "" : ", ") + std::string(changes::editName(c.kind));
     }
-    char difficulty[32];
-    std::snprintf(difficulty, sizeof difficulty, "%.2f", result.difficulty());
-    return " made from the photo (" + kinds + "; difficulty " + difficulty + ")" +
+    const changes::Band band = changes::ChangeChoice::band(level);
+    char difficulty[96];
+    if (std::isinf(band.high)) {
+        std::snprintf(difficulty, sizeof difficulty, "%s: mean difficulty %.2f, band %.1f and over",
+                      changes::difficultyName(level), result.difficulty(), band.low);
+    } else {
+        std::snprintf(difficulty, sizeof difficulty, "%s: mean difficulty %.2f, band %.1f to %.1f",
+                      changes::difficultyName(level), result.difficulty(), band.low, band.high);
+    }
+    return " made from the photo (" + kinds + "; " + difficulty + ")" +
            (result.note.empty() ? "" : "; " + result.note);
 }
 
@@ -377,7 +386,7 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                     continue;
                 }
                 b = result.changed;
-                made = madeText(result);
+                made = madeText(result, options.makeChanges->difficulty);
             } else {
                 const assetgen::Image changed = PictureFile::load(pair.changed);
                 const auto aligned = Alignment::estimate(original, changed);

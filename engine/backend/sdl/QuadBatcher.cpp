@@ -214,17 +214,19 @@ void QuadBatcher::prepareFrame() {
     }
     if (!pending.empty()) {
         const std::size_t copies = m_copies.prepareWanted();
-        // The largest copy first, then the decodes, then the other copies.
-        const std::size_t first = std::min<std::size_t>(copies, 1);
-        m_workers.run(copies + pending.size(), [&](std::size_t i) {
-            if (i < first) {
-                m_copies.runJob(i);
-            } else if (i < first + pending.size()) {
-                pending[i - first]->hasPixels();
-            } else {
-                m_copies.runJob(i - pending.size());
-            }
-        });
+        // The decodes first (each one picture, not split), then the copies, whose large ones come
+        // in bands that fill the threads in around them.
+        // The copies' textures are made on this thread while the helpers start on the decodes.
+        m_workers.run(
+            copies + pending.size(),
+            [&](std::size_t i) {
+                if (i < pending.size()) {
+                    pending[i]->hasPixels();
+                } else {
+                    m_copies.runJob(i - pending.size());
+                }
+            },
+            [&] { m_copies.lockWanted(); });
         m_copies.finishWanted();
         for (Planned& p : m_plan) {
             if (!p.texture && p.quad.texture) {
@@ -525,6 +527,19 @@ void QuadBatcher::endFrame() {
     SDL_RenderFlush(m_renderer);
     m_lastDrawCalls = m_drawCalls;
     m_uploader.endFrame();
+}
+
+void QuadBatcher::renderTargetsReset() {
+    m_uploader.targetsReset();
+    m_copies.clear();
+    m_damage.forget();
+}
+
+void QuadBatcher::deviceReset() {
+    m_uploader.deviceReset();
+    // The copies were made from uploads that are gone.
+    m_copies.clear();
+    m_damage.forget();
 }
 
 } // namespace stage::backend::sdl

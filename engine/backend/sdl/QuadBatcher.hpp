@@ -68,6 +68,13 @@ public:
     }
     // The next frame is drawn whole, whatever the last one was.
     void forgetLastFrame() { m_damage.forget(); }
+    // The renderer's render targets lost their texels (SDL_RENDER_TARGETS_RESET): what was put
+    // together or scaled on it is made again at its next draw, and the next frame is drawn whole.
+    void renderTargetsReset();
+    // The renderer lost every texture (SDL_RENDER_DEVICE_RESET): every texture is uploaded again at
+    // its next draw (decoded again from its file where its texels were given up), the scaled copies
+    // made again, and the next frame is drawn whole.
+    void deviceReset();
     // Parts noted for scaled copies, and the copies made and held (software renderer).
     std::size_t getScaledCopyCount() const { return m_copies.size(); }
     std::size_t getScaledCopyTextureCount() const { return m_copies.textureCount(); }

@@ -1,10 +1,14 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 
+#include "engine/backend/sdl/LinearScaler.hpp"
 #include "engine/backend/sdl/SdlHandles.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -13,6 +17,9 @@ namespace {
 
 // Pixels of copies below which they are made on the calling thread alone.
 constexpr long long kParallelArea = 512 * 512;
+// Pixels of a band of rows of a copy: small enough that the bands of the largest copy (the
+// background, 3.6 M pixels on a tall phone) share out over the threads evenly.
+constexpr long long kBandArea = 128 * 1024;
 
 // The largest rectangle of alpha 0 grown from the middle of 32-bit texels whose alpha is their
 // fourth byte (RGBA or BGRA), `w` x `h` at `pitch` bytes a row; none when the middle is not clear or
@@ -72,47 +79,88 @@ SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>&
 
 } // namespace
 
-// One copy made off the renderer: the locked source texture stretched into the locked copy (or,
-// for a part shown at its own size, only looked at for its hole).
+// One copy made off the renderer: the locked source texture stretched into the locked copy, in
+// bands of rows that may be made on different threads (or, for a part shown at its own size, only
+// looked at for its hole). The textures are locked (and the copy made) by lock() on the renderer's
+// thread, which bands wait for; the band that finishes the copy finds its hole.
 struct ScaledCopies::Job {
     Entry* entry = nullptr;
     SDL_Rect source{0, 0, 0, 0};
+    int w = 0;
+    int h = 0;
+    Uint32 format = 0;
+    int textureW = 0;
+    int textureH = 0;
+    bool sourceLocked = false;
     SurfacePtr from;
     // Null for a part shown at its own size.
     SurfacePtr to;
     SDL_Texture* copy = nullptr;
-    bool ok = false;
+    // Null where SDL's stretch is made whole instead (its rounding not known).
+    std::optional<LinearScaler> scaler;
+    std::atomic<int> bandsLeft{1};
+    std::atomic<bool> failed{false};
+    std::atomic<bool> ready{false};
 
-    void run() {
-        if (to) {
-            ok = SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) == 0;
-        } else {
-            ok = true;
+    bool sameSize() const { return source.w == w && source.h == h; }
+    long long area() const { return static_cast<long long>(w) * h; }
+
+    void lock(SDL_Renderer* renderer) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        sourceLocked = SDL_LockTexture(entry->source, nullptr, &pixels, &pitch) == 0;
+        if (sourceLocked) {
+            from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, textureW, textureH, 32, pitch, format));
         }
-        if (ok && entry->findHole) {
-            const SDL_Surface* s = to ? to.get() : from.get();
-            const int x = to ? 0 : source.x;
-            const int y = to ? 0 : source.y;
-            const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
-                             static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
-            entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
+        if (from && !sameSize()) {
+            copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* out = nullptr;
+            int outPitch = 0;
+            if (copy && SDL_LockTexture(copy, nullptr, &out, &outPitch) == 0) {
+                to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
+            }
         }
+        failed = !from || (!sameSize() && !to);
+        ready = true;
+        ready.notify_all();
+    }
+
+    void run(int rowBegin, int rowEnd) {
+        ready.wait(false);
+        if (failed) {
+            return;
+        }
+        if (to && scaler) {
+            const auto* px = static_cast<const std::uint8_t*>(from->pixels) +
+                             static_cast<std::ptrdiff_t>(source.y) * from->pitch +
+                             static_cast<std::ptrdiff_t>(source.x) * 4;
+            scaler->scaleRows(px, from->pitch, static_cast<std::uint8_t*>(to->pixels), to->pitch, rowBegin, rowEnd);
+        } else if (to && SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) != 0) {
+            failed = true;
+        }
+        if (bandsLeft.fetch_sub(1) != 1 || failed || !entry->findHole) {
+            return;
+        }
+        const SDL_Surface* s = to ? to.get() : from.get();
+        const int x = to ? 0 : source.x;
+        const int y = to ? 0 : source.y;
+        const auto* px = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
+                         static_cast<std::ptrdiff_t>(x) * 4;
+        entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
     }
 };
 
 ScaledCopies::ScaledCopies(SDL_Renderer* renderer, FrameWorkers& workers)
     : m_renderer(renderer), m_workers(workers) {
-    // SDL finds the CPU's features once, lazily: here, before any worker stretches.
+    // SDL finds the CPU's features once, lazily, and the scaler its rounding: here, before any
+    // worker stretches.
     SDL_HasSSE2();
     SDL_HasNEON();
+    LinearScaler::sdlRounding();
 }
 
 ScaledCopies::~ScaledCopies() {
-    for (auto& [key, entry] : m_copies) {
-        if (entry.copy.texture) {
-            SDL_DestroyTexture(entry.copy.texture);
-        }
-    }
+    clear();
 }
 
 bool ScaledCopies::resizedLately(const Key& key) const {
@@ -202,98 +250,88 @@ bool ScaledCopies::makeByRenderer(Entry& entry, const Key& key) {
 }
 
 std::size_t ScaledCopies::prepareWanted() {
-    std::vector<Job>& jobs = m_jobs;
-    jobs.clear();
+    m_jobs.clear();
+    m_bands.clear();
     m_madeNow = !m_wanted.empty();
+    const std::optional<LinearScaler::Rounding> rounding = LinearScaler::sdlRounding();
     for (auto it : m_wanted) {
         Entry& entry = it->second;
         entry.wanted = false;
         // A copy that cannot be made is not tried again while the part is in use.
         entry.made = true;
         ++m_made;
-        const SDL_Rect source = sourceOf(it->first);
-        const int w = std::get<5>(it->first);
-        const int h = std::get<6>(it->first);
-        const bool sameSize = source.w == w && source.h == h;
-        if (sameSize && !entry.findHole) {
+        auto job = std::make_unique<Job>();
+        job->entry = &entry;
+        job->source = sourceOf(it->first);
+        job->w = std::get<5>(it->first);
+        job->h = std::get<6>(it->first);
+        if (job->sameSize() && !entry.findHole) {
             continue;
         }
-        Uint32 format = 0;
-        int access = 0, tw = 0, th = 0;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_QueryTexture(entry.source, &format, &access, &tw, &th) != 0 ||
-            access != SDL_TEXTUREACCESS_STREAMING ||
-            SDL_LockTexture(entry.source, nullptr, &pixels, &pitch) != 0) {
+        int access = 0;
+        if (SDL_QueryTexture(entry.source, &job->format, &access, &job->textureW, &job->textureH) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING) {
             makeByRenderer(entry, it->first);
             continue;
         }
-        Job job;
-        job.entry = &entry;
-        job.source = source;
-        job.from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format));
-        if (!sameSize) {
-            job.copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-            void* out = nullptr;
-            int outPitch = 0;
-            if (job.copy && SDL_LockTexture(job.copy, nullptr, &out, &outPitch) == 0) {
-                job.to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
-            }
-            if (!job.to) {
-                if (job.copy) {
-                    SDL_DestroyTexture(job.copy);
-                }
-                SDL_UnlockTexture(entry.source);
-                continue;
-            }
+        // SDL's stretch refuses sizes past 16 bits; so does the copy then.
+        if (!job->sameSize() && rounding && std::max({job->source.w, job->source.h, job->w, job->h}) <= 0xFFFF) {
+            job->scaler.emplace(job->source.w, job->source.h, job->w, job->h, *rounding);
         }
-        if (!job.from) {
-            SDL_UnlockTexture(entry.source);
-            if (job.copy) {
-                SDL_DestroyTexture(job.copy);
-            }
-            continue;
-        }
-        jobs.push_back(std::move(job));
+        m_jobs.push_back(std::move(job));
     }
     m_wanted.clear();
 
-    // Largest first, so the threads finish together.
-    std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-        auto area = [](const Job& j) {
-            return j.to ? static_cast<long long>(j.to->w) * j.to->h
-                        : static_cast<long long>(j.source.w) * j.source.h;
-        };
-        return area(a) > area(b);
-    });
-    return jobs.size();
+    // Largest first, so the threads finish together; a large copy in bands of rows, so that it
+    // does not keep one thread busy while the others wait.
+    std::sort(m_jobs.begin(), m_jobs.end(), [](const auto& a, const auto& b) { return a->area() > b->area(); });
+    for (const auto& job : m_jobs) {
+        const int rows = job->sameSize() ? 0 : job->h;
+        const long long bands = job->scaler ? std::clamp<long long>(job->area() / kBandArea, 1, rows) : 1;
+        job->bandsLeft = static_cast<int>(bands);
+        for (long long i = 0; i < bands; ++i) {
+            m_bands.push_back({job.get(), static_cast<int>(rows * i / bands), static_cast<int>(rows * (i + 1) / bands)});
+        }
+    }
+    return m_bands.size();
+}
+
+void ScaledCopies::lockWanted() {
+    // Largest first, as the bands come: the helpers start on the first copy while the rest are made.
+    for (const auto& job : m_jobs) {
+        job->lock(m_renderer);
+    }
 }
 
 void ScaledCopies::runJob(std::size_t i) {
-    m_jobs[i].run();
+    const Band& band = m_bands[i];
+    band.job->run(band.rowBegin, band.rowEnd);
 }
 
 long long ScaledCopies::jobArea(std::size_t i) const {
-    const Job& j = m_jobs[i];
-    return j.to ? static_cast<long long>(j.to->w) * j.to->h : 0;
+    const Band& band = m_bands[i];
+    return band.job->sameSize() ? 0 : static_cast<long long>(band.job->w) * (band.rowEnd - band.rowBegin);
 }
 
 bool ScaledCopies::finishWanted() {
-    for (Job& job : m_jobs) {
-        job.from.reset();
-        job.to.reset();
-        SDL_UnlockTexture(job.entry->source);
-        if (job.copy) {
-            SDL_UnlockTexture(job.copy);
-            if (job.ok) {
-                SDL_SetTextureScaleMode(job.copy, SDL_ScaleModeLinear);
-                job.entry->copy.texture = job.copy;
+    for (const auto& job : m_jobs) {
+        job->from.reset();
+        job->to.reset();
+        if (job->sourceLocked) {
+            SDL_UnlockTexture(job->entry->source);
+        }
+        if (job->copy) {
+            SDL_UnlockTexture(job->copy);
+            if (!job->failed) {
+                SDL_SetTextureScaleMode(job->copy, SDL_ScaleModeLinear);
+                job->entry->copy.texture = job->copy;
             } else {
-                SDL_DestroyTexture(job.copy);
+                SDL_DestroyTexture(job->copy);
             }
         }
     }
     m_jobs.clear();
+    m_bands.clear();
     return std::exchange(m_madeNow, false);
 }
 
@@ -305,11 +343,12 @@ bool ScaledCopies::makeWanted() {
     }
     // Small parts are quicker made here than handed to threads that must first wake.
     if (area < kParallelArea) {
+        lockWanted();
         for (std::size_t i = 0; i < count; ++i) {
             runJob(i);
         }
     } else {
-        m_workers.run(count, [this](std::size_t i) { runJob(i); });
+        m_workers.run(count, [this](std::size_t i) { runJob(i); }, [this] { lockWanted(); });
     }
     return finishWanted();
 }
@@ -317,6 +356,17 @@ bool ScaledCopies::makeWanted() {
 std::size_t ScaledCopies::textureCount() const {
     return static_cast<std::size_t>(std::count_if(
         m_copies.begin(), m_copies.end(), [](const auto& kv) { return kv.second.copy.texture != nullptr; }));
+}
+
+void ScaledCopies::clear() {
+    for (auto& [key, entry] : m_copies) {
+        if (entry.copy.texture) {
+            SDL_DestroyTexture(entry.copy.texture);
+        }
+    }
+    m_copies.clear();
+    m_wanted.clear();
+    outputResized();
 }
 
 void ScaledCopies::endFrame() {

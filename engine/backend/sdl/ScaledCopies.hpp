@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -15,11 +16,13 @@ namespace stage::backend::sdl {
 // Copies of texture parts already scaled to the size they are shown at, so that drawing them is a
 // 1:1 blit instead of a stretch every frame. A copy holds exactly the texels SDL's own scaled draw
 // computes on its way to blending (SDL's linear stretch of the part, which SDL's software renderer
-// itself runs for a scaled copy), so drawing the copy gives the same pixels.
+// itself runs for a scaled copy, made by LinearScaler to the same bytes), so drawing the copy gives
+// the same pixels.
 //
 // Copies are asked for while a frame is planned (copyOf) and made together before it is drawn
 // (makeWanted): on worker threads when the source texture can be locked (a streaming texture of the
-// software renderer), else by SDL drawing the part into a render target. A part is copied the first
+// software renderer), a large copy in bands of rows on several, else by SDL drawing the part into a
+// render target. A part is copied the first
 // frame it is shown at a size, unless it was shown at another size just before (it grows or
 // shrinks: then it is copied once it keeps one size for two frames). Sizes shown before the output
 // last changed size do not count for that (outputResized): after a frame size change every part is
@@ -53,16 +56,23 @@ public:
                        bool findHole);
     // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
     bool makeWanted();
-    // makeWanted in three steps, for running its jobs beside other work: prepareWanted gives the
-    // number of jobs (largest first), runJob(i) may run on any thread (each once, none after
-    // finishWanted), finishWanted returns what makeWanted does. Nothing else may be called between.
+    // makeWanted in steps, for running its jobs beside other work: prepareWanted gives the number
+    // of jobs (a copy or a band of one, largest copies first); lockWanted, on the renderer's thread,
+    // makes the copies' textures and locks them, and may run while the jobs do (each job waits for
+    // its copy's); runJob(i) may run on any thread (each once, at the same time as others, none
+    // after finishWanted); finishWanted, after all, returns what makeWanted does. Nothing else may
+    // be called between.
     std::size_t prepareWanted();
+    void lockWanted();
     void runJob(std::size_t i);
     // Pixels job i makes.
     long long jobArea(std::size_t i) const;
     bool finishWanted();
     // The output changed size: parts shown until now were shown at the old size, not resized.
     void outputResized() { m_outputFrame = m_frame; }
+    // Drops every copy (the renderer lost them, or the textures they were made from); parts are
+    // copied again at their next draw, at their first frame.
+    void clear();
     // Ends a frame: copies unused for longer than their window go.
     void endFrame();
     static constexpr std::size_t kKeepFrames = 90;
@@ -87,6 +97,12 @@ private:
         bool findHole = false;
     };
     struct Job;
+    // Rows [rowBegin, rowEnd) of one job's copy (all of it for a job not made in bands).
+    struct Band {
+        Job* job = nullptr;
+        int rowBegin = 0;
+        int rowEnd = 0;
+    };
     bool resizedLately(const Key& key) const;
     bool makeByRenderer(Entry& entry, const Key& key);
 
@@ -94,7 +110,8 @@ private:
     FrameWorkers& m_workers;
     std::map<Key, Entry> m_copies;
     std::vector<std::map<Key, Entry>::iterator> m_wanted;
-    std::vector<Job> m_jobs;
+    std::vector<std::unique_ptr<Job>> m_jobs;
+    std::vector<Band> m_bands;
     bool m_madeNow = false;
     std::size_t m_frame = 0;
     // The frame the output last changed size in.

@@ -33,6 +33,16 @@ void SdlRenderer::present() {
     m_frameReady = false;
 }
 
+void SdlRenderer::renderTargetsReset() {
+    m_batcher.renderTargetsReset();
+    m_frameReady = false;
+}
+
+void SdlRenderer::deviceReset() {
+    m_batcher.deviceReset();
+    m_frameReady = false;
+}
+
 bool SdlRenderer::writePng(const std::string& path) const {
     if (!m_frameReady) {
         stage::log("screenshot %s: no frame drawn", path.c_str());

@@ -30,6 +30,12 @@ public:
     // the pixels cannot be read or written.
     bool writePng(const std::string& path) const;
 
+    // The renderer lost what its render targets held, or every texture
+    // (SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET): they are made again at their next draw
+    // (see QuadBatcher), and the frame in the back buffer is no longer one to show.
+    void renderTargetsReset();
+    void deviceReset();
+
     // The drawable size in pixels.
     Size outputSize() const { return m_batcher.outputSize(); }
     // SDL's name for the renderer in use ("opengl", "software", ...).

@@ -103,6 +103,17 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
     case SDL_APP_DIDENTERFOREGROUND:
         goForeground();
         return;
+    case SDL_RENDER_TARGETS_RESET:
+        // A GPU device reset or a lost GL context took the render targets' texels (the frames put
+        // together from pieces): they are made again, and the still frame drawn again with them.
+        m_renderer->renderTargetsReset();
+        m_director.requestRedraw();
+        return;
+    case SDL_RENDER_DEVICE_RESET:
+        // Every texture is gone: uploaded again, and the still frame drawn again with them.
+        m_renderer->deviceReset();
+        m_director.requestRedraw();
+        return;
     case SDL_WINDOWEVENT:
         if (event.window.windowID != SDL_GetWindowID(m_window.get())) {
             return;

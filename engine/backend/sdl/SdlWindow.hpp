@@ -22,7 +22,9 @@ class SdlRenderer;
 // The director's frame size is the size the game asked for; the window may be smaller (it is fitted
 // to the display), and drawing and input are scaled between the two. When the user resizes the
 // window to another shape, the frame follows it (its height kept, its width taken to the window's
-// aspect: FrameFit::frameFollowing) and the director lays the game out again for it.
+// aspect: FrameFit::frameFollowing) and the director lays the game out again for it. When the
+// renderer loses its render targets' texels or its whole device (SDL_RENDER_TARGETS_RESET,
+// SDL_RENDER_DEVICE_RESET), what it lost is made again and the frame drawn again.
 class SdlWindow {
 public:
     // Host callbacks for the application going to the background (minimised, hidden, or the platform

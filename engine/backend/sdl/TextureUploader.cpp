@@ -265,13 +265,37 @@ void TextureUploader::endFrame() {
             idle.push_back(upload->owner);
         }
     }
-    for (const render::Texture* texture : idle) {
+    drop(idle);
+    m_evictions += idle.size();
+}
+
+void TextureUploader::drop(const std::vector<const render::Texture*>& textures) {
+    for (const render::Texture* texture : textures) {
         texture->clearRendererData(m_device.get());
         // Drawn again, it is decoded like a picture shown for the first time: beside the frame's
         // other decodes and copies, not alone on the main thread at its upload.
         texture->decodeAgainLater();
     }
-    m_evictions += idle.size();
+}
+
+void TextureUploader::targetsReset() {
+    // Only a render target loses its texels, but a texture put together from pieces is cheap to put
+    // together again, whichever way it was made.
+    std::vector<const render::Texture*> lost;
+    for (const Upload* upload : m_device->uploads) {
+        if (upload->owner->fromPieces()) {
+            lost.push_back(upload->owner);
+        }
+    }
+    drop(lost);
+}
+
+void TextureUploader::deviceReset() {
+    std::vector<const render::Texture*> lost;
+    for (const Upload* upload : m_device->uploads) {
+        lost.push_back(upload->owner);
+    }
+    drop(lost);
 }
 
 } // namespace stage::backend::sdl

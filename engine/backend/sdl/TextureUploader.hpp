@@ -45,6 +45,14 @@ public:
     void setKeepFrames(std::size_t frames) { m_keepFrames = frames; }
     // Ends a frame: copies idle for longer than the keep window are dropped.
     void endFrame();
+    // The renderer's render targets lost their texels (SDL_RENDER_TARGETS_RESET: a GPU device was
+    // reset or a GL context lost): every texture put together from pieces is put together again at
+    // its next draw. Other copies keep.
+    void targetsReset();
+    // The renderer lost every texture (SDL_RENDER_DEVICE_RESET): every copy is dropped and made again
+    // at its texture's next draw, from the texels a texture made in memory keeps or, for one read
+    // from a file, from the file decoded again.
+    void deviceReset();
     // Copies dropped for being idle so far.
     std::size_t getEvictionCount() const { return m_evictions; }
     // Textures uploaded so far.
@@ -62,6 +70,8 @@ private:
     // Fill `whole` with `texture`'s pieces of `sheet`; false when SDL fails.
     bool copyPiecesByLock(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
     bool copyPiecesByRenderer(const render::Texture& texture, SDL_Texture* sheet, SDL_Texture* whole);
+    // Drops the copies of `textures`; those read from a file decode again when next drawn.
+    void drop(const std::vector<const render::Texture*>& textures);
 
     std::shared_ptr<Device> m_device;
     std::size_t m_uploads = 0;

@@ -137,6 +137,24 @@ TEST_F(OverPanel, AgainStartsANewRunWithoutPassingHome) {
     EXPECT_FALSE(GameManager::getInstance()->isPaused());
 }
 
+TEST_F(OverPanel, TheNextRunsFirstPairDecodesWhileThePanelShowsAndGoesWithIt) {
+    startRunAndWait();
+    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+    tick(90);
+    ASSERT_TRUE(m_over.isShown());
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = m_relay.getRunPicturesAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    click(overNode("btn_again"));
+    EXPECT_EQ(picture(true)->getTexture(), ahead[0].get());
+    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+
+    run(2.1);
+    tick(90);
+    ASSERT_EQ(m_relay.getRunPicturesAhead().size(), 2u);
+    click(overNode("btn_home"));
+    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+}
+
 TEST_F(OverPanel, HomeClosesThePanelAndGoesBackHome) {
     startRunAndWait();
     tick(90);

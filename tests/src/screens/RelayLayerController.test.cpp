@@ -297,6 +297,41 @@ TEST_F(RelayRotation, TheNextPairDecodesWhileTheDonePairIsStillShown) {
     EXPECT_TRUE(m_relay.getPicturesAhead().empty());
 }
 
+TEST_F(RelayRotation, ARunStartsWithThePairDecodedWhileItCouldBeStartedOrLetsItGo) {
+    build();
+    auto& cache = stage::render::TextureCache::getInstance();
+    m_log.clear();
+    m_relay.decodeRunAhead();
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = m_relay.getRunPicturesAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+    // Asked again (the panel shown twice), the pair drawn first stays.
+    m_relay.decodeRunAhead();
+    EXPECT_EQ(m_relay.getRunPicturesAhead(), ahead);
+    EXPECT_EQ(asteriskLines(m_log), 0);
+
+    startRun();
+    EXPECT_EQ(asteriskLines(m_log), 1);
+    EXPECT_EQ(picture(true)->getTexture(), ahead[0].get());
+    EXPECT_EQ(picture(false)->getTexture(), ahead[1].get());
+    EXPECT_EQ(ahead[0]->name(), "1-" + std::to_string(m_relay.getPicId()) + ".jpg");
+    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+
+    // A pair nobody starts leaves the cache with the drop; a later run draws afresh.
+    m_relay.exit();
+    RandomSource::setFixedSeed(5);
+    m_relay.decodeRunAhead();
+    RandomSource::clearFixedSeed();
+    ASSERT_EQ(m_relay.getRunPicturesAhead().size(), 2u);
+    const std::string name = m_relay.getRunPicturesAhead()[0]->name();
+    ASSERT_NE(name, picture(true)->getImageName());
+    m_relay.dropRunAhead();
+    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+    EXPECT_EQ(cache.getTextureForKey(name), nullptr);
+    m_log.clear();
+    startRun();
+    EXPECT_EQ(asteriskLines(m_log), 1);
+}
+
 TEST_F(RelayRotation, TwoPassesWithinASecondLoadTwoPairsAndCostTimeTwice) {
     build();
     startRunAndWait();

@@ -1,5 +1,6 @@
 #include "ChangeMaker.hpp"
 
+#include "ChangeChoice.hpp"
 #include "DifferenceFinder.hpp"
 #include "EditJudge.hpp"
 #include "EditMaker.hpp"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <optional>
 
@@ -24,25 +26,9 @@ namespace {
 
 // Most segments a photo's edits are tried on, and the edits kept per segment.
 constexpr std::size_t kMaxSegments = 160;
-constexpr int kEditsPerSegment = 2;
+constexpr int kEditsPerSegment = 3;
 // Rounds of proving the whole pair and replacing the changes that fail it.
 constexpr int kProofRounds = 4;
-// The checker's difficulty band of each level of difficulty (0 is a large high-contrast object).
-struct Band {
-    double low;
-    double high;
-};
-constexpr std::array<Band, 3> kBands = {Band{0.0, 1.3}, Band{0.9, 2.4}, Band{2.0, 5.0}};
-// A candidate's cost grows with its distance outside the band, with each chosen change of its kind and
-// with how close it comes to the changes already chosen (within kSpreadReach px).
-constexpr double kBandCost = 3.0;
-constexpr double kKindCost = 0.35;
-constexpr double kSpreadCost = 1.5;
-constexpr double kSpreadReach = 240.0;
-// Easy levels lean to objects that stand out (spectral-residual saliency, kSalientAt or more over the
-// picture's mean counts as fully salient), hard ones to objects that do not; medium to neither.
-constexpr double kSalienceCost = 0.6;
-constexpr double kSalientAt = 4.0;
 
 constexpr int kWidth = LevelMaker::kWidth;
 constexpr int kHeight = LevelMaker::kHeight;
@@ -73,14 +59,6 @@ levelcheck::JpegImage toJpegImage(const cv::Mat& bgr) {
     return levelcheck::JpegImage::fromRgb(
         packed.cols, packed.rows, std::vector<std::uint8_t>(packed.data, packed.data + packed.total() * 3));
 }
-
-struct Candidate {
-    Edit edit;
-    TouchArea area; // as the finder sizes and places it
-    double difficulty = 0;
-    std::size_t order = 0; // draw order, breaking ties
-    double salience = 0;   // the segment's, over the picture's mean
-};
 
 // The touch area of this edit as the finder sizes and places it: around what it changed by more than a
 // slight amount (blending may touch the pixels around an object by a level or two; the rest is left to
@@ -121,99 +99,20 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
                                                   area.h / 2);
 }
 
+// The margin a change needs on the ground of its touch area: kHeadroom, and more where the ground is
+// busy (a share of pixels on a lightness edge above ChangeMaker::kPlainClutter), since a change of the
+// same measures that stands out on plain ground is lost in a texture of moss or pebbles.
+double busyHeadroom(const cv::Mat& picture, const TouchArea& area) {
+    const cv::Rect patch = cv::Rect(area.cx - area.w / 2, area.cy - area.h / 2, area.w, area.h) &
+                           cv::Rect(0, 0, picture.cols, picture.rows);
+    const double clutter = levelcheck::DifferenceMeasure::clutter(toJpegImage(picture(patch)));
+    return ChangeMaker::kHeadroom *
+           (1.0 + ChangeMaker::kBusyHeadroom * std::max(0.0, clutter - ChangeMaker::kPlainClutter));
+}
+
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
                        [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
-}
-
-double bandCost(double difficulty, Difficulty level) {
-    const Band band = kBands[static_cast<std::size_t>(level)];
-    if (difficulty < band.low) {
-        return band.low - difficulty;
-    }
-    if (difficulty > band.high) {
-        return difficulty - band.high;
-    }
-    return 0.0;
-}
-
-// What adding candidate `i` to `chosen` costs, or nothing when its square or area is not apart from theirs.
-std::optional<double> addCost(const std::vector<Candidate>& candidates,
-                              const std::vector<std::size_t>& chosen, std::size_t i, Difficulty level) {
-    const Candidate& c = candidates[i];
-    int sameKind = 0;
-    double nearest = kSpreadReach;
-    for (std::size_t j : chosen) {
-        const Candidate& o = candidates[j];
-        if (c.area.overlaps(o.area) || (c.edit.area & o.edit.area).area() != 0) {
-            return std::nullopt;
-        }
-        sameKind += o.edit.kind == c.edit.kind ? 1 : 0;
-        nearest = std::min(nearest, std::hypot(c.area.cx - o.area.cx, c.area.cy - o.area.cy));
-    }
-    const double salient = std::min(c.salience / kSalientAt, 1.0);
-    const double lean = level == Difficulty::Easy ? 1.0 - salient : level == Difficulty::Hard ? salient : 0.0;
-    return kBandCost * bandCost(c.difficulty, level) + kSalienceCost * lean + kKindCost * sameKind +
-           kSpreadCost * (1.0 - nearest / kSpreadReach);
-}
-
-struct Pick {
-    std::vector<std::size_t> chosen;
-    double cost = 0;
-};
-
-// Adds the cheapest candidate that fits, again and again, until `pick` holds `count`.
-void fillGreedily(const std::vector<Candidate>& candidates, const std::vector<bool>& used, Pick& pick,
-                  std::size_t count, Difficulty level) {
-    while (pick.chosen.size() < count) {
-        std::optional<std::size_t> best;
-        double bestCost = 0;
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (used[i] || std::find(pick.chosen.begin(), pick.chosen.end(), i) != pick.chosen.end()) {
-                continue;
-            }
-            const std::optional<double> cost = addCost(candidates, pick.chosen, i, level);
-            if (cost && (!best || *cost < bestCost)) {
-                best = i;
-                bestCost = *cost;
-            }
-        }
-        if (!best) {
-            return;
-        }
-        pick.chosen.push_back(*best);
-        pick.cost += bestCost;
-    }
-}
-
-// Adds to `chosen` candidates that keep every square apart, until it holds `count`. Filling greedily from
-// the cheapest candidate alone would let one crowded corner of good candidates use up the picture, so
-// every candidate that fits is tried as the first one added: the pick with the most changes wins, then the
-// cheapest.
-void choose(const std::vector<Candidate>& candidates, std::vector<bool>& used,
-            std::vector<std::size_t>& chosen, std::size_t count, Difficulty level) {
-    Pick best{chosen, 0};
-    fillGreedily(candidates, used, best, count, level);
-    for (std::size_t first = 0; first < candidates.size() && chosen.size() < count; ++first) {
-        if (used[first] || std::find(chosen.begin(), chosen.end(), first) != chosen.end()) {
-            continue;
-        }
-        const std::optional<double> cost = addCost(candidates, chosen, first, level);
-        if (!cost) {
-            continue;
-        }
-        Pick pick{chosen, *cost};
-        pick.chosen.push_back(first);
-        fillGreedily(candidates, used, pick, count, level);
-        if (pick.chosen.size() > best.chosen.size() ||
-            (pick.chosen.size() == best.chosen.size() && pick.cost < best.cost - 1e-9)) {
-            best = std::move(pick);
-        }
-    }
-    for (std::size_t i : best.chosen) {
-        used[i] = true;
-    }
-    chosen = std::move(best.chosen);
 }
 
 // The whole pair through the maker's own path: the finder on the pictures (which measures each
@@ -296,6 +195,74 @@ std::vector<std::size_t> failing(const assetgen::Image& photo, const cv::Mat& ch
     return bad;
 }
 
+// Why an edit is not clearly visible: the viewer it is faintest for.
+std::string faintReason(const levelcheck::Difference& d) {
+    levelcheck::Vision weakest = levelcheck::Vision::Normal;
+    for (levelcheck::Vision v : levelcheck::kVisions) {
+        if (d.colourMargin(v) < d.colourMargin(weakest)) {
+            weakest = v;
+        }
+    }
+    return weakest == levelcheck::Vision::Normal
+               ? std::string("is too faint to find")
+               : "is too faint to find under " + std::string(levelcheck::visionName(weakest));
+}
+
+// Words for a band: "difficulty under 1.5", "difficulty 1.5 to 2.5", "difficulty 2.5 and over".
+std::string bandWords(const Band& band) {
+    char text[64];
+    if (band.low <= 0) {
+        std::snprintf(text, sizeof text, "difficulty under %.1f", band.high);
+    } else if (std::isinf(band.high)) {
+        std::snprintf(text, sizeof text, "difficulty %.1f and over", band.low);
+    } else {
+        std::snprintf(text, sizeof text, "difficulty %.1f to %.1f", band.low, band.high);
+    }
+    return text;
+}
+
+// What was done when the level's band held too few of the chosen changes; empty when it held them all.
+std::string bandNote(const std::vector<Candidate>& candidates, const std::vector<std::size_t>& chosen,
+                     Difficulty level) {
+    const Band band = ChangeChoice::band(level);
+    const auto outside = std::count_if(chosen.begin(), chosen.end(),
+                                       [&](std::size_t i) { return !band.holds(candidates[i].difficulty); });
+    if (outside == 0) {
+        return "";
+    }
+    const auto inBand = std::count_if(candidates.begin(), candidates.end(),
+                                      [&](const Candidate& c) { return band.holds(c.difficulty); });
+    const char* towards = level == Difficulty::Easy   ? "the medium band, the easiest first"
+                          : level == Difficulty::Hard ? "the medium band, the hardest first"
+                                                      : "the bands beside it, the nearest first";
+    return "the " + std::string(difficultyName(level)) + " band (" + bandWords(band) + ") gave " +
+           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the changes (" +
+           std::to_string(inBand) + " of the photo's " + std::to_string(candidates.size()) +
+           " fair changes lie in it, not all apart from each other); the other " + std::to_string(outside) +
+           (outside == 1 ? " was" : " were") + " taken from " + towards;
+}
+
+// The library's state for the maker: one thread and the plain code paths, so the same seed gives the
+// same pixels whatever the machine's cores and instruction set (with this build of the library); the
+// caller's state is restored after.
+class PlainLibraryPaths {
+public:
+    PlainLibraryPaths() : m_threads(cv::getNumThreads()), m_optimized(cv::useOptimized()) {
+        cv::setNumThreads(1);
+        cv::setUseOptimized(false);
+    }
+    ~PlainLibraryPaths() {
+        cv::setNumThreads(m_threads);
+        cv::setUseOptimized(m_optimized);
+    }
+    PlainLibraryPaths(const PlainLibraryPaths&) = delete;
+    PlainLibraryPaths& operator=(const PlainLibraryPaths&) = delete;
+
+private:
+    int m_threads;
+    bool m_optimized;
+};
+
 } // namespace
 
 double ChangeResult::difficulty() const {
@@ -320,14 +287,12 @@ std::uint64_t ChangeMaker::photoSeed(std::uint64_t runSeed, const std::string& n
 
 ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions& options,
                                std::uint64_t seed) {
-    // One thread and the library's plain code paths, so the same seed gives the same pixels on any
-    // machine with this build of the library.
-    cv::setNumThreads(1);
-    cv::setUseOptimized(false);
+    const PlainLibraryPaths plain;
     ChangeResult result;
+    ChangeTally& tally = result.tally;
     const cv::Mat picture = toMat(photo);
     std::vector<Region> regions = Segmenter::segment(picture);
-    result.segments = static_cast<int>(regions.size());
+    tally.segments = static_cast<int>(regions.size());
     assetgen::Rng rng(seed);
     rng.shuffle(regions);
     // When there are more than can be tried, the ones that stand out most are tried.
@@ -352,23 +317,38 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
             if (!edit) {
                 continue;
             }
-            if (!EditJudge::judge(picture, *edit).ok()) {
-                ++result.judgedOut;
+            ++tally.tried;
+            const EditVerdict verdict = EditJudge::judge(picture, *edit);
+            if (!verdict.ok()) {
+                tally.drop(verdict.fault);
                 continue;
             }
             const std::optional<TouchArea> area = areaOf(picture, *edit);
             if (!area) {
-                ++result.judgedOut;
+                tally.drop("spreads wider than a touch area or lies too near the picture's edge");
                 continue;
             }
             const levelcheck::Difference d = measured(picture, *edit, *area);
             if (!clearForAll(d, kHeadroom)) {
-                ++result.tooFaint;
+                tally.drop(faintReason(d));
+                continue;
+            }
+            if (!clearForAll(d, busyHeadroom(picture, *area))) {
+                tally.drop("is lost in the busy ground around it");
                 continue;
             }
             candidates.push_back({std::move(*edit), *area, d.difficulty, candidates.size(), region.salience});
             ++kept;
         }
+    }
+    tally.fair = static_cast<int>(candidates.size());
+    {
+        // Fair edits of one object, or of objects side by side, cannot all be used: how many places
+        // apart the photo offers at most.
+        std::vector<bool> none(candidates.size(), false);
+        std::vector<std::size_t> apart;
+        ChangeChoice::choose(candidates, none, apart, ChangeOptions::kMaxDifferences, options.difficulty);
+        tally.places = static_cast<int>(apart.size());
     }
 
     const auto want = static_cast<std::size_t>(
@@ -381,7 +361,7 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
     // changes that pass still make the level.
     for (int round = 0;; ++round) {
         if (round < kProofRounds) {
-            choose(candidates, used, chosen, want, options.difficulty);
+            ChangeChoice::choose(candidates, used, chosen, want, options.difficulty);
         }
         changed = picture.clone();
         for (std::size_t i : chosen) {
@@ -398,22 +378,27 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(*it));
+            ++tally.unproven;
         }
-        ++result.tooFaint;
     }
 
-    const std::string tried = std::to_string(result.segments) + " object-like segments, " +
-                              std::to_string(candidates.size()) + " fair edits";
     if (chosen.size() < static_cast<std::size_t>(ChangeOptions::kMinDifferences)) {
         result.refusal = "the photo gives only " + std::to_string(chosen.size()) +
                          " fair difference(s), at least " + std::to_string(ChangeOptions::kMinDifferences) +
-                         " are needed (" + tried +
-                         "; a photo of several separate objects on plainer ground works best)";
+                         " are needed (" + tally.summary() + "); " + tally.advice();
         return result;
     }
+    std::vector<std::string> notes;
     if (chosen.size() < want) {
-        result.note = "only " + std::to_string(chosen.size()) + " of the " + std::to_string(want) +
-                      " differences asked for could be made fair (" + tried + ")";
+        notes.push_back("only " + std::to_string(chosen.size()) + " of the " + std::to_string(want) +
+                        " differences asked for could be made fair (" + tally.summary() + ")");
+    }
+    const std::string widened = bandNote(candidates, chosen, options.difficulty);
+    if (!widened.empty()) {
+        notes.push_back(widened);
+    }
+    for (const std::string& n : notes) {
+        result.note += (result.note.empty() ? "" : "; ") + n;
     }
     result.changed = DifferenceFinder::confine(photo, toImage(changed), found);
     for (const FoundDifference& f : found) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChangeOptions.hpp"
+#include "ChangeTally.hpp"
 #include "Edit.hpp"
 #include "Image.hpp"
 
@@ -23,11 +24,11 @@ struct MadeChange {
 struct ChangeResult {
     assetgen::Image changed;         // the photo with the changes; the photo's pixels outside them
     std::vector<MadeChange> changes; // top to bottom, then left to right, as the finder lists them
-    int segments = 0;                // object-like segments found
-    int judgedOut = 0;               // edits dropped for a seam, a smear or their size
-    int tooFaint = 0;                // edits dropped as not clearly visible to some viewer
-    std::string note;                // why there are fewer changes than asked; empty otherwise
-    std::string refusal;             // why the photo gives no fair level; empty when it does
+    ChangeTally tally;               // what was found and tried, and why edits were dropped
+    // Why there are fewer changes than asked, or changes outside the asked level's band, and what was
+    // done; empty otherwise.
+    std::string note;
+    std::string refusal; // why the photo gives no fair level; empty when it does
 
     bool ok() const { return refusal.empty(); }
     double difficulty() const; // mean over the changes
@@ -37,17 +38,23 @@ struct ChangeResult {
 // (Segmenter), tries the edits that suit each segment (EditMaker), drops those its own measures
 // find poorly made (EditJudge) and those the level checker would not find clearly visible under
 // normal vision and the three simulated colour-vision deficiencies, with headroom for the JPEG
-// coding; then picks the asked number by the checker's difficulty for the asked level (easy
-// leaning to segments that stand out, hard to those that do not), spread over the picture with their
-// touch areas apart and mixed in kind, and proves the whole pair
+// coding; then picks the asked number in the asked level's band of the checker's difficulty, widening
+// towards the neighbouring band with a note when the band holds too few (ChangeChoice), spread over the
+// picture with their touch areas apart and mixed in kind, and proves the whole pair
 // with the difference finder and the level checker on the JPEG-coded pictures, replacing any
 // change that fails. Fewer changes than asked, down to ChangeOptions::kMinDifferences, come
-// with a note; fewer than that is a refusal. The same photo, options and seed give the same
-// picture.
+// with a note; fewer than that is a refusal whose reason counts what was found and tried and why it
+// was dropped (ChangeTally). The same photo, options and seed give the same picture, whatever the
+// library's thread count; the library's thread and optimisation settings are restored after.
 class ChangeMaker {
 public:
     // Every vision's visibility margin must reach this before the JPEG coding.
     static constexpr double kHeadroom = 1.15;
+    // On busy ground the margin must reach kHeadroom x (1 + kBusyHeadroom x (clutter - kPlainClutter)),
+    // clutter being the share of the touch area's pixels on a lightness edge in the photo (0..1): 1.15
+    // on plain ground, 1.84 where a fifth more of the pixels are edges (moss, pebbles, foliage).
+    static constexpr double kPlainClutter = 0.1;
+    static constexpr double kBusyHeadroom = 3.0;
 
     static ChangeResult make(const assetgen::Image& photo, const ChangeOptions& options, std::uint64_t seed);
     // A photo's own seed: from the run's seed and the photo's name, so that adding photos to a

@@ -1,5 +1,7 @@
 #include "EditJudge.hpp"
 
+#include "EditCraft.hpp"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -23,16 +25,6 @@ constexpr double kOutlineOverGround = 1.1;
 // Ring colours a fill is compared with.
 constexpr std::size_t kGroundSamples = 96;
 
-cv::Mat gradient(const cv::Mat& bgr) {
-    cv::Mat grey;
-    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-    cv::Mat gx;
-    cv::Mat gy;
-    cv::Sobel(grey, gx, CV_32F, 1, 0);
-    cv::Sobel(grey, gy, CV_32F, 0, 1);
-    return (cv::abs(gx) + cv::abs(gy)) / 8.0;
-}
-
 } // namespace
 
 EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
@@ -55,8 +47,8 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
     cv::Mat footprint = cv::Mat::zeros(view.size(), CV_8U);
     edit.footprint.copyTo(footprint(inner));
 
-    const cv::Mat before = gradient(picture(view));
-    const cv::Mat after = gradient(edited);
+    const cv::Mat before = EditCraft::steps(picture(view));
+    const cv::Mat after = EditCraft::steps(edited);
     const cv::Mat cross = cv::getStructuringElement(cv::MORPH_RECT, {3, 3});
     cv::Mat grown;
     cv::Mat shrunk;

@@ -1,4 +1,5 @@
 #include "ChangeMaker.hpp"
+#include "ChangeChoice.hpp"
 #include "EditJudge.hpp"
 #include "LevelMaker.hpp"
 #include "LevelTable.hpp"
@@ -7,9 +8,11 @@
 #include "SamplePainter.hpp"
 
 #include <gtest/gtest.h>
+#include <opencv2/core/utility.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/photo.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -20,9 +23,11 @@
 namespace fs = std::filesystem;
 using levelmaker::LevelMaker;
 using levelmaker::PictureFile;
+using levelmaker::changes::ChangeChoice;
 using levelmaker::changes::ChangeMaker;
 using levelmaker::changes::ChangeOptions;
 using levelmaker::changes::Difficulty;
+using levelmaker::changes::difficultyName;
 using levelmaker::changes::Edit;
 using levelmaker::changes::EditJudge;
 using levelmaker::changes::EditKind;
@@ -120,7 +125,11 @@ TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthore
     // The flower photo is refused with the reason, and nothing else is.
     ASSERT_EQ(report.refusals.size(), 1u);
     EXPECT_EQ(report.refusals[0].rfind("garden: the photo gives only ", 0), 0u) << report.refusals[0];
-    EXPECT_NE(report.refusals[0].find("at least 3 are needed"), std::string::npos) << report.refusals[0];
+    // It says what was found and tried, why the edits were dropped, counted, and what works better.
+    for (const char* part : {"at least 3 are needed", " object-like segments, ", " edits tried, ",
+                             "dropped as it ", "work best"}) {
+        EXPECT_NE(report.refusals[0].find(part), std::string::npos) << part << ": " << report.refusals[0];
+    }
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
     ASSERT_EQ(report.levels, static_cast<int>(kPhotoCount) + 1);
 
@@ -192,23 +201,81 @@ TEST_F(ChangeMakerTest, TheSameSeedGivesTheSameBytesAndAnotherSeedOtherChanges) 
     EXPECT_EQ(otherChanges, static_cast<int>(kPhotoCount));
 }
 
-TEST_F(ChangeMakerTest, HardLevelsTakeHarderChangesThanEasyOnes) {
-    // Over the scenes: a photo with few candidates cannot spread its levels far apart, but on the
-    // whole each level of difficulty must be harder than the one below it, hard clearly so.
-    std::array<double, 3> sums{};
+TEST_F(ChangeMakerTest, TheBytesDoNotDependOnTheLibrarysThreadsOrTheFoldersOtherPhotos) {
+    // A scene and a wallpaper made with the library at 8 threads and at its default; the wallpaper alone
+    // at one thread. The wallpaper's level is the same bytes each time, and the caller's thread count is
+    // left as it was.
+    fs::copy_file(kScenes[0], m_dir / "photos" / "a.jpg");
+    fs::create_directories(m_dir / "alone");
+    for (const fs::path& folder : {m_dir / "photos", m_dir / "alone"}) {
+        fs::copy_file(kWallpapers[0], folder / "rocket.jpg");
+    }
+    levelmaker::MakeOptions options;
+    options.title = "Photos";
+    options.reviewSheets = false;
+    options.makeChanges = ChangeOptions{};
+    options.makeChanges->seed = 9;
+    const int defaultThreads = cv::getNumThreads();
+    auto make = [&](const fs::path& folder, const std::string& out, int threads) {
+        cv::setNumThreads(threads);
+        const auto report = LevelMaker::make(folder.string(), (m_dir / out).string(), options);
+        EXPECT_TRUE(report.refusals.empty()) << report.refusals.front();
+        return report.levels;
+    };
+    cv::setNumThreads(8);
+    const int eight = cv::getNumThreads();
+    EXPECT_EQ(make(m_dir / "photos", "eight", 8), 2);
+    EXPECT_EQ(cv::getNumThreads(), eight);
+    EXPECT_EQ(make(m_dir / "photos", "default", defaultThreads), 2);
+    EXPECT_EQ(make(m_dir / "alone", "one", 1), 1);
+    cv::setNumThreads(defaultThreads);
+    for (const std::string pack : {"default", "one"}) {
+        const std::string n = pack == "one" ? "1" : "2";
+        EXPECT_EQ(bytes(m_dir / "eight" / "pic" / "1-2a.jpg"),
+                  bytes(m_dir / pack / "pic" / ("1-" + n + "a.jpg")))
+            << pack;
+    }
+    EXPECT_EQ(bytes(m_dir / "eight" / "pic" / "1-1a.jpg"), bytes(m_dir / "default" / "pic" / "1-1a.jpg"));
+}
+
+TEST_F(ChangeMakerTest, EachLevelOfDifficultyTakesChangesOfItsOwnBand) {
+    // Each scene's three levels are ordered, and over the scenes easy and medium lie in their bands (hard
+    // is bounded by how many hard places a scene has); a change
+    // taken from outside its band is always told in the note.
+    std::array<double, 3> means{};
     for (const std::string& path : kScenes) {
         const assetgen::Image photo = fittedPhoto(path);
+        std::array<double, 3> level{};
         for (Difficulty d : {Difficulty::Easy, Difficulty::Medium, Difficulty::Hard}) {
             ChangeOptions options;
             options.difficulty = d;
             const auto result = ChangeMaker::make(photo, options, 5);
             ASSERT_TRUE(result.ok()) << path << ": " << result.refusal;
-            sums[static_cast<std::size_t>(d)] += result.difficulty() / static_cast<double>(kScenes.size());
+            level[static_cast<std::size_t>(d)] = result.difficulty();
+            means[static_cast<std::size_t>(d)] += result.difficulty() / static_cast<double>(kScenes.size());
+            const auto band = ChangeChoice::band(d);
+            const bool allIn = std::all_of(result.changes.begin(), result.changes.end(),
+                                           [&](const auto& c) { return band.holds(c.difficulty); });
+            if (result.note.find(" band (") == std::string::npos) {
+                // The band gave every change by the maker's measure; the stored pictures' JPEG coding
+                // moves a difficulty by little.
+                for (const auto& c : result.changes) {
+                    EXPECT_LT(band.distance(c.difficulty), 0.35) << path << " " << difficultyName(d);
+                }
+            } else {
+                EXPECT_NE(result.note.find("taken from"), std::string::npos) << result.note;
+                EXPECT_FALSE(allIn && result.note.empty()) << path;
+            }
         }
+        // A scene whose harder changes crowd one spot may give its medium level's changes to hard too.
+        EXPECT_LT(level[0], level[1]) << path;
+        EXPECT_LE(level[1], level[2]) << path;
+        EXPECT_LT(level[0] + 0.5, level[2]) << path;
     }
-    EXPECT_LT(sums[0], sums[1]) << "easy " << sums[0] << ", medium " << sums[1];
-    EXPECT_LT(sums[1], sums[2]) << "medium " << sums[1] << ", hard " << sums[2];
-    EXPECT_LT(sums[0] + 0.3, sums[2]) << "easy " << sums[0] << ", hard " << sums[2];
+    EXPECT_LT(means[0], ChangeChoice::band(Difficulty::Easy).high) << "easy " << means[0];
+    EXPECT_GE(means[1], ChangeChoice::band(Difficulty::Medium).low) << "medium " << means[1];
+    EXPECT_LT(means[1], ChangeChoice::band(Difficulty::Medium).high) << "medium " << means[1];
+    EXPECT_GT(means[2], means[1] + 0.3) << "medium " << means[1] << ", hard " << means[2];
 }
 
 TEST_F(ChangeMakerTest, RefusesAPhotoWithoutObjectsWithTheReason) {
@@ -224,8 +291,11 @@ TEST_F(ChangeMakerTest, RefusesAPhotoWithoutObjectsWithTheReason) {
     }
     const auto result = ChangeMaker::make(sky, ChangeOptions{}, 1);
     EXPECT_FALSE(result.ok());
-    EXPECT_NE(result.refusal.find("only 0 fair difference(s), at least 3"), std::string::npos)
-        << result.refusal;
+    for (const char* part :
+         {"only 0 fair difference(s), at least 3", "(0 object-like segments, 0 edits tried",
+          "nothing in it stands out", "several separate objects on plainer ground"}) {
+        EXPECT_NE(result.refusal.find(part), std::string::npos) << part << ": " << result.refusal;
+    }
 }
 
 // A dark disc on plain ground, on two-tone diagonal stripes and on fine three-tone ones, and edits of
@@ -255,7 +325,8 @@ TEST_F(ChangeMakerTest, JudgesSeamsAndSmearsOfAnEdit) {
         cv::Mat picture(200, 200, CV_8UC3, cv::Scalar(90, 160, 120));
         for (int y = 0; y < picture.rows && c.ground > 0; ++y) {
             for (int x = 0; x < picture.cols; ++x) {
-                picture.at<cv::Vec3b>(y, x) = shade(c.ground == 1 ? ((x / 3 + y / 2) % 2) * 28 : (x + y) % 3 * 36);
+                picture.at<cv::Vec3b>(y, x) =
+                    shade(c.ground == 1 ? ((x / 3 + y / 2) % 2) * 28 : (x + y) % 3 * 36);
             }
         }
         cv::circle(picture, {100, 100}, 14, cv::Scalar(30, 30, 160), cv::FILLED);

@@ -1,10 +1,19 @@
 #include "engine/backend/sdl/SdlWindow.hpp"
 
 #include "OffscreenWindow.hpp"
+#include "engine/backend/sdl/SdlImageDecoder.hpp"
 #include "engine/backend/sdl/SdlRenderer.hpp"
+#include "engine/io/FileUtils.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/scene/Scene.hpp"
+#include "engine/scene/Sprite.hpp"
+
+#include <SDL_image.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -88,6 +97,75 @@ TEST_F(SdlWindowTest, ClosingTheWindowOrQuittingEndsThePump) {
         EXPECT_FALSE(window->pumpEvents()) << (quit ? "quit" : "close");
         EXPECT_TRUE(window->isClosed());
     }
+}
+
+// The frame drawn since the last present, as RGBA bytes; empty when none was drawn.
+std::vector<std::uint8_t> drawnFrame(stage::backend::sdl::SdlRenderer& renderer) {
+    const std::string path = (std::filesystem::temp_directory_path() / "stage_window_reset.png").string();
+    if (!renderer.writePng(path)) {
+        return {};
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::filesystem::remove(path);
+    SDL_Surface* shot = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    std::vector<std::uint8_t> out;
+    if (shot) {
+        for (int y = 0; y < shot->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(shot->pixels) + y * shot->pitch;
+            out.insert(out.end(), row, row + shot->w * 4);
+        }
+        SDL_FreeSurface(shot);
+    }
+    return out;
+}
+
+TEST_F(SdlWindowTest, AfterARendererResetTheStillFrameIsDrawnAgainWithTheSamePixels) {
+    stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
+    files.setAssetRoot(SPOTDIFF_ASSET_ROOT);
+    files.setSearchPaths({});
+    stage::backend::sdl::SdlImageDecoder::install();
+    auto& cache = stage::render::TextureCache::getInstance();
+    const stage::RefPtr<stage::render::Texture> picture = cache.addImage("pic/1-1.jpg");
+    const stage::RefPtr<stage::render::Texture> sheet = cache.addImage("ui/all_image.png");
+    ASSERT_TRUE(picture && sheet);
+    // A frame in pieces of the sheet, shown scaled, beside a picture read from a file.
+    const stage::RefPtr<stage::render::Texture> pieced = stage::render::Texture::createFromPieces(
+        300, 200, sheet, {{{0, 0, 300, 24}, {0, 0}}, {{0, 100, 24, 176}, {0, 24}}}, "frame");
+    ASSERT_TRUE(pieced);
+    auto scene = stage::scene::Scene::create();
+    auto top = stage::scene::Sprite::createWithTexture(picture);
+    top->setPosition({375, 900});
+    auto frame = stage::scene::Sprite::createWithTexture(pieced);
+    frame->setPosition({375, 400});
+    frame->setScale(1.37f);
+    scene->addChild(top.get());
+    scene->addChild(frame.get());
+    auto& director = stage::scene::Director::getInstance();
+    director.runWithScene(scene);
+    auto& renderer = window->renderer();
+    director.setRenderer(&renderer);
+
+    director.drawScene();
+    const std::vector<std::uint8_t> before = drawnFrame(renderer);
+    ASSERT_FALSE(before.empty());
+    EXPECT_FALSE(picture->hasPixels()) << "once uploaded, the renderer holds the picture's only copy";
+    renderer.present();
+    for (const Uint32 type : {SDL_RENDER_TARGETS_RESET, SDL_RENDER_DEVICE_RESET}) {
+        SCOPED_TRACE(type == SDL_RENDER_TARGETS_RESET ? "render targets reset" : "device reset");
+        director.drawScene();
+        ASSERT_TRUE(drawnFrame(renderer).empty()) << "a still frame is not drawn again unasked";
+        const std::size_t uploads = renderer.batcher().getUploadCount();
+        push(appEvent(type));
+        ASSERT_TRUE(window->pumpEvents());
+        director.drawScene();
+        EXPECT_TRUE(drawnFrame(renderer) == before);
+        // The frame put together again; on a device reset the picture and the sheet too, decoded
+        // again from their files.
+        EXPECT_EQ(renderer.batcher().getUploadCount() - uploads, type == SDL_RENDER_TARGETS_RESET ? 1u : 3u);
+        renderer.present();
+    }
+    director.setRenderer(nullptr);
 }
 
 } // namespace

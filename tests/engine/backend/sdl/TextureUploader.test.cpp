@@ -170,6 +170,71 @@ TEST_F(TextureUploaderTest, PiecesAreCopiedThroughLocksOrARenderTargetToTheSameT
     }
 }
 
+// The texels of `texture` on `renderer`, read by copying it unblended over the whole output.
+std::vector<std::uint8_t> texelsOf(SDL_Renderer* renderer, SDL_Texture* texture, int w, int h) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<std::uint8_t> read(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u);
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, read.data(), w * 4), 0);
+    return read;
+}
+
+// What a reset device does to a copy: its texels are gone (black, transparent).
+void wipe(SDL_Renderer* renderer, SDL_Texture* texture) {
+    int access = 0;
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, &access, &w, &h);
+    if (access == SDL_TEXTUREACCESS_TARGET) {
+        SDL_SetRenderTarget(renderer, texture);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return;
+    }
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4u, 0);
+    ASSERT_EQ(SDL_UpdateTexture(texture, nullptr, zeros.data(), w * 4), 0) << SDL_GetError();
+}
+
+TEST_F(TextureUploaderTest, WhatAResetRendererLostIsMadeAgainWithTheSameTexels) {
+    const std::vector<std::uint8_t> pixels = framePixels();
+    Cut cut = cutUp(pixels);
+    const RefPtr<Texture> pieced = Texture::createFromPieces(120, 100, cut.sheet, cut.pieces, "box");
+    std::vector<std::uint8_t> solidPixels(120 * 100 * 4);
+    for (std::size_t i = 0; i < solidPixels.size(); ++i) {
+        solidPixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : i * 13);
+    }
+    const RefPtr<Texture> solid = Texture::create(120, 100, solidPixels, "solid");
+    enum class Reset { Targets, Device };
+    for (const Reset reset : {Reset::Targets, Reset::Device}) {
+        SCOPED_TRACE(reset == Reset::Targets ? "render targets reset" : "device reset");
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 120, 100, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(renderer);
+        {
+            // Not lockable: put together on a render target, as on a GPU.
+            stage::backend::sdl::TextureUploader uploader(renderer);
+            SDL_Texture* whole = uploader.textureFor(*pieced);
+            SDL_Texture* plain = uploader.textureFor(*solid);
+            ASSERT_TRUE(whole && plain);
+            wipe(renderer, whole);
+            if (reset == Reset::Device) {
+                wipe(renderer, plain);
+                wipe(renderer, uploader.textureFor(*cut.sheet));
+                uploader.deviceReset();
+            } else {
+                uploader.targetsReset();
+            }
+            EXPECT_TRUE(texelsOf(renderer, uploader.textureFor(*pieced), 120, 100) == pixels);
+            EXPECT_TRUE(texelsOf(renderer, uploader.textureFor(*solid), 120, 100) == solidPixels);
+            EXPECT_EQ(uploader.getUploadCount(), reset == Reset::Device ? 6u : 4u);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+}
+
 TEST_F(TextureUploaderTest, PiecesOutsideTheSheetOrThePictureMakeNoTexture) {
     Cut cut = cutUp(framePixels());
     EXPECT_FALSE(Texture::createFromPieces(119, 100, cut.sheet, cut.pieces));

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Edit.hpp"
+#include "Segmenter.hpp"
+
+#include <opencv2/core.hpp>
+
+#include <optional>
+
+namespace levelmaker::changes {
+
+// Lays an object back changed in shape: its place is filled from the ground around it, then the object
+// is laid over it mirrored in place or scaled about the middle of its base.
+class Reshaping {
+public:
+    static constexpr double kEnlarge = 1.3;
+    static constexpr double kShrink = 0.7;
+
+    // `picture` is CV_8UC3. Nothing when the object does not stand on one plain ground.
+    static std::optional<Edit> mirror(const cv::Mat& picture, const Region& region);
+    // `kind` is Enlarge or Shrink, `factor` the scale (kEnlarge, kShrink).
+    static std::optional<Edit> scale(EditKind kind, const cv::Mat& picture, const Region& region,
+                                     double factor);
+};
+
+} // namespace levelmaker::changes
