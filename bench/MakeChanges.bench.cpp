@@ -29,8 +29,8 @@ fs::path g_dir;
 double g_ratio = 0;
 std::string g_detail;
 
-// A 4000 x 3000 photo made from a generated scene of many separate objects (a level's top picture, scaled up), and the same
-// photo with five discs repainted, as an author's changed copy.
+// A 4000 x 3000 photo made from a generated scene of many separate objects (a level's top picture, scaled
+// up), and the same photo with five discs repainted, as an author's changed copy.
 void writePhotos(const std::string& assets) {
     const assetgen::Image scene = levelmaker::PictureFile::load(assets + "/pic/1-29.jpg");
     assetgen::Image photo = levelmaker::PictureFile::fit(scene, kPhotoWidth, kPhotoHeight);
