@@ -148,8 +148,13 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     // A planned frame decodes the textures it shows first on several threads at once (drawPlanned),
     // and only then uploads them.
     const bool later = m_planned && quad.texture && quad.texture->isDecodePending();
+    // A planned frame draws a picture in pieces shown at its own size straight from its sheet, so
+    // the picture is put together only for the draws that scale or turn it (see plan).
+    const bool pieced = m_planned && quad.texture && quad.texture->fromPieces();
     if (quad.texture) {
-        texture = later ? nullptr : m_uploader.textureFor(*quad.texture);
+        texture = later    ? nullptr
+                  : pieced ? m_uploader.textureFor(*quad.texture->fromPieces())
+                           : m_uploader.textureFor(*quad.texture);
         if (!texture && !later) {
             return;
         }
@@ -170,6 +175,7 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         // Textures never change; holding one is the only thing done to it that is not const.
         p.hold = const_cast<render::Texture*>(quad.texture);
         p.texture = texture;
+        p.pieced = pieced;
         p.blend = blend;
         p.clip = clip;
         for (int i = 0; i < 4; ++i) {
@@ -245,6 +251,7 @@ void QuadBatcher::prepareFrame() {
 
 void QuadBatcher::plan(Planned& p) {
     p.direct = false;
+    p.fromSheet = false;
     p.copyTexture = nullptr;
     p.source = p.dest = p.hole = {0, 0, 0, 0};
     const SDL_Vertex* v = p.vertices;
@@ -253,12 +260,33 @@ void QuadBatcher::plan(Planned& p) {
     const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
                          v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
                          v[0].position.x < v[1].position.x && v[0].position.y < v[3].position.y;
+    if (p.pieced && p.texture) {
+        const int w = p.quad.texture->width();
+        const int h = p.quad.texture->height();
+        const int sourceW = static_cast<int>(v[2].tex_coord.x * static_cast<float>(w)) -
+                            static_cast<int>(v[0].tex_coord.x * static_cast<float>(w));
+        const int sourceH = static_cast<int>(v[2].tex_coord.y * static_cast<float>(h)) -
+                            static_cast<int>(v[0].tex_coord.y * static_cast<float>(h));
+        const bool oneToOne = upright && sourceW == static_cast<int>(v[2].position.x - v[0].position.x) &&
+                              sourceH == static_cast<int>(v[2].position.y - v[0].position.y);
+        if (!oneToOne) {
+            // Scaled or turned: drawn from the picture put together, as any other texture.
+            p.pieced = false;
+            p.texture = m_uploader.textureFor(*p.quad.texture);
+            p.failed = !p.texture;
+        }
+    }
     if (!p.texture || !upright) {
         return;
     }
     int texW = 0;
     int texH = 0;
-    SDL_QueryTexture(p.texture, nullptr, nullptr, &texW, &texH);
+    if (p.pieced) {
+        texW = p.quad.texture->width();
+        texH = p.quad.texture->height();
+    } else {
+        SDL_QueryTexture(p.texture, nullptr, nullptr, &texW, &texH);
+    }
     SDL_Rect source;
     source.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
     source.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
@@ -275,7 +303,13 @@ void QuadBatcher::plan(Planned& p) {
     // A hole is only worth looking for in a part large enough to have a frame's inside.
     const bool findHole = !opaque && dest.w >= 64 && dest.h >= 64;
     const std::uint64_t serial = p.quad.texture->serial();
-    if (source.w == dest.w && source.h == dest.h) {
+    if (p.pieced) {
+        // Only its pieces are drawn, so its transparent rest needs no hole to be skipped.
+        p.direct = true;
+        p.fromSheet = true;
+        p.copyTexture = p.texture;
+        p.source = source;
+    } else if (source.w == dest.w && source.h == dest.h) {
         p.direct = true;
         p.copyTexture = p.texture;
         p.source = source;
@@ -477,22 +511,42 @@ void QuadBatcher::drawSteps(const std::vector<SDL_Rect>* damage) {
         SDL_SetTextureColorMod(p.copyTexture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(p.copyTexture, c.a);
         SDL_SetTextureBlendMode(p.copyTexture, p.blend);
-        auto copy = [&](const SDL_Rect& piece) {
-            const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
-                                  piece.h};
-            SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
-            ++m_drawCalls;
-        };
         if (!damage) {
-            copy(it->piece);
+            copyPiece(p, it->piece);
             continue;
         }
         for (const SDL_Rect& d : *damage) {
             SDL_Rect both;
             if (SDL_IntersectRect(&it->piece, &d, &both) == SDL_TRUE) {
-                copy(both);
+                copyPiece(p, both);
             }
         }
+    }
+}
+
+void QuadBatcher::copyPiece(const Planned& p, const SDL_Rect& piece) {
+    if (!p.fromSheet) {
+        const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
+                              piece.h};
+        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
+        ++m_drawCalls;
+        return;
+    }
+    // The texels of the picture put together are its pieces' texels of the sheet, copied as they
+    // are, and transparent elsewhere, where a blended copy changes nothing: copying the pieces
+    // straight from the sheet gives the same pixels.
+    for (const render::FramePiece& fp : p.quad.texture->pieces()) {
+        const SDL_Rect at{p.dest.x - p.source.x + static_cast<int>(fp.offset.x),
+                          p.dest.y - p.source.y + static_cast<int>(fp.offset.y),
+                          static_cast<int>(fp.rect.size.width), static_cast<int>(fp.rect.size.height)};
+        SDL_Rect both;
+        if (SDL_IntersectRect(&at, &piece, &both) == SDL_FALSE) {
+            continue;
+        }
+        const SDL_Rect source{static_cast<int>(fp.rect.minX()) + both.x - at.x,
+                              static_cast<int>(fp.rect.minY()) + both.y - at.y, both.w, both.h};
+        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &both);
+        ++m_drawCalls;
     }
 }
 
