@@ -249,6 +249,12 @@ void QuadBatcher::prepareFrame() {
     }
 }
 
+void QuadBatcher::wholePicture(Planned& p) {
+    p.pieced = false;
+    p.texture = m_uploader.textureFor(*p.quad.texture);
+    p.failed = !p.texture;
+}
+
 void QuadBatcher::plan(Planned& p) {
     p.direct = false;
     p.fromSheet = false;
@@ -260,28 +266,17 @@ void QuadBatcher::plan(Planned& p) {
     const bool upright = v[0].position.y == v[1].position.y && v[2].position.y == v[3].position.y &&
                          v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
                          v[0].position.x < v[1].position.x && v[0].position.y < v[3].position.y;
-    if (p.pieced && p.texture) {
-        const int w = p.quad.texture->width();
-        const int h = p.quad.texture->height();
-        const int sourceW = static_cast<int>(v[2].tex_coord.x * static_cast<float>(w)) -
-                            static_cast<int>(v[0].tex_coord.x * static_cast<float>(w));
-        const int sourceH = static_cast<int>(v[2].tex_coord.y * static_cast<float>(h)) -
-                            static_cast<int>(v[0].tex_coord.y * static_cast<float>(h));
-        const bool oneToOne = upright && sourceW == static_cast<int>(v[2].position.x - v[0].position.x) &&
-                              sourceH == static_cast<int>(v[2].position.y - v[0].position.y);
-        if (!oneToOne) {
-            // Scaled or turned: drawn from the picture put together, as any other texture.
-            p.pieced = false;
-            p.texture = m_uploader.textureFor(*p.quad.texture);
-            p.failed = !p.texture;
-        }
-    }
     if (!p.texture || !upright) {
+        if (p.pieced && p.texture) {
+            // Turned: drawn through the geometry path from the picture put together.
+            wholePicture(p);
+        }
         return;
     }
     int texW = 0;
     int texH = 0;
     if (p.pieced) {
+        // The picture put together has the texture's own size.
         texW = p.quad.texture->width();
         texH = p.quad.texture->height();
     } else {
@@ -297,23 +292,23 @@ void QuadBatcher::plan(Planned& p) {
                         static_cast<int>(v[2].position.y - v[0].position.y)};
     if (source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || source.x + source.w > texW ||
         source.y + source.h > texH || dest.w <= 0 || dest.h <= 0) {
+        if (p.pieced) {
+            wholePicture(p);
+        }
         return;
     }
     const bool opaque = p.quad.texture->isOpaque();
     // A hole is only worth looking for in a part large enough to have a frame's inside.
     const bool findHole = !opaque && dest.w >= 64 && dest.h >= 64;
     const std::uint64_t serial = p.quad.texture->serial();
-    if (p.pieced) {
-        // Only its pieces are drawn, so its transparent rest needs no hole to be skipped.
-        p.direct = true;
-        p.fromSheet = true;
-        p.copyTexture = p.texture;
-        p.source = source;
-    } else if (source.w == dest.w && source.h == dest.h) {
+    if (source.w == dest.w && source.h == dest.h) {
         p.direct = true;
         p.copyTexture = p.texture;
         p.source = source;
-        if (findHole) {
+        if (p.pieced) {
+            // Only its pieces are drawn, so its transparent rest needs no hole to be skipped.
+            p.fromSheet = true;
+        } else if (findHole) {
             if (const ScaledCopies::Copy* copy =
                     m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, true)) {
                 p.hole = copy->hole;
@@ -329,7 +324,13 @@ void QuadBatcher::plan(Planned& p) {
                                  SDL_RectEquals(&inClip, &dest) == SDL_TRUE;
         const bool pastOutput = dest.x < 0 || dest.y < 0 || dest.x + dest.w > static_cast<int>(out.width) ||
                                 dest.y + dest.h > static_cast<int>(out.height);
-        if (!wholeInClip && !pastOutput) {
+        // A picture in pieces is put together only until its copy at this size is made: the copy is
+        // all the frames after need, and the picture put together, drawn no more, goes with the
+        // uploader's idle copies.
+        if (p.pieced && (!(wholeInClip || pastOutput) || !m_copies.isMade(serial, source, dest.w, dest.h))) {
+            wholePicture(p);
+        }
+        if (!p.texture || (!wholeInClip && !pastOutput)) {
             return;
         }
         const ScaledCopies::Copy* copy = m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, findHole);

@@ -104,8 +104,8 @@ private:
         bool direct = false;
         // The quad's texture is put together from pieces of a sheet, and `texture` is the sheet's
         // copy until plan() knows how it is drawn: a 1:1 copy is drawn piece by piece from the sheet
-        // (`fromSheet`, `source` in the whole picture's texels), anything else from the texture put
-        // together.
+        // (`fromSheet`, `source` in the whole picture's texels), a scaled one from its scaled copy
+        // once that is made, anything else from the texture put together.
         bool pieced = false;
         bool fromSheet = false;
         SDL_Texture* copyTexture = nullptr;
@@ -123,6 +123,8 @@ private:
     // the new copies of textures already uploaded) and uploaded, and the new copies made.
     void prepareFrame();
     void plan(Planned& p);
+    // A planned quad of a picture in pieces drawn from the picture put together after all.
+    void wholePicture(Planned& p);
     void drawPlanned();
     void drawSteps(const std::vector<SDL_Rect>* damage);
     void sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices);
