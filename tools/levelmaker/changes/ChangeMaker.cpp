@@ -99,6 +99,17 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
                                                   area.h / 2);
 }
 
+// The margin a change needs on the ground of its touch area: kHeadroom, and more where the ground is
+// busy (a share of pixels on a lightness edge above ChangeMaker::kPlainClutter), since a change of the
+// same measures that stands out on plain ground is lost in a texture of moss or pebbles.
+double busyHeadroom(const cv::Mat& picture, const TouchArea& area) {
+    const cv::Rect patch = cv::Rect(area.cx - area.w / 2, area.cy - area.h / 2, area.w, area.h) &
+                           cv::Rect(0, 0, picture.cols, picture.rows);
+    const double clutter = levelcheck::DifferenceMeasure::clutter(toJpegImage(picture(patch)));
+    return ChangeMaker::kHeadroom *
+           (1.0 + ChangeMaker::kBusyHeadroom * std::max(0.0, clutter - ChangeMaker::kPlainClutter));
+}
+
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
                        [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
@@ -322,11 +333,23 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
                 tally.drop(faintReason(d));
                 continue;
             }
+            if (!clearForAll(d, busyHeadroom(picture, *area))) {
+                tally.drop("is lost in the busy ground around it");
+                continue;
+            }
             candidates.push_back({std::move(*edit), *area, d.difficulty, candidates.size(), region.salience});
             ++kept;
         }
     }
     tally.fair = static_cast<int>(candidates.size());
+    {
+        // Fair edits of one object, or of objects side by side, cannot all be used: how many places
+        // apart the photo offers at most.
+        std::vector<bool> none(candidates.size(), false);
+        std::vector<std::size_t> apart;
+        ChangeChoice::choose(candidates, none, apart, ChangeOptions::kMaxDifferences, options.difficulty);
+        tally.places = static_cast<int>(apart.size());
+    }
 
     const auto want = static_cast<std::size_t>(
         std::clamp(options.differences, ChangeOptions::kMinDifferences, ChangeOptions::kMaxDifferences));
@@ -355,7 +378,7 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(*it));
-            tally.drop("fails the proof of the whole pair (merges with another change or fades in the JPEG)");
+            ++tally.unproven;
         }
     }
 

@@ -64,7 +64,7 @@ std::optional<Edit> EditMaker::make(EditKind kind, const cv::Mat& picture, const
     switch (kind) {
     case EditKind::Remove:
     case EditKind::DeletePart:
-        return Removal::make(kind, picture, region, taken, rng);
+        return Removal::make(kind, picture, region);
     case EditKind::Recolour:
         return Recolouring::make(picture, region, rng);
     case EditKind::Duplicate:

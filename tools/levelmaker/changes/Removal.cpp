@@ -28,9 +28,6 @@ constexpr double kStrayOverGround = 1.1;
 constexpr double kMaxAttached = 0.25;
 constexpr int kAttachedGrowth = 2;
 constexpr int kAttachedReach = 12;
-// Ground whose mean step (Sobel, grey levels per pixel) reaches this is textured: a hole there is
-// filled with a copy of nearby ground, since inpainting would smooth it into a smear.
-constexpr double kTexturedGround = 3.0;
 
 // The hole with the thin parts that hang from it (a stick, an antenna, a string: pixels off the ground's
 // `mean` colour joined to the hole and ending inside the area), so that taking an object away leaves none of
@@ -123,8 +120,7 @@ std::optional<cv::Mat> Removal::holeFor(const cv::Mat& original, const Region& r
     return std::nullopt;
 }
 
-std::optional<Edit> Removal::make(EditKind kind, const cv::Mat& picture, const Region& region,
-                                  const cv::Mat& taken, assetgen::Rng& rng) {
+std::optional<Edit> Removal::make(EditKind kind, const cv::Mat& picture, const Region& region) {
     // Room beyond the usual margin for the thin parts that hang from the object.
     const cv::Rect area = EditCraft::around(region.box, EditMaker::kPad + kAttachedReach, picture);
     const cv::Mat original = picture(area);
@@ -132,17 +128,7 @@ std::optional<Edit> Removal::make(EditKind kind, const cv::Mat& picture, const R
     if (!found) {
         return std::nullopt;
     }
-    const cv::Mat hole = *found;
-    const cv::Mat steps = EditCraft::steps(original);
-    cv::Mat outer;
-    cv::dilate(hole, outer, EditCraft::ellipse(kGroundRing));
-    const cv::Mat ring = outer & ~hole;
-    if (cv::mean(steps, ring)[0] >= kTexturedGround) {
-        if (std::optional<cv::Mat> cloned = GroundFill::cloned(picture, area, hole, ring, taken, rng)) {
-            return EditCraft::finish(kind, area, original, *cloned, hole);
-        }
-    }
-    return EditCraft::finish(kind, area, original, GroundFill::diffused(original, hole), hole);
+    return EditCraft::finish(kind, area, original, GroundFill::fill(picture, area, *found), *found);
 }
 
 } // namespace levelmaker::changes

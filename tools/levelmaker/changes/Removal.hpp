@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Edit.hpp"
-#include "Rng.hpp"
 #include "Segmenter.hpp"
 
 #include <opencv2/core.hpp>
@@ -15,10 +14,8 @@ namespace levelmaker::changes {
 // around it.
 class Removal {
 public:
-    // `picture` is CV_8UC3; `taken` (CV_8U, picture-sized) marks segments no copied ground may come
-    // from. Nothing when no growth of the segment is ringed by plain ground.
-    static std::optional<Edit> make(EditKind kind, const cv::Mat& picture, const Region& region,
-                                    const cv::Mat& taken, assetgen::Rng& rng);
+    // `picture` is CV_8UC3. Nothing when no growth of the segment is ringed by plain ground.
+    static std::optional<Edit> make(EditKind kind, const cv::Mat& picture, const Region& region);
 
     // The hole (CV_8U, area-sized) to fill for taking the segment away from `original`, the picture's
     // `area`; nothing when no growth of it is ringed by plain ground alone. `alone` holds the ring to

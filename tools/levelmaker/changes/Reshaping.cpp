@@ -23,7 +23,7 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
         return std::nullopt;
     }
     const cv::Mat hole = *found;
-    const cv::Mat background = GroundFill::diffused(original, hole);
+    const cv::Mat background = GroundFill::fill(picture, area, hole);
     // The object with its outline (the hole, less the ground at its rim) is what moves.
     cv::Mat object;
     cv::erode(hole, object, EditCraft::ellipse(1));

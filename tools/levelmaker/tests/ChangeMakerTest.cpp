@@ -130,6 +130,8 @@ TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthore
                              "dropped as it ", "work best"}) {
         EXPECT_NE(report.refusals[0].find(part), std::string::npos) << part << ": " << report.refusals[0];
     }
+    // Its review sheet shows the photo with the reason.
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "pack-review" / "garden.png"));
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
     ASSERT_EQ(report.levels, static_cast<int>(kPhotoCount) + 1);
 

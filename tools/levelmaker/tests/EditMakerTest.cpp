@@ -127,3 +127,43 @@ TEST(EditMakerTest, OnlyAFreeStandingObjectIsMirroredOrResized) {
         EXPECT_EQ(resized > 0, c.resizable) << c.what << ": " << resized << " edits";
     }
 }
+
+// Taking an object off grainy ground fills its place with grain like the ground's, not a smooth patch,
+// by the judge's own texture measure; and the same picture gives the same fill.
+TEST(EditMakerTest, ARemovedObjectsPlaceKeepsTheGroundsGrain) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(90, 140, 170));
+    cv::Mat grain(picture.size(), CV_8UC3);
+    cv::theRNG().state = 11;
+    cv::randu(grain, cv::Scalar::all(0), cv::Scalar::all(13));
+    picture += grain;
+    const cv::Point centre(295, 275);
+    cv::circle(picture, centre, 16, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
+    const Region* disc = nullptr;
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (disc == nullptr || r.area > disc->area)) {
+            disc = &r;
+        }
+    }
+    ASSERT_NE(disc, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(5);
+    const auto edit = EditMaker::make(EditKind::Remove, picture, *disc, taken, rng);
+    ASSERT_TRUE(edit.has_value());
+    const auto verdict = EditJudge::judge(picture, *edit);
+    EXPECT_TRUE(verdict.ok()) << verdict.fault;
+    EXPECT_GT(verdict.texture, 0.7);
+    EXPECT_LT(verdict.texture, 1.4);
+    // Nothing of the red disc is left.
+    cv::Mat edited = picture.clone();
+    edit->applyTo(edited);
+    const cv::Scalar middle = cv::mean(edited(cv::Rect(centre.x - 8, centre.y - 8, 17, 17)));
+    EXPECT_LT(middle[2] - middle[0], 110);
+
+    assetgen::Rng again(5);
+    const auto second = EditMaker::make(EditKind::Remove, picture, *disc, taken, again);
+    ASSERT_TRUE(second.has_value());
+    cv::Mat diff;
+    cv::absdiff(edit->pixels, second->pixels, diff);
+    EXPECT_EQ(cv::countNonZero(diff.reshape(1)), 0);
+}
