@@ -8,8 +8,9 @@
 // draws only the parts that changed, which may be none). The floor (PlainSdlScreen) draws the same
 // cycle, recorded from the same game with a null renderer, each visible pixel once, from pictures
 // scaled once to the size they are shown at. Game cycles and floor cycles alternate in the same
-// process; the ratio is the median over cycles. The detail line gives each size's 99th percentile and
-// worst game frame (cycle 0 starts right after the frame size changed).
+// process; the ratio is the median over cycles. The detail line gives each size's 99th percentile, its
+// worst game frame (cycle 0 starts right after the frame size changed) and the first frame after the
+// frame size changed.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -127,6 +128,8 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     // Where the worst frame was: its cycle (0 is the first after the frame size changed) and frame.
     int worstCycle = 0;
     int worstFrame = 0;
+    // The first frame after the frame size changed.
+    double first = 0;
     std::vector<double> frameTimes;
     for (auto _ : state) {
         trigger();
@@ -136,6 +139,9 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
             g_game->frame();
             const double took = std::chrono::duration<double>(Clock::now() - f0).count();
             frameTimes.push_back(took);
+            if (i == 0 && t.ratios.empty()) {
+                first = took;
+            }
             if (took > worst) {
                 worst = took;
                 worstCycle = static_cast<int>(t.ratios.size());
@@ -174,14 +180,15 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["draws"] = replay.meanDraws();
     state.counters["worst_ms"] = worst * 1e3;
     state.counters["p99_ms"] = p99 * 1e3;
+    state.counters["first_ms"] = first * 1e3;
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
     g_ratios[name] = median;
     g_details[name] =
-        stage::format("%.0f us a frame (p99 %.2f ms, worst %.1f ms: frame %d of cycle %d) against %.0f us "
-                      "for the plain SDL "
-                      "program; %.0f floor draws, %zu draw calls",
+        stage::format("%.0f us a frame (p99 %.2f ms, worst %.1f ms: frame %d of cycle %d; first after the frame "
+                      "size change %.1f ms) against %.0f us for the plain SDL program; %.0f floor draws, %zu draw "
+                      "calls",
                       t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, p99 * 1e3, worst * 1e3,
-                      worstFrame, worstCycle, t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0,
+                      worstFrame, worstCycle, first * 1e3, t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0,
                       replay.meanDraws(), g_game->software().batcher().getDrawCallCount());
 }
 

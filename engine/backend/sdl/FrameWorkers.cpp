@@ -16,8 +16,12 @@ FrameWorkers::~FrameWorkers() {
     }
 }
 
-void FrameWorkers::run(std::size_t count, const std::function<void(std::size_t)>& job) {
+void FrameWorkers::run(std::size_t count, const std::function<void(std::size_t)>& job,
+                       const std::function<void()>& first) {
     if (count <= 1) {
+        if (first) {
+            first();
+        }
         for (std::size_t i = 0; i < count; ++i) {
             job(i);
         }
@@ -43,6 +47,9 @@ void FrameWorkers::run(std::size_t count, const std::function<void(std::size_t)>
     m_done = 0;
     lock.unlock();
     m_wake.notify_all();
+    if (first) {
+        first();
+    }
     lock.lock();
     while (m_next < m_count) {
         const std::size_t i = m_next++;

@@ -26,7 +26,11 @@ public:
     ~FrameWorkers();
 
     // Runs job(0) .. job(count - 1), in any order and on any of the threads; returns once all are done.
-    void run(std::size_t count, const std::function<void(std::size_t)>& job);
+    // `first`, when given, runs on the calling thread once the helpers have been woken, before it
+    // takes any job (work only the calling thread may do, such as the renderer's, done while the
+    // helpers start on the jobs).
+    void run(std::size_t count, const std::function<void(std::size_t)>& job,
+             const std::function<void()>& first = {});
 
 private:
     void loop();

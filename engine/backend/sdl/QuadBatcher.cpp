@@ -216,13 +216,17 @@ void QuadBatcher::prepareFrame() {
         const std::size_t copies = m_copies.prepareWanted();
         // The decodes first (each one picture, not split), then the copies, whose large ones come
         // in bands that fill the threads in around them.
-        m_workers.run(copies + pending.size(), [&](std::size_t i) {
-            if (i < pending.size()) {
-                pending[i]->hasPixels();
-            } else {
-                m_copies.runJob(i - pending.size());
-            }
-        });
+        // The copies' textures are made on this thread while the helpers start on the decodes.
+        m_workers.run(
+            copies + pending.size(),
+            [&](std::size_t i) {
+                if (i < pending.size()) {
+                    pending[i]->hasPixels();
+                } else {
+                    m_copies.runJob(i - pending.size());
+                }
+            },
+            [&] { m_copies.lockWanted(); });
         m_copies.finishWanted();
         for (Planned& p : m_plan) {
             if (!p.texture && p.quad.texture) {

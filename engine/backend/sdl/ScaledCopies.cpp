@@ -81,10 +81,17 @@ SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>&
 
 // One copy made off the renderer: the locked source texture stretched into the locked copy, in
 // bands of rows that may be made on different threads (or, for a part shown at its own size, only
-// looked at for its hole). The band that finishes the copy finds its hole.
+// looked at for its hole). The textures are locked (and the copy made) by lock() on the renderer's
+// thread, which bands wait for; the band that finishes the copy finds its hole.
 struct ScaledCopies::Job {
     Entry* entry = nullptr;
     SDL_Rect source{0, 0, 0, 0};
+    int w = 0;
+    int h = 0;
+    Uint32 format = 0;
+    int textureW = 0;
+    int textureH = 0;
+    bool sourceLocked = false;
     SurfacePtr from;
     // Null for a part shown at its own size.
     SurfacePtr to;
@@ -93,12 +100,36 @@ struct ScaledCopies::Job {
     std::optional<LinearScaler> scaler;
     std::atomic<int> bandsLeft{1};
     std::atomic<bool> failed{false};
+    std::atomic<bool> ready{false};
 
-    long long area() const {
-        return to ? static_cast<long long>(to->w) * to->h : static_cast<long long>(source.w) * source.h;
+    bool sameSize() const { return source.w == w && source.h == h; }
+    long long area() const { return static_cast<long long>(w) * h; }
+
+    void lock(SDL_Renderer* renderer) {
+        void* pixels = nullptr;
+        int pitch = 0;
+        sourceLocked = SDL_LockTexture(entry->source, nullptr, &pixels, &pitch) == 0;
+        if (sourceLocked) {
+            from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, textureW, textureH, 32, pitch, format));
+        }
+        if (from && !sameSize()) {
+            copy = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+            void* out = nullptr;
+            int outPitch = 0;
+            if (copy && SDL_LockTexture(copy, nullptr, &out, &outPitch) == 0) {
+                to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
+            }
+        }
+        failed = !from || (!sameSize() && !to);
+        ready = true;
+        ready.notify_all();
     }
 
     void run(int rowBegin, int rowEnd) {
+        ready.wait(false);
+        if (failed) {
+            return;
+        }
         if (to && scaler) {
             const auto* px = static_cast<const std::uint8_t*>(from->pixels) +
                              static_cast<std::ptrdiff_t>(source.y) * from->pitch +
@@ -229,52 +260,23 @@ std::size_t ScaledCopies::prepareWanted() {
         // A copy that cannot be made is not tried again while the part is in use.
         entry.made = true;
         ++m_made;
-        const SDL_Rect source = sourceOf(it->first);
-        const int w = std::get<5>(it->first);
-        const int h = std::get<6>(it->first);
-        const bool sameSize = source.w == w && source.h == h;
-        if (sameSize && !entry.findHole) {
+        auto job = std::make_unique<Job>();
+        job->entry = &entry;
+        job->source = sourceOf(it->first);
+        job->w = std::get<5>(it->first);
+        job->h = std::get<6>(it->first);
+        if (job->sameSize() && !entry.findHole) {
             continue;
         }
-        Uint32 format = 0;
-        int access = 0, tw = 0, th = 0;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_QueryTexture(entry.source, &format, &access, &tw, &th) != 0 ||
-            access != SDL_TEXTUREACCESS_STREAMING ||
-            SDL_LockTexture(entry.source, nullptr, &pixels, &pitch) != 0) {
+        int access = 0;
+        if (SDL_QueryTexture(entry.source, &job->format, &access, &job->textureW, &job->textureH) != 0 ||
+            access != SDL_TEXTUREACCESS_STREAMING) {
             makeByRenderer(entry, it->first);
             continue;
         }
-        auto job = std::make_unique<Job>();
-        job->entry = &entry;
-        job->source = source;
-        job->from.reset(SDL_CreateRGBSurfaceWithFormatFrom(pixels, tw, th, 32, pitch, format));
-        if (!sameSize) {
-            job->copy = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING, w, h);
-            void* out = nullptr;
-            int outPitch = 0;
-            if (job->copy && SDL_LockTexture(job->copy, nullptr, &out, &outPitch) == 0) {
-                job->to.reset(SDL_CreateRGBSurfaceWithFormatFrom(out, w, h, 32, outPitch, format));
-            }
-            if (!job->to) {
-                if (job->copy) {
-                    SDL_DestroyTexture(job->copy);
-                }
-                SDL_UnlockTexture(entry.source);
-                continue;
-            }
-            // SDL's stretch refuses sizes past 16 bits; so does the copy then.
-            if (rounding && std::max({source.w, source.h, w, h}) <= 0xFFFF) {
-                job->scaler.emplace(source.w, source.h, w, h, *rounding);
-            }
-        }
-        if (!job->from) {
-            SDL_UnlockTexture(entry.source);
-            if (job->copy) {
-                SDL_DestroyTexture(job->copy);
-            }
-            continue;
+        // SDL's stretch refuses sizes past 16 bits; so does the copy then.
+        if (!job->sameSize() && rounding && std::max({job->source.w, job->source.h, job->w, job->h}) <= 0xFFFF) {
+            job->scaler.emplace(job->source.w, job->source.h, job->w, job->h, *rounding);
         }
         m_jobs.push_back(std::move(job));
     }
@@ -284,7 +286,7 @@ std::size_t ScaledCopies::prepareWanted() {
     // does not keep one thread busy while the others wait.
     std::sort(m_jobs.begin(), m_jobs.end(), [](const auto& a, const auto& b) { return a->area() > b->area(); });
     for (const auto& job : m_jobs) {
-        const int rows = job->to ? job->to->h : 0;
+        const int rows = job->sameSize() ? 0 : job->h;
         const long long bands = job->scaler ? std::clamp<long long>(job->area() / kBandArea, 1, rows) : 1;
         job->bandsLeft = static_cast<int>(bands);
         for (long long i = 0; i < bands; ++i) {
@@ -294,6 +296,13 @@ std::size_t ScaledCopies::prepareWanted() {
     return m_bands.size();
 }
 
+void ScaledCopies::lockWanted() {
+    // Largest first, as the bands come: the helpers start on the first copy while the rest are made.
+    for (const auto& job : m_jobs) {
+        job->lock(m_renderer);
+    }
+}
+
 void ScaledCopies::runJob(std::size_t i) {
     const Band& band = m_bands[i];
     band.job->run(band.rowBegin, band.rowEnd);
@@ -301,14 +310,16 @@ void ScaledCopies::runJob(std::size_t i) {
 
 long long ScaledCopies::jobArea(std::size_t i) const {
     const Band& band = m_bands[i];
-    return band.job->to ? static_cast<long long>(band.job->to->w) * (band.rowEnd - band.rowBegin) : 0;
+    return band.job->sameSize() ? 0 : static_cast<long long>(band.job->w) * (band.rowEnd - band.rowBegin);
 }
 
 bool ScaledCopies::finishWanted() {
     for (const auto& job : m_jobs) {
         job->from.reset();
         job->to.reset();
-        SDL_UnlockTexture(job->entry->source);
+        if (job->sourceLocked) {
+            SDL_UnlockTexture(job->entry->source);
+        }
         if (job->copy) {
             SDL_UnlockTexture(job->copy);
             if (!job->failed) {
@@ -332,11 +343,12 @@ bool ScaledCopies::makeWanted() {
     }
     // Small parts are quicker made here than handed to threads that must first wake.
     if (area < kParallelArea) {
+        lockWanted();
         for (std::size_t i = 0; i < count; ++i) {
             runJob(i);
         }
     } else {
-        m_workers.run(count, [this](std::size_t i) { runJob(i); });
+        m_workers.run(count, [this](std::size_t i) { runJob(i); }, [this] { lockWanted(); });
     }
     return finishWanted();
 }

@@ -56,11 +56,14 @@ public:
                        bool findHole);
     // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
     bool makeWanted();
-    // makeWanted in three steps, for running its jobs beside other work: prepareWanted gives the
-    // number of jobs (a copy or a band of one, largest copies first), runJob(i) may run on any
-    // thread (each once, at the same time as others, none after finishWanted), finishWanted returns
-    // what makeWanted does. Nothing else may be called between.
+    // makeWanted in steps, for running its jobs beside other work: prepareWanted gives the number
+    // of jobs (a copy or a band of one, largest copies first); lockWanted, on the renderer's thread,
+    // makes the copies' textures and locks them, and may run while the jobs do (each job waits for
+    // its copy's); runJob(i) may run on any thread (each once, at the same time as others, none
+    // after finishWanted); finishWanted, after all, returns what makeWanted does. Nothing else may
+    // be called between.
     std::size_t prepareWanted();
+    void lockWanted();
     void runJob(std::size_t i);
     // Pixels job i makes.
     long long jobArea(std::size_t i) const;

@@ -99,6 +99,17 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
                                                   area.h / 2);
 }
 
+// The margin a change needs on the ground of its touch area: kHeadroom, and more where the ground is
+// busy (a share of pixels on a lightness edge above ChangeMaker::kPlainClutter), since a change of the
+// same measures that stands out on plain ground is lost in a texture of moss or pebbles.
+double busyHeadroom(const cv::Mat& picture, const TouchArea& area) {
+    const cv::Rect patch = cv::Rect(area.cx - area.w / 2, area.cy - area.h / 2, area.w, area.h) &
+                           cv::Rect(0, 0, picture.cols, picture.rows);
+    const double clutter = levelcheck::DifferenceMeasure::clutter(toJpegImage(picture(patch)));
+    return ChangeMaker::kHeadroom *
+           (1.0 + ChangeMaker::kBusyHeadroom * std::max(0.0, clutter - ChangeMaker::kPlainClutter));
+}
+
 bool clearForAll(const levelcheck::Difference& d, double headroom) {
     return std::all_of(levelcheck::kVisions.begin(), levelcheck::kVisions.end(),
                        [&](levelcheck::Vision v) { return d.colourMargin(v) >= headroom; });
@@ -221,14 +232,36 @@ std::string bandNote(const std::vector<Candidate>& candidates, const std::vector
     }
     const auto inBand = std::count_if(candidates.begin(), candidates.end(),
                                       [&](const Candidate& c) { return band.holds(c.difficulty); });
-    const char* towards = level == Difficulty::Easy   ? "the medium band, the easiest first"
-                          : level == Difficulty::Hard ? "the medium band, the hardest first"
-                                                      : "the bands beside it, the nearest first";
-    return "the " + std::string(difficultyName(level)) + " band (" + bandWords(band) + ") gave " +
-           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the changes (" +
-           std::to_string(inBand) + " of the photo's " + std::to_string(candidates.size()) +
+    const std::string name = difficultyName(level);
+    const char* pick = level == Difficulty::Easy   ? "easiest"
+                       : level == Difficulty::Hard ? "hardest"
+                                                   : "nearest the band";
+    if (inBand == 0) {
+        double sum = 0;
+        const std::size_t* nearest = &chosen.front();
+        for (const std::size_t& i : chosen) {
+            sum += candidates[i].difficulty;
+            if (band.distance(candidates[i].difficulty) < band.distance(candidates[*nearest].difficulty)) {
+                nearest = &i;
+            }
+        }
+        const bool harder = sum / static_cast<double>(chosen.size()) >= band.high;
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "none of the photo's %zu fair changes lies in the %s band (%s; the %s is %.2f): the level "
+            "is made of the %s there are and plays %s than %s",
+            candidates.size(), name.c_str(), bandWords(band).c_str(),
+            level == Difficulty::Medium ? "nearest" : pick, candidates[*nearest].difficulty,
+            level == Difficulty::Medium ? "nearest" : pick, harder ? "harder" : "easier", name.c_str());
+        return text;
+    }
+    return "the " + name + " band (" + bandWords(band) + ") gave " +
+           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the " +
+           std::to_string(chosen.size()) + " changes (" + std::to_string(inBand) + " of the photo's " +
+           std::to_string(candidates.size()) +
            " fair changes lie in it, not all apart from each other); the other " + std::to_string(outside) +
-           (outside == 1 ? " was" : " were") + " taken from " + towards;
+           (outside == 1 ? " is the " : " are the ") + pick + " of the rest";
 }
 
 // The library's state for the maker: one thread and the plain code paths, so the same seed gives the
@@ -322,11 +355,23 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
                 tally.drop(faintReason(d));
                 continue;
             }
+            if (!clearForAll(d, busyHeadroom(picture, *area))) {
+                tally.drop("is lost in the busy ground around it");
+                continue;
+            }
             candidates.push_back({std::move(*edit), *area, d.difficulty, candidates.size(), region.salience});
             ++kept;
         }
     }
     tally.fair = static_cast<int>(candidates.size());
+    {
+        // Fair edits of one object, or of objects side by side, cannot all be used: how many places
+        // apart the photo offers at most.
+        std::vector<bool> none(candidates.size(), false);
+        std::vector<std::size_t> apart;
+        ChangeChoice::choose(candidates, none, apart, ChangeOptions::kMaxDifferences, options.difficulty);
+        tally.places = static_cast<int>(apart.size());
+    }
 
     const auto want = static_cast<std::size_t>(
         std::clamp(options.differences, ChangeOptions::kMinDifferences, ChangeOptions::kMaxDifferences));
@@ -355,7 +400,7 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         bad.erase(std::unique(bad.begin(), bad.end()), bad.end());
         for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
             chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(*it));
-            tally.drop("fails the proof of the whole pair (merges with another change or fades in the JPEG)");
+            ++tally.unproven;
         }
     }
 

@@ -50,6 +50,11 @@ class ChangeMaker {
 public:
     // Every vision's visibility margin must reach this before the JPEG coding.
     static constexpr double kHeadroom = 1.15;
+    // On busy ground the margin must reach kHeadroom x (1 + kBusyHeadroom x (clutter - kPlainClutter)),
+    // clutter being the share of the touch area's pixels on a lightness edge in the photo (0..1): 1.15
+    // on plain ground, 1.84 where a fifth more of the pixels are edges (moss, pebbles, foliage).
+    static constexpr double kPlainClutter = 0.1;
+    static constexpr double kBusyHeadroom = 3.0;
 
     static ChangeResult make(const assetgen::Image& photo, const ChangeOptions& options, std::uint64_t seed);
     // A photo's own seed: from the run's seed and the photo's name, so that adding photos to a

@@ -26,6 +26,13 @@ std::string ChangeTally::summary() const {
     std::string text = std::to_string(segments) + " object-like segment" + (segments == 1 ? "" : "s") + ", " +
                        std::to_string(tried) + " edit" + (tried == 1 ? "" : "s") + " tried, " +
                        std::to_string(fair) + " fair";
+    if (fair > 0) {
+        text += " at " + std::to_string(places) + (places == 1 ? " place" : " places") + " apart";
+    }
+    if (unproven > 0) {
+        text += "; " + std::to_string(unproven) +
+                " failed the proof of the whole pair (merged with another change or faded in the JPEG)";
+    }
     const auto reasons = commonest(dropped);
     for (std::size_t i = 0; i < reasons.size() && i < kReasonsShown; ++i) {
         text += (i == 0 ? "; dropped as it " : ", ") + reasons[i].first + " (" +
@@ -48,6 +55,10 @@ std::string ChangeTally::advice() const {
         return "nothing in it stands out from its surroundings as a separate object small enough to "
                "edit; " +
                best + "; landscapes, skies, water, grass and close-ups of one subject give few";
+    }
+    if (fair > 0 && fair >= 2 * places && places < 3) {
+        return "its fair edits crowd " + std::to_string(places) + (places == 1 ? " spot" : " spots") +
+               " (edits of one object or of objects side by side); " + best + ", spread over the picture";
     }
     const auto reasons = commonest(dropped);
     if (!reasons.empty() && startsWith(reasons.front().first, "is too faint")) {

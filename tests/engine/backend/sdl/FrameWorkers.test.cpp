@@ -56,4 +56,41 @@ TEST(FrameWorkers, ShareTheJobsOutAmongThreads) {
     EXPECT_GT(threads.size(), 1u);
 }
 
+TEST(FrameWorkers, RunTheCallingThreadsOwnWorkFirstWhileTheHelpersStartOnTheJobs) {
+    const bool helpers = std::thread::hardware_concurrency() >= 2;
+    FrameWorkers workers;
+    for (std::size_t count : {0u, 1u, 2u, 7u}) {
+        SCOPED_TRACE(count);
+        const std::thread::id caller = std::this_thread::get_id();
+        std::atomic<bool> firstDone{false};
+        std::atomic<int> callerJobsBefore{0};
+        std::atomic<int> helperJobsBeside{0};
+        std::atomic<int> jobs{0};
+        int firstRuns = 0;
+        workers.run(
+            count,
+            [&](std::size_t) {
+                if (!firstDone) {
+                    ++(std::this_thread::get_id() == caller ? callerJobsBefore : helperJobsBeside);
+                }
+                ++jobs;
+            },
+            [&] {
+                ++firstRuns;
+                EXPECT_EQ(std::this_thread::get_id(), caller);
+                // Waits for a helper to take a job (a loaded machine may wake one late).
+                for (int waited = 0; helpers && count >= 2 && helperJobsBeside == 0 && waited < 5000; ++waited) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                firstDone = true;
+            });
+        EXPECT_EQ(firstRuns, 1);
+        EXPECT_EQ(jobs.load(), static_cast<int>(count));
+        EXPECT_EQ(callerJobsBefore.load(), 0) << "the calling thread took a job before its own work";
+        if (helpers && count >= 2) {
+            EXPECT_GT(helperJobsBeside.load(), 0) << "no helper ran a job beside the calling thread's work";
+        }
+    }
+}
+
 } // namespace
