@@ -29,10 +29,10 @@ fs::path g_dir;
 double g_ratio = 0;
 std::string g_detail;
 
-// A 4000 x 3000 photo made from a generated scene (a level's top picture, scaled up), and the same
-// photo with five discs repainted, as an author's changed copy.
+// A 4000 x 3000 photo made from a generated scene of many separate objects (a level's top picture, scaled
+// up), and the same photo with five discs repainted, as an author's changed copy.
 void writePhotos(const std::string& assets) {
-    const assetgen::Image scene = levelmaker::PictureFile::load(assets + "/pic/1-17.jpg");
+    const assetgen::Image scene = levelmaker::PictureFile::load(assets + "/pic/1-29.jpg");
     assetgen::Image photo = levelmaker::PictureFile::fit(scene, kPhotoWidth, kPhotoHeight);
     const assetgen::JpegWriter writer(92);
     fs::create_directories(g_dir / "made");
@@ -61,6 +61,9 @@ double secondsOf(const std::string& folder, const std::string& pack, const level
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (report.levels != 1) {
         std::fprintf(stderr, "bench_MakeChanges: the %s photo made no level\n", folder.c_str());
+        for (const auto& refusal : report.refusals) {
+            std::fprintf(stderr, "  refused %s\n", refusal.c_str());
+        }
         std::abort();
     }
     return seconds;

@@ -194,6 +194,28 @@ std::string photoPlace(const Box& b, const PictureFile::Fit& fit, const std::str
            std::to_string(h) + " px)";
 }
 
+// A long reason as lines a review sheet shows whole: split after each "; " and, within a part, at the
+// last space before kSheetLine characters.
+std::vector<std::string> sheetLines(const std::string& reason) {
+    constexpr std::size_t kSheetLine = 150;
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (from < reason.size()) {
+        const std::size_t semicolon = reason.find("; ", from);
+        std::size_t end = semicolon == std::string::npos ? reason.size() : semicolon + 1;
+        if (end - from > kSheetLine) {
+            const std::size_t space = reason.rfind(' ', from + kSheetLine);
+            end = space != std::string::npos && space > from ? space : from + kSheetLine;
+        }
+        lines.push_back((lines.empty() ? "" : "  ") + reason.substr(from, end - from));
+        from = end;
+        while (from < reason.size() && reason[from] == ' ') {
+            ++from;
+        }
+    }
+    return lines;
+}
+
 // How a level made from a photo alone was made: its changes, its mean difficulty against the asked
 // level's band, and any note.
 std::string madeText(const changes::ChangeResult& result, changes::Difficulty level) {
@@ -383,6 +405,10 @@ MakeReport LevelMaker::make(const std::string& folder, const std::string& outFol
                     changes::ChangeMaker::photoSeed(options.makeChanges->seed, pair.name));
                 if (!result.ok()) {
                     refuse(result.refusal);
+                    // The photo's sheet shows why: the photo on both sides and the reason below.
+                    PairVerdict verdict{pair.name, originalName, a, a, {}, 0, false};
+                    verdict.found.problems = sheetLines("refused: " + result.refusal);
+                    writeSheet(outFolder, options, verdict);
                     continue;
                 }
                 b = result.changed;

@@ -232,14 +232,36 @@ std::string bandNote(const std::vector<Candidate>& candidates, const std::vector
     }
     const auto inBand = std::count_if(candidates.begin(), candidates.end(),
                                       [&](const Candidate& c) { return band.holds(c.difficulty); });
-    const char* towards = level == Difficulty::Easy   ? "the medium band, the easiest first"
-                          : level == Difficulty::Hard ? "the medium band, the hardest first"
-                                                      : "the bands beside it, the nearest first";
-    return "the " + std::string(difficultyName(level)) + " band (" + bandWords(band) + ") gave " +
-           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the changes (" +
-           std::to_string(inBand) + " of the photo's " + std::to_string(candidates.size()) +
+    const std::string name = difficultyName(level);
+    const char* pick = level == Difficulty::Easy   ? "easiest"
+                       : level == Difficulty::Hard ? "hardest"
+                                                   : "nearest the band";
+    if (inBand == 0) {
+        double sum = 0;
+        const std::size_t* nearest = &chosen.front();
+        for (const std::size_t& i : chosen) {
+            sum += candidates[i].difficulty;
+            if (band.distance(candidates[i].difficulty) < band.distance(candidates[*nearest].difficulty)) {
+                nearest = &i;
+            }
+        }
+        const bool harder = sum / static_cast<double>(chosen.size()) >= band.high;
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "none of the photo's %zu fair changes lies in the %s band (%s; the %s is %.2f): the level "
+            "is made of the %s there are and plays %s than %s",
+            candidates.size(), name.c_str(), bandWords(band).c_str(),
+            level == Difficulty::Medium ? "nearest" : pick, candidates[*nearest].difficulty,
+            level == Difficulty::Medium ? "nearest" : pick, harder ? "harder" : "easier", name.c_str());
+        return text;
+    }
+    return "the " + name + " band (" + bandWords(band) + ") gave " +
+           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the " +
+           std::to_string(chosen.size()) + " changes (" + std::to_string(inBand) + " of the photo's " +
+           std::to_string(candidates.size()) +
            " fair changes lie in it, not all apart from each other); the other " + std::to_string(outside) +
-           (outside == 1 ? " was" : " were") + " taken from " + towards;
+           (outside == 1 ? " is the " : " are the ") + pick + " of the rest";
 }
 
 // The library's state for the maker: one thread and the plain code paths, so the same seed gives the

@@ -1,5 +1,7 @@
 #include "Segmenter.hpp"
 
+#include "ObjectProposals.hpp"
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/saliency.hpp>
 #include <opencv2/ximgproc/segmentation.hpp>
@@ -26,8 +28,16 @@ constexpr std::array<int, 2> kFillSteps = {4, 9};
 constexpr double kGraphSigma = 0.6;
 constexpr std::array<float, 3> kGraphScales = {120.0f, 300.0f, 700.0f};
 constexpr int kGraphMinSize = 40;
-// A border pixel is on the segment's outline at this lightness step (Sobel, grey levels per pixel).
-constexpr double kOutlineStep = 5.0;
+// A border pixel is on the segment's outline at this colour step (CIELAB dE per pixel, Sobel): a red
+// object on green ground of the same lightness has an outline as clear as a dark one on light ground.
+constexpr double kOutlineStep = 2.0;
+// A segment lying for kPartInside of its area inside a larger one that is kept, whose ring runs outside
+// that one for kOpenRing of its length, is a part of it at its edge (a nose cone of a rocket, a
+// stripe of a flag): the whole is kept, not the part. One whose ring lies inside the larger one stands
+// on it (a ladybird on a leaf) and is kept too.
+constexpr double kPartInside = 0.85;
+constexpr double kOpenRing = 0.2;
+constexpr double kLarger = 1.2;
 // The wider surroundings that tell an object from ground seen through a gap, and the colour distance
 // that counts as the same ground.
 constexpr int kFar = 16;
@@ -224,8 +234,9 @@ std::vector<LabelStats> statsOf(const cv::Mat& labels) {
 struct Measures {
     cv::Mat lab;
     cv::Mat hsv;
-    cv::Mat gradient;
-    cv::Mat saliency; // CV_32F, spectral-residual saliency over its picture-wide mean
+    cv::Mat gradient;   // CV_32F, lightness step, grey levels per pixel
+    cv::Mat colourStep; // CV_32F, colour step, CIELAB dE per pixel
+    cv::Mat saliency;   // CV_32F, spectral-residual saliency over its picture-wide mean
 };
 
 // Two segments of the same object from different passes: their masks overlap by this share of their union.
@@ -277,7 +288,7 @@ std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat r
     cv::erode(regionMask, eroded, cv::getStructuringElement(cv::MORPH_RECT, {3, 3}), {-1, -1}, 1,
               cv::BORDER_CONSTANT, 0);
     const cv::Mat rim = regionMask & ~eroded;
-    const cv::Mat onEdge = rim & (m.gradient(box) >= kOutlineStep);
+    const cv::Mat onEdge = rim & (m.colourStep(box) >= kOutlineStep);
     r.outline = static_cast<double>(cv::countNonZero(onEdge)) / std::max(1, cv::countNonZero(rim));
     r.sharpness = cv::mean(m.gradient(box), rim)[0];
     if (r.outline < Segmenter::kMinOutline) {
@@ -316,6 +327,45 @@ std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat r
     return r;
 }
 
+// The colour step at every pixel of a CIELAB picture: the Euclidean norm of its channels' Sobel
+// derivatives, scaled like the lightness step to CIELAB units per pixel.
+cv::Mat colourStepOf(const cv::Mat& lab) {
+    cv::Mat gx;
+    cv::Mat gy;
+    cv::Sobel(lab, gx, CV_32F, 1, 0);
+    cv::Sobel(lab, gy, CV_32F, 0, 1);
+    cv::Mat squares = gx.mul(gx) + gy.mul(gy);
+    cv::Mat sum;
+    cv::transform(squares, sum, cv::Matx13f(1, 1, 1));
+    cv::Mat step;
+    cv::sqrt(sum, step);
+    return step / 8.0;
+}
+
+// Whether `part` is a piece at the edge of the larger `whole`: nearly all of it lies inside the whole,
+// and its ring runs out of the whole for a good share of its length.
+bool partOf(const Region& part, const Region& whole) {
+    if (whole.area < kLarger * part.area || (part.box & whole.box).area() < kPartInside * part.area) {
+        return false;
+    }
+    const cv::Rect around(part.box.x - kRing, part.box.y - kRing, part.box.width + 2 * kRing,
+                          part.box.height + 2 * kRing);
+    cv::Mat inner = cv::Mat::zeros(around.size(), CV_8U);
+    part.mask.copyTo(inner(cv::Rect(kRing, kRing, part.box.width, part.box.height)));
+    cv::Mat theirs = cv::Mat::zeros(around.size(), CV_8U);
+    const cv::Rect common = around & whole.box;
+    whole.mask(cv::Rect(common.tl() - whole.box.tl(), common.size()))
+        .copyTo(theirs(cv::Rect(common.tl() - around.tl(), common.size())));
+    if (cv::countNonZero(inner & theirs) < kPartInside * part.area) {
+        return false;
+    }
+    cv::Mat grown;
+    cv::dilate(inner, grown, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kRing + 1, 2 * kRing + 1}));
+    const cv::Mat ring = grown & ~inner;
+    const double open = cv::countNonZero(ring & ~theirs);
+    return open >= kOpenRing * std::max(1, cv::countNonZero(ring));
+}
+
 } // namespace
 
 std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
@@ -331,11 +381,25 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
     cv::Sobel(grey, gx, CV_32F, 1, 0);
     cv::Sobel(grey, gy, CV_32F, 0, 1);
     m.gradient = (cv::abs(gx) + cv::abs(gy)) / 8.0;
+    m.colourStep = colourStepOf(m.lab);
     cv::Mat saliency;
     cv::saliency::StaticSaliencySpectralResidual::create()->computeSaliency(bgr, saliency);
     saliency.convertTo(m.saliency, CV_32F);
     const double meanSaliency = cv::mean(m.saliency)[0];
     m.saliency /= std::max(meanSaliency, 1e-6);
+
+    std::vector<Region> found;
+    const auto keep = [&](const cv::Rect& box, cv::Mat regionMask, int area) {
+        std::optional<Region> r = objectOf(m, box, std::move(regionMask), area);
+        if (r &&
+            std::none_of(found.begin(), found.end(), [&](const Region& o) { return sameSegment(o, *r); })) {
+            found.push_back(std::move(*r));
+        }
+    };
+    // Whole objects first, so a pass's segment that repeats one is not kept twice.
+    for (Proposal& p : ObjectProposals::propose(bgr, kMaxSide, kBorder)) {
+        keep(p.box, std::move(p.mask), p.area);
+    }
 
     cv::Mat shifted;
     cv::pyrMeanShiftFiltering(bgr, shifted, kSpatialRadius, kColourRadius, 1);
@@ -346,8 +410,6 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
     for (const float k : kGraphScales) {
         passes.push_back(graphLabels(bgr, k));
     }
-
-    std::vector<Region> out;
     for (const cv::Mat& labels : passes) {
         const std::vector<LabelStats> stats = statsOf(labels);
         for (std::size_t label = 0; label < stats.size(); ++label) {
@@ -357,12 +419,17 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
                 continue;
             }
             const cv::Rect box(s.minX, s.minY, s.maxX - s.minX + 1, s.maxY - s.minY + 1);
-            cv::Mat regionMask = labels(box) == static_cast<int>(label);
-            std::optional<Region> r = objectOf(m, box, std::move(regionMask), s.area);
-            if (r &&
-                std::none_of(out.begin(), out.end(), [&](const Region& o) { return sameSegment(o, *r); })) {
-                out.push_back(std::move(*r));
-            }
+            keep(box, labels(box) == static_cast<int>(label), s.area);
+        }
+    }
+
+    std::vector<Region> out;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const bool part = std::any_of(found.begin(), found.end(), [&](const Region& whole) {
+            return &whole != &found[i] && partOf(found[i], whole);
+        });
+        if (!part) {
+            out.push_back(found[i]);
         }
     }
     return out;

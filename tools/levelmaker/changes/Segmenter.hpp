@@ -17,7 +17,7 @@ struct Region {
     double ringLightness = 0; // mean CIELAB L* of the ring around it, 0..100
     double chromaApart = 0;   // CIELAB a*b* distance between its mean colour and its surroundings'
     double hueApart = 0;      // degrees between its hue and its surroundings' (180 on grey ground)
-    double outline = 0;       // share of the segment's border pixels on a clear step
+    double outline = 0;       // share of the segment's border pixels on a clear colour step (CIELAB)
     double sharpness = 0;     // mean lightness step along its border (Sobel, grey levels per pixel)
     double salience = 0; // mean spectral-residual saliency over the picture's mean: above 1 it stands out
     // Share of the ring around it in its own hue: the paint or material going on past the segment, so
@@ -31,19 +31,22 @@ struct Region {
     bool thin = false; // a stripe, a letter, a handle: long and narrow, a part of something larger
 };
 
-// Splits a picture into segments in several passes: mean-shift filtering (a joint spatial and colour mode
-// search) followed by flood fills of near-equal colour at a fine and a coarse step, and graph-based
-// segmentation at three scales; a segment found by more than one pass is kept once. Keeps the segments that
-// look like separate objects small enough for a touch area once edited: kMinArea..kMaxArea pixels, a box at
-// most kMaxSide on each side and kBorder px inside the picture, a fill of at least kMinFill of that box, and
-// a mean colour that stands kMinContrast from the ring around it, with an outline along at least kMinOutline
-// of its border, and a colour that is not the ground's around it (kMaxGroundShare).
+// Splits a picture into segments: whole objects first (ObjectProposals: selective-search boxes cut out by
+// GrabCut), then mean-shift filtering (a joint spatial and colour mode search) followed by flood fills of
+// near-equal colour at a fine and a coarse step, and graph-based segmentation at three scales; a segment
+// found more than once is kept once, and a piece at the edge of a kept object (its ring running out of
+// the object) is left to the whole. Keeps the segments that look like separate objects small enough for
+// a touch area once edited: kMinArea..kMaxArea pixels, a box at most kMaxSide on each side and kBorder
+// px inside the picture, a fill of at least kMinFill of that box, and a mean colour that stands
+// kMinContrast (CIELAB dE) from the ring around it, with an outline (a colour step, not only one of
+// lightness) along at least kMinOutline of its border, and a colour that is not the ground's around it
+// (kMaxGroundShare).
 class Segmenter {
 public:
     static constexpr int kMinArea = 120;
-    static constexpr int kMaxArea = 7200;
-    static constexpr int kMaxSide = 120;
-    static constexpr int kBorder = 50;
+    static constexpr int kMaxArea = 12000;
+    static constexpr int kMaxSide = 150;
+    static constexpr int kBorder = 20;
     static constexpr double kMinFill = 0.2;
     static constexpr double kMinContrast = 9.0;
     static constexpr double kMinOutline = 0.6;
@@ -51,7 +54,8 @@ public:
     // through a gap, not an object.
     static constexpr double kMaxGroundShare = 0.2;
 
-    // `bgr` is CV_8UC3. Segments come pass by pass, each pass's in the order of its labels.
+    // `bgr` is CV_8UC3. Whole objects come first, then the passes' segments, each pass's in the order of
+    // its labels.
     static std::vector<Region> segment(const cv::Mat& bgr);
 };
 

@@ -130,6 +130,8 @@ TEST_F(ChangeMakerTest, MakesALevelOfEveryPhotoThatTheCheckerProvesBesideAuthore
                              "dropped as it ", "work best"}) {
         EXPECT_NE(report.refusals[0].find(part), std::string::npos) << part << ": " << report.refusals[0];
     }
+    // Its review sheet shows the photo with the reason.
+    EXPECT_TRUE(fs::is_regular_file(m_dir / "pack-review" / "garden.png"));
     EXPECT_TRUE(report.errors.empty()) << report.errors.front();
     ASSERT_EQ(report.levels, static_cast<int>(kPhotoCount) + 1);
 
@@ -263,7 +265,9 @@ TEST_F(ChangeMakerTest, EachLevelOfDifficultyTakesChangesOfItsOwnBand) {
                     EXPECT_LT(band.distance(c.difficulty), 0.35) << path << " " << difficultyName(d);
                 }
             } else {
-                EXPECT_NE(result.note.find("taken from"), std::string::npos) << result.note;
+                EXPECT_TRUE(result.note.find(" of the rest") != std::string::npos ||
+                            result.note.find(" there are and plays ") != std::string::npos)
+                    << result.note;
                 EXPECT_FALSE(allIn && result.note.empty()) << path;
             }
         }
@@ -408,6 +412,36 @@ TEST_F(ChangeMakerTest, MakesCheckedLevelsOfTheAskedCountFromDebianWallpapers) {
             expectChangedOnlyInside(photo, result, path);
         }
     }
+}
+
+TEST_F(ChangeMakerTest, APhotoWithoutHardChangesMakesItsHardLevelOfTheHardestItHasAndSaysSo) {
+    // Six large, vivid discs spread over plain sand: every fair change stands out.
+    cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
+    cv::Mat grain(bgr.size(), CV_8UC3);
+    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(3));
+    bgr += grain;
+    for (int i = 0; i < 6; ++i) {
+        cv::circle(bgr, {110 + (i % 3) * 185, 150 + (i / 3) * 250}, 34,
+                   i % 2 == 0 ? cv::Scalar(40, 40, 200) : cv::Scalar(170, 90, 30), cv::FILLED, cv::LINE_AA);
+    }
+    cv::Mat bgra;
+    cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+    assetgen::Image photo;
+    photo.width = bgra.cols;
+    photo.height = bgra.rows;
+    photo.pixels.assign(bgra.ptr<std::uint32_t>(), bgra.ptr<std::uint32_t>() + bgra.total());
+
+    ChangeOptions options;
+    options.differences = 3;
+    options.difficulty = Difficulty::Hard;
+    const auto result = ChangeMaker::make(photo, options, 5);
+    ASSERT_TRUE(result.ok()) << result.refusal;
+    EXPECT_EQ(result.changes.size(), 3u) << result.note;
+    for (const char* part :
+         {"lies in the hard band (difficulty 2.5 and over; the hardest is ", "plays easier than hard"}) {
+        EXPECT_NE(result.note.find(part), std::string::npos) << part << ": " << result.note;
+    }
+    EXPECT_LT(result.difficulty(), ChangeChoice::band(Difficulty::Hard).low);
 }
 
 TEST_F(ChangeMakerTest, ALargeObjectBecomesOneDifferenceWithAnAreaCoveringIt) {
