@@ -148,8 +148,13 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
     // A planned frame decodes the textures it shows first on several threads at once (drawPlanned),
     // and only then uploads them.
     const bool later = m_planned && quad.texture && quad.texture->isDecodePending();
+    // A planned frame draws a picture in pieces shown at its own size straight from its sheet, so
+    // the picture is put together only for the draws that scale or turn it (see plan).
+    const bool pieced = m_planned && quad.texture && quad.texture->fromPieces();
     if (quad.texture) {
-        texture = later ? nullptr : m_uploader.textureFor(*quad.texture);
+        texture = later    ? nullptr
+                  : pieced ? m_uploader.textureFor(*quad.texture->fromPieces())
+                           : m_uploader.textureFor(*quad.texture);
         if (!texture && !later) {
             return;
         }
@@ -170,6 +175,7 @@ void QuadBatcher::drawQuad(const render::Quad& quad) {
         // Textures never change; holding one is the only thing done to it that is not const.
         p.hold = const_cast<render::Texture*>(quad.texture);
         p.texture = texture;
+        p.pieced = pieced;
         p.blend = blend;
         p.clip = clip;
         for (int i = 0; i < 4; ++i) {
@@ -247,8 +253,15 @@ void QuadBatcher::prepareFrame() {
     }
 }
 
+void QuadBatcher::wholePicture(Planned& p) {
+    p.pieced = false;
+    p.texture = m_uploader.textureFor(*p.quad.texture);
+    p.failed = !p.texture;
+}
+
 void QuadBatcher::plan(Planned& p) {
     p.direct = false;
+    p.fromSheet = false;
     p.copyTexture = nullptr;
     p.source = p.dest = p.hole = {0, 0, 0, 0};
     const SDL_Vertex* v = p.vertices;
@@ -258,11 +271,21 @@ void QuadBatcher::plan(Planned& p) {
                          v[0].position.x == v[3].position.x && v[1].position.x == v[2].position.x &&
                          v[0].position.x < v[1].position.x && v[0].position.y < v[3].position.y;
     if (!p.texture || !upright) {
+        if (p.pieced && p.texture) {
+            // Turned: drawn through the geometry path from the picture put together.
+            wholePicture(p);
+        }
         return;
     }
     int texW = 0;
     int texH = 0;
-    SDL_QueryTexture(p.texture, nullptr, nullptr, &texW, &texH);
+    if (p.pieced) {
+        // The picture put together has the texture's own size.
+        texW = p.quad.texture->width();
+        texH = p.quad.texture->height();
+    } else {
+        SDL_QueryTexture(p.texture, nullptr, nullptr, &texW, &texH);
+    }
     SDL_Rect source;
     source.x = static_cast<int>(v[0].tex_coord.x * static_cast<float>(texW));
     source.y = static_cast<int>(v[0].tex_coord.y * static_cast<float>(texH));
@@ -273,6 +296,9 @@ void QuadBatcher::plan(Planned& p) {
                         static_cast<int>(v[2].position.y - v[0].position.y)};
     if (source.x < 0 || source.y < 0 || source.w <= 0 || source.h <= 0 || source.x + source.w > texW ||
         source.y + source.h > texH || dest.w <= 0 || dest.h <= 0) {
+        if (p.pieced) {
+            wholePicture(p);
+        }
         return;
     }
     const bool opaque = p.quad.texture->isOpaque();
@@ -283,7 +309,10 @@ void QuadBatcher::plan(Planned& p) {
         p.direct = true;
         p.copyTexture = p.texture;
         p.source = source;
-        if (findHole) {
+        if (p.pieced) {
+            // Only its pieces are drawn, so its transparent rest needs no hole to be skipped.
+            p.fromSheet = true;
+        } else if (findHole) {
             if (const ScaledCopies::Copy* copy =
                     m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, true)) {
                 p.hole = copy->hole;
@@ -299,7 +328,13 @@ void QuadBatcher::plan(Planned& p) {
                                  SDL_RectEquals(&inClip, &dest) == SDL_TRUE;
         const bool pastOutput = dest.x < 0 || dest.y < 0 || dest.x + dest.w > static_cast<int>(out.width) ||
                                 dest.y + dest.h > static_cast<int>(out.height);
-        if (!wholeInClip && !pastOutput) {
+        // A picture in pieces is put together only until its copy at this size is made: the copy is
+        // all the frames after need, and the picture put together, drawn no more, goes with the
+        // uploader's idle copies.
+        if (p.pieced && (!(wholeInClip || pastOutput) || !m_copies.isMade(serial, source, dest.w, dest.h))) {
+            wholePicture(p);
+        }
+        if (!p.texture || (!wholeInClip && !pastOutput)) {
             return;
         }
         const ScaledCopies::Copy* copy = m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, findHole);
@@ -481,22 +516,42 @@ void QuadBatcher::drawSteps(const std::vector<SDL_Rect>* damage) {
         SDL_SetTextureColorMod(p.copyTexture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(p.copyTexture, c.a);
         SDL_SetTextureBlendMode(p.copyTexture, p.blend);
-        auto copy = [&](const SDL_Rect& piece) {
-            const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
-                                  piece.h};
-            SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
-            ++m_drawCalls;
-        };
         if (!damage) {
-            copy(it->piece);
+            copyPiece(p, it->piece);
             continue;
         }
         for (const SDL_Rect& d : *damage) {
             SDL_Rect both;
             if (SDL_IntersectRect(&it->piece, &d, &both) == SDL_TRUE) {
-                copy(both);
+                copyPiece(p, both);
             }
         }
+    }
+}
+
+void QuadBatcher::copyPiece(const Planned& p, const SDL_Rect& piece) {
+    if (!p.fromSheet) {
+        const SDL_Rect source{p.source.x + piece.x - p.dest.x, p.source.y + piece.y - p.dest.y, piece.w,
+                              piece.h};
+        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &piece);
+        ++m_drawCalls;
+        return;
+    }
+    // The texels of the picture put together are its pieces' texels of the sheet, copied as they
+    // are, and transparent elsewhere, where a blended copy changes nothing: copying the pieces
+    // straight from the sheet gives the same pixels.
+    for (const render::FramePiece& fp : p.quad.texture->pieces()) {
+        const SDL_Rect at{p.dest.x - p.source.x + static_cast<int>(fp.offset.x),
+                          p.dest.y - p.source.y + static_cast<int>(fp.offset.y),
+                          static_cast<int>(fp.rect.size.width), static_cast<int>(fp.rect.size.height)};
+        SDL_Rect both;
+        if (SDL_IntersectRect(&at, &piece, &both) == SDL_FALSE) {
+            continue;
+        }
+        const SDL_Rect source{static_cast<int>(fp.rect.minX()) + both.x - at.x,
+                              static_cast<int>(fp.rect.minY()) + both.y - at.y, both.w, both.h};
+        SDL_RenderCopy(m_renderer, p.copyTexture, &source, &both);
+        ++m_drawCalls;
     }
 }
 

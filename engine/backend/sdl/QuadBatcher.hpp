@@ -102,6 +102,12 @@ private:
         SDL_Rect clip{0, 0, 0, 0};
         // Drawn as a 1:1 copy of `copyTexture`'s `source` at `dest`; else through the geometry path.
         bool direct = false;
+        // The quad's texture is put together from pieces of a sheet, and `texture` is the sheet's
+        // copy until plan() knows how it is drawn: a 1:1 copy is drawn piece by piece from the sheet
+        // (`fromSheet`, `source` in the whole picture's texels), a scaled one from its scaled copy
+        // once that is made, anything else from the texture put together.
+        bool pieced = false;
+        bool fromSheet = false;
         SDL_Texture* copyTexture = nullptr;
         SDL_Rect source{0, 0, 0, 0};
         SDL_Rect dest{0, 0, 0, 0};
@@ -117,9 +123,13 @@ private:
     // the new copies of textures already uploaded) and uploaded, and the new copies made.
     void prepareFrame();
     void plan(Planned& p);
+    // A planned quad of a picture in pieces drawn from the picture put together after all.
+    void wholePicture(Planned& p);
     void drawPlanned();
     void drawSteps(const std::vector<SDL_Rect>* damage);
     void sendGeometry(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex* vertices);
+    // Copies `piece` (output pixels) of planned direct quad `p` 1:1.
+    void copyPiece(const Planned& p, const SDL_Rect& piece);
     void flush();
     SDL_Rect toOutputRect(const Rect& designRect) const;
     void applyClip();

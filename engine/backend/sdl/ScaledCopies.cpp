@@ -177,6 +177,11 @@ bool ScaledCopies::resizedLately(const Key& key) const {
     return false;
 }
 
+bool ScaledCopies::isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h) const {
+    const auto it = m_copies.find(Key{serial, source.x, source.y, source.w, source.h, w, h});
+    return it != m_copies.end() && it->second.made;
+}
+
 const ScaledCopies::Copy* ScaledCopies::copyOf(std::uint64_t serial, SDL_Texture* texture,
                                                const SDL_Rect& source, int w, int h, bool findHole) {
     const Key key{serial, source.x, source.y, source.w, source.h, w, h};

@@ -54,6 +54,8 @@ public:
     // kept, and the copy's texture is null.
     const Copy* copyOf(std::uint64_t serial, SDL_Texture* texture, const SDL_Rect& source, int w, int h,
                        bool findHole);
+    // True when the copy copyOf would give for these is made (nothing is asked for or counted).
+    bool isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h) const;
     // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
     bool makeWanted();
     // makeWanted in steps, for running its jobs beside other work: prepareWanted gives the number

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,16 +85,25 @@ Quad shown(const Texture* t, float scale, float degrees) {
     return q;
 }
 
-std::vector<std::uint32_t> drawn(const Texture* t, float scale, float degrees, bool planned) {
-    std::string error;
-    auto renderer = SoftwareRenderer::create(kFrame, error);
-    EXPECT_TRUE(renderer) << error;
+// The last of `frames` frames of `t` over a grey ground (so that its translucent texels blend over
+// something), drawn whole; `renderer` is the one drawn with, made here when null.
+std::vector<std::uint32_t> drawn(const Texture* t, float scale, float degrees, bool planned,
+                                 SoftwareRenderer* renderer = nullptr, int frames = 3) {
+    std::unique_ptr<SoftwareRenderer> made;
+    if (!renderer) {
+        std::string error;
+        made = SoftwareRenderer::create(kFrame, error);
+        EXPECT_TRUE(made) << error;
+        renderer = made.get();
+    }
     renderer->batcher().setPlannedFrames(planned);
-    // A grey background, so that the frame's translucent texels blend over something.
     Quad ground;
     ground.size = kFrame;
     ground.color = {90, 100, 110, 255};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1) {
+            renderer->batcher().forgetLastFrame();
+        }
         renderer->beginFrame(kFrame);
         renderer->drawQuad(ground);
         renderer->drawQuad(shown(t, scale, degrees));
@@ -142,6 +152,31 @@ TEST_F(TextureUploaderTest, APictureInPiecesDrawsAsTheWholePictureAtEveryScale) 
                 << "scale " << c.scale << ", " << c.degrees << " degrees, "
                 << (planned ? "planned" : "in order");
         }
+    }
+}
+
+TEST_F(TextureUploaderTest, AFrameInPiecesIsHeldOnlyAsWhatItIsDrawnFrom) {
+    const std::vector<std::uint8_t> pixels = framePixels();
+    const RefPtr<Texture> whole = Texture::create(120, 100, pixels);
+    Cut cut = cutUp(pixels);
+    const RefPtr<Texture> pieced = Texture::createFromPieces(120, 100, cut.sheet, cut.pieces, "box");
+    struct Case {
+        float scale;
+        // Uploads made (the sheet, and the picture put together for its scaled copy) and dropped.
+        std::size_t uploads;
+        std::size_t evictions;
+    };
+    for (const Case c : {Case{1.f, 1, 0}, Case{1.56f, 2, 1}}) {
+        std::string error;
+        auto renderer = SoftwareRenderer::create(kFrame, error);
+        ASSERT_TRUE(renderer) << error;
+        // Copies not drawn for two frames go.
+        renderer->batcher().setKeepFrames(2);
+        EXPECT_TRUE(drawn(pieced.get(), c.scale, 0.f, true, renderer.get(), 8) ==
+                    drawn(whole.get(), c.scale, 0.f, true))
+            << "scale " << c.scale;
+        EXPECT_EQ(renderer->batcher().getUploadCount(), c.uploads) << "scale " << c.scale;
+        EXPECT_EQ(renderer->batcher().getEvictionCount(), c.evictions) << "scale " << c.scale;
     }
 }
 
