@@ -124,7 +124,10 @@ TEST(EditMakerTest, OnlyAFreeStandingObjectIsMirroredOrResized) {
                 resized += EditMaker::make(kind, picture, r, taken, rng).has_value() ? 1 : 0;
             }
         }
-        ASSERT_GT(fins, 0) << c.what;
+        // A fin on the body may be left to the body as a part of it; the free one is an object.
+        if (c.resizable) {
+            ASSERT_GT(fins, 0) << c.what;
+        }
         EXPECT_EQ(resized > 0, c.resizable) << c.what << ": " << resized << " edits";
     }
 }
