@@ -131,15 +131,6 @@ std::optional<cv::Mat> Removal::holeFor(const cv::Mat& original, const Region& r
     cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
     for (const int grow : kHoleGrowths) {
         cv::Mat hole = EditCraft::maskIn(region, area, grow);
-        // Its cast shadow goes with it, or the shadow stays as a ghost.
-        const cv::Rect shade = region.shadowBox & area;
-        if (!region.shadow.empty() && shade.area() > 0) {
-            cv::Mat grown;
-            cv::dilate(region.shadow(cv::Rect(shade.tl() - region.shadowBox.tl(), shade.size())), grown,
-                       EditCraft::ellipse(grow));
-            cv::Mat target = hole(cv::Rect(shade.tl() - area.tl(), shade.size()));
-            target |= grown;
-        }
         cv::Mat outer;
         cv::dilate(hole, outer, EditCraft::ellipse(kGroundRing));
         const cv::Mat ring = outer & ~hole;
