@@ -167,6 +167,9 @@ public:
     }
 
     const std::string& assets() const { return m_assets; }
+    // The temporary folder that holds the game's store (in "store"), on the disk a store lives on;
+    // removed with the game.
+    const std::string& scratchDir() const { return m_storeDir; }
 
     // The start-up hook, launching, the first loading frame, the loading ticks in two large clock
     // steps, and frames until the main scene has been drawn once. False when it never appears.

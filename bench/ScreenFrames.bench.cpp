@@ -10,7 +10,9 @@
 // scaled once to the size they are shown at. Game cycles and floor cycles alternate in the same
 // process; the ratio is the median over cycles. The detail line gives each size's 99th percentile, its
 // worst game frame (cycle 0 starts right after the frame size changed) and the first frame after the
-// frame size changed.
+// frame size changed. BM_FirstLevelFrame times that first frame over many frame size changes
+// (printed as "first_level_frame_WxH: ..."), since one frame a run says more about the machine's
+// load than about the code.
 #include "GameBench.hpp"
 
 #include "core/GameManager.hpp"
@@ -118,6 +120,7 @@ struct Totals {
 };
 std::map<std::string, double> g_ratios;
 std::map<std::string, std::string> g_details;
+std::map<std::string, std::string> g_firstFrames;
 
 void runPaired(benchmark::State& state, const char* name, int cycle, void (*trigger)(),
                const gamebench::PlainSdlScreen::Recording& recording) {
@@ -183,13 +186,13 @@ void runPaired(benchmark::State& state, const char* name, int cycle, void (*trig
     state.counters["first_ms"] = first * 1e3;
     state.counters["draw_calls"] = static_cast<double>(g_game->software().batcher().getDrawCallCount());
     g_ratios[name] = median;
-    g_details[name] =
-        stage::format("%.0f us a frame (p99 %.2f ms, worst %.1f ms: frame %d of cycle %d; first after the frame "
-                      "size change %.1f ms) against %.0f us for the plain SDL program; %.0f floor draws, %zu draw "
-                      "calls",
-                      t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, p99 * 1e3, worst * 1e3,
-                      worstFrame, worstCycle, first * 1e3, t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0,
-                      replay.meanDraws(), g_game->software().batcher().getDrawCallCount());
+    g_details[name] = stage::format(
+        "%.0f us a frame (p99 %.2f ms, worst %.1f ms: frame %d of cycle %d; first after the frame "
+        "size change %.1f ms) against %.0f us for the plain SDL program; %.0f floor draws, %zu draw "
+        "calls",
+        t.frames ? t.engine / static_cast<double>(t.frames) * 1e6 : 0, p99 * 1e3, worst * 1e3, worstFrame,
+        worstCycle, first * 1e3, t.frames ? t.bare / static_cast<double>(t.frames) * 1e6 : 0,
+        replay.meanDraws(), g_game->software().batcher().getDrawCallCount());
 }
 
 std::string sized(const char* name, stage::Size frame) {
@@ -216,6 +219,40 @@ void relayScreen(benchmark::State& state, stage::Size frame) {
     runPaired(state, sized("relay_screen_frame", frame).c_str(), kRelayCycle, relayRun, recording);
 }
 
+// The first level frame after the frame size changes from the start-up size to `frame`, timed
+// kFrameChanges times: each change back to the start-up size is followed by more frames than scaled
+// copies are kept unused, so every first frame at `frame` makes its copies anew, as the first one
+// after a rotation or a window resize does. One timing per change is too few to tell a machine's
+// load from a change of code; the detail gives the median, the 90th percentile and the worst.
+constexpr int kFrameChanges = 24;
+void firstFrames(benchmark::State& state, stage::Size frame) {
+    const stage::Size start = gamebench::kFrame;
+    levelEnter(GameMode::LEVEL);
+    std::vector<double> firsts;
+    for (auto _ : state) {
+        for (int i = 0; i < kFrameChanges; ++i) {
+            g_game->setFrame(start);
+            g_game->frames(100);
+            g_game->setFrame(frame);
+            const auto f0 = std::chrono::steady_clock::now();
+            g_game->frame();
+            firsts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count());
+            g_game->frames(5);
+        }
+        state.SetIterationTime(firsts.back());
+    }
+    g_game->setFrame(start);
+    // The first change makes its copies in memory the process never touched before (the later
+    // ones mostly in memory freed by the copies of the change before).
+    const double first = firsts.front();
+    std::sort(firsts.begin() + 1, firsts.end());
+    const std::size_t later = firsts.size() - 1;
+    g_firstFrames[sized("first_level_frame", frame)] = stage::format(
+        "%.1f ms at the first change, then median %.1f ms, p90 %.1f ms, worst %.1f ms over %zu more",
+        first * 1e3, firsts[1 + later / 2] * 1e3, firsts[1 + later * 9 / 10] * 1e3, firsts.back() * 1e3,
+        later);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -231,7 +268,16 @@ int main(int argc, char** argv) {
             ->UseManualTime()
             ->Iterations(6);
     }
+    for (const stage::Size frame : {stage::Size{1170, 2532}, stage::Size{1536, 2048}}) {
+        benchmark::RegisterBenchmark(sized("BM_FirstLevelFrame", frame).c_str(), firstFrames, frame)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    }
     gamebench::runBenchmarks([] {
+        for (const auto& [name, detail] : g_firstFrames) {
+            std::printf("%s: %s\n", name.c_str(), detail.c_str());
+        }
         for (const auto& [name, ratio] : g_ratios) {
             std::printf("ratio %s: %.3f\n%s: %s\n", name.c_str(), ratio, name.c_str(),
                         g_details[name].c_str());

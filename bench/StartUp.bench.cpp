@@ -4,8 +4,10 @@
 // renderer), against the floor of a plain program doing the same file work: the pictures start-up
 // really decodes (found by watching the decoder during a real start-up in the same process) decoded
 // on as many threads as the game decodes on (libpng's simplified API and TurboJPEG, into RGBA), while
-// the main thread reads and parses every layout file (RapidJSON), the atlas property list (pugixml)
-// and the level table (RapidJSON). Interleaved with the start-ups in the same run. Also prints the
+// the main thread opens a SQLite store and makes the start-up's writes to it (the first one syncs a
+// fresh journal to disk, as the game's does) and reads and parses every layout file (RapidJSON), the
+// atlas property list (pugixml) and the level table (RapidJSON). Interleaved with the start-ups in
+// the same run; the detail also gives the floor without the store. Also prints the
 // first, cold start-up of the process, to the first home-screen frame, from the start-up hook and
 // from the process's own start time.
 #include "GameBench.hpp"
@@ -16,6 +18,7 @@
 #include <png.h>
 #include <pugixml.hpp>
 #include <rapidjson/document.h>
+#include <sqlite3.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -41,8 +44,6 @@ struct Files {
     std::vector<std::string> images;
 };
 Files g_files;
-double g_ratio = 0;
-std::string g_detail;
 
 std::string slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -138,8 +139,56 @@ void decodeAlone(const std::string& path) {
     benchmark::DoNotOptimize(rgba.data());
 }
 
-// The start-up's files alone: the pictures on the game's number of threads, the rest on this one.
-void filesAlone() {
+// The start-up's store work, plainly: a SQLite file opened as the game opens its store (WAL journal,
+// synchronous NORMAL), the in-game flag set and, later, cleared. A start-up's first change of the store
+// starts a fresh journal, which SQLite syncs to disk with its folder, as the game's does. Closed
+// (checkpointed, as the game closes its store) after each floor run, outside the timing.
+class PlainStore {
+public:
+    explicit PlainStore(std::string path) : m_path(std::move(path)) {}
+    PlainStore(const PlainStore&) = delete;
+    PlainStore& operator=(const PlainStore&) = delete;
+    ~PlainStore() { close(); }
+
+    void open() {
+        sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec("CREATE TABLE IF NOT EXISTS user_default(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+             "value)");
+        sqlite3_prepare_v2(m_db,
+                           "INSERT INTO user_default(key, type, value) VALUES('in_game', 'boolean', ?1) "
+                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                           -1, &m_put, nullptr);
+    }
+    void setInGame(bool on) {
+        sqlite3_bind_int(m_put, 1, on ? 1 : 0);
+        sqlite3_step(m_put);
+        sqlite3_reset(m_put);
+    }
+    void close() {
+        sqlite3_finalize(m_put);
+        m_put = nullptr;
+        if (m_db) {
+            sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+
+private:
+    void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_put = nullptr;
+};
+std::unique_ptr<PlainStore> g_store;
+
+// The start-up's files alone: the pictures on the game's number of threads, the rest on this one;
+// `withStore` adds the store's work as a start-up does it (on the main thread, the flag set before
+// the files are parsed, cleared after).
+void filesAlone(bool withStore) {
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < std::min<std::size_t>(decodeThreads(), g_files.images.size()); ++t) {
@@ -148,6 +197,10 @@ void filesAlone() {
                 decodeAlone(g_files.images[i]);
             }
         });
+    }
+    if (withStore) {
+        g_store->open();
+        g_store->setInGame(true);
     }
     for (const std::string& path : g_files.layouts) {
         const std::string text = slurp(path);
@@ -166,41 +219,61 @@ void filesAlone() {
         doc.Parse(text.data(), text.size());
         benchmark::DoNotOptimize(doc.IsArray());
     }
+    if (withStore) {
+        g_store->setInGame(false);
+    }
     for (std::thread& w : workers) {
         w.join();
     }
 }
 
-// One iteration: a start-up (timed), its tear-down (not), then the floor (timed), so load on the
-// machine falls on both alike. The ratio is the sum of start-ups over the sum of floors.
+struct Sums {
+    double game = 0;
+    double floor = 0;     // the files and the store
+    double filesOnly = 0; // the files alone, twice an iteration
+    int runs = 0;
+};
+Sums g_sums;
+
+// One iteration: a start-up (timed), its tear-down (not), the files alone (timed), the floor with the
+// store (timed), the floor's store closed (not), the files alone again (timed), so load on the
+// machine falls on all alike. Each first write to a store (the game's, the floor's) then comes the
+// same time after a store was closed (its journal checkpointed and synced) with the same reading in
+// between, so a disk that others write to is in the same state for both. The ratio is the sum of
+// start-ups over the sum of floors.
 void BM_StartUp(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    double game = 0, alone = 0;
-    int n = 0;
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double>(Clock::now() - from).count();
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        auto t = Clock::now();
         if (!g_game->launch()) {
             state.SkipWithError("no main scene");
             break;
         }
-        const auto t1 = Clock::now();
+        const double game = since(t);
         g_game->tearDown();
-        const auto t2 = Clock::now();
-        filesAlone();
-        const auto t3 = Clock::now();
-        game += std::chrono::duration<double>(t1 - t0).count();
-        alone += std::chrono::duration<double>(t3 - t2).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-        ++n;
+        t = Clock::now();
+        filesAlone(false);
+        g_sums.filesOnly += since(t);
+        t = Clock::now();
+        filesAlone(true);
+        g_sums.floor += since(t);
+        g_store->close();
+        t = Clock::now();
+        filesAlone(false);
+        g_sums.filesOnly += since(t);
+        g_sums.game += game;
+        ++g_sums.runs;
+        state.SetIterationTime(game);
     }
-    state.counters["game_ms"] = n ? game / n * 1e3 : 0;
-    state.counters["floor_ms"] = n ? alone / n * 1e3 : 0;
+    const int n = std::max(1, g_sums.runs);
+    state.counters["game_ms"] = g_sums.game / n * 1e3;
+    state.counters["floor_ms"] = g_sums.floor / n * 1e3;
+    state.counters["files_ms"] = g_sums.filesOnly / (2 * n) * 1e3;
     state.counters["layouts"] = static_cast<double>(g_files.layouts.size());
     state.counters["pictures"] = static_cast<double>(g_files.images.size());
-    g_ratio = alone > 0 ? game / alone : 0;
-    g_detail = stage::format("%.1f ms against %.1f ms for the files alone (%zu pictures on %u threads)",
-                             n ? game / n * 1e3 : 0, n ? alone / n * 1e3 : 0, g_files.images.size(),
-                             decodeThreads());
 }
 
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(60);
@@ -247,16 +320,24 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_files = filesOfStartUp(assets, watched->seen());
+    g_store = std::make_unique<PlainStore>(g_game->scratchDir() + "/floor.sqlite");
     g_game->tearDown();
 
     benchmark::Initialize(&argc, argv);
     gamebench::RatioReporter reporter({});
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("ratio start_up: %.3f\nstart_up: %s\n", g_ratio, g_detail.c_str());
+    const int n = std::max(1, g_sums.runs);
+    const double files = g_sums.filesOnly / 2;
+    std::printf(
+        "ratio start_up: %.3f\nstart_up: %.1f ms against %.1f ms for the files and the store alone (%zu "
+        "pictures on %u threads); against the files alone %.3f (%.1f ms)\n",
+        g_sums.floor > 0 ? g_sums.game / g_sums.floor : 0, g_sums.game / n * 1e3, g_sums.floor / n * 1e3,
+        g_files.images.size(), decodeThreads(), files > 0 ? g_sums.game / files : 0, files / n * 1e3);
     std::printf("cold start-up: %.1f ms from the start-up hook, %.0f ms from process start (clock-tick "
                 "resolution)\n",
                 coldLaunch * 1e3, sinceProcess * 1e3);
     benchmark::Shutdown();
+    g_store.reset();
     g_game.reset();
     return 0;
 }

@@ -105,11 +105,16 @@ void FileUtils::setMemoryFiles(const std::string& label, std::map<std::string, s
         }
     }
     m_memory = std::move(next);
-    m_resolved.clear();
+    forget();
 }
 
 bool FileUtils::Reader::isMemoryPath(const std::string& fullPath) const {
     return memoryFile(m_memory.get(), fullPath) != nullptr;
+}
+
+void FileUtils::forget() {
+    m_resolved.clear();
+    m_folders.clear();
 }
 
 FileUtils& FileUtils::getInstance() {
@@ -118,7 +123,7 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setAssetRoot(std::string root) {
     m_root = root.empty() ? std::string(".") : std::move(root);
-    m_resolved.clear();
+    forget();
 }
 
 void FileUtils::addSearchPath(std::string path, bool front) {
@@ -130,7 +135,7 @@ void FileUtils::addSearchPath(std::string path, bool front) {
         stage::log("FileUtils: search path \"%s\" leaves the asset root, ignored", path.c_str());
         return;
     }
-    m_resolved.clear();
+    forget();
     std::erase(m_searchPaths, path);
     if (front) {
         m_searchPaths.insert(m_searchPaths.begin(), std::move(path));
@@ -140,7 +145,7 @@ void FileUtils::addSearchPath(std::string path, bool front) {
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
-    m_resolved.clear();
+    forget();
     m_searchPaths.clear();
     for (auto& p : paths) {
         addSearchPath(std::move(p));
@@ -190,22 +195,49 @@ std::string FileUtils::resolve(std::string_view name) const {
     return findBelow(m_root, name);
 }
 
-std::string FileUtils::findBelow(const std::string& base, std::string_view name) const {
+const fs::path& FileUtils::canonicalFolder(const fs::path& folder) const {
+    static const fs::path none;
+    if (auto it = m_folders.find(folder.native()); it != m_folders.end()) {
+        return it->second;
+    }
     std::error_code ec;
-    const fs::path root = fs::canonical(base, ec);
+    fs::path resolved = fs::canonical(folder, ec);
     if (ec) {
+        // Not remembered: a folder that appears later is found then.
+        return none;
+    }
+    return m_folders.emplace(folder.native(), std::move(resolved)).first->second;
+}
+
+std::string FileUtils::findBelow(const std::string& base, std::string_view name) const {
+    const fs::path& root = canonicalFolder(base);
+    if (root.empty()) {
         return {};
     }
     const fs::path rel(name);
     auto tryFolder = [&](const fs::path& folder) -> std::string {
         const fs::path candidate = fs::path(base) / folder / rel;
         std::error_code err;
-        if (!fs::is_regular_file(candidate, err)) {
+        const fs::file_status status = fs::symlink_status(candidate, err);
+        fs::path resolved;
+        if (fs::is_regular_file(status)) {
+            // Not a link itself: it lies where its folder really is, which is resolved once per folder
+            // (every component a link read) rather than once per name.
+            const fs::path& folderPath = canonicalFolder(candidate.parent_path());
+            if (folderPath.empty()) {
+                return {};
+            }
+            resolved = folderPath / candidate.filename();
+        } else if (fs::is_symlink(status) && fs::is_regular_file(candidate, err)) {
+            // A link may point elsewhere; only its resolved target counts.
+            resolved = fs::canonical(candidate, err);
+            if (err) {
+                return {};
+            }
+        } else {
             return {};
         }
-        // A symlink anywhere on the way may point elsewhere; only the resolved target counts.
-        const fs::path resolved = fs::canonical(candidate, err);
-        if (err || !isWithin(resolved, root)) {
+        if (!isWithin(resolved, root)) {
             return {};
         }
         return candidate.lexically_normal().string();

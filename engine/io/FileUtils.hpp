@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ public:
     // Empty (the default) removes it.
     void setOverlayRoot(std::string root) {
         m_overlay = std::move(root);
-        m_resolved.clear();
+        forget();
     }
     const std::string& getOverlayRoot() const { return m_overlay; }
     // Files held in memory, laid over the asset root (and over any overlay root) for the life of the
@@ -69,8 +70,9 @@ public:
 
     // Full path (root/search path/name) of the first existing regular file, or "" when none exists or
     // the name would leave the asset root (absolute names, ".." components, or symlinks that resolve
-    // outside the root). A name found once is remembered while it stays a regular file, until the root
-    // or the search paths change: packaged files are not expected to move between folders meanwhile.
+    // outside the root). A name found once is remembered while it stays a regular file, and the real
+    // path of each folder a file was found in is remembered too, until the root or the search paths
+    // change: packaged files and folders are not expected to move meanwhile.
     std::string fullPathForFilename(std::string_view name) const;
     bool isFileExist(std::string_view name) const;
 
@@ -96,12 +98,18 @@ private:
     std::string resolve(std::string_view name) const;
     // fullPathForFilename below one root.
     std::string findBelow(const std::string& base, std::string_view name) const;
+    // The real path of `folder` (links resolved), remembered like found names; empty when it has none.
+    const std::filesystem::path& canonicalFolder(const std::filesystem::path& folder) const;
+    // Drops every remembered name and folder (the root, the search paths or the files changed).
+    void forget();
 
     std::string m_root = ".";
     std::string m_overlay;
     std::vector<std::string> m_searchPaths;
     // Names found so far and where; emptied whenever the root or the search paths change.
     mutable std::map<std::string, std::string, std::less<>> m_resolved;
+    // Real paths of the roots and of the folders files were found in, by the path as written.
+    mutable std::map<std::string, std::filesystem::path, std::less<>> m_folders;
     // Swapped whole by setMemoryFiles, so a Reader made before keeps what it was given.
     std::shared_ptr<const MemoryFiles> m_memory;
 };

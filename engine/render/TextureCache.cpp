@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <future>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -48,6 +49,51 @@ std::optional<std::pair<int, int>> headerSize(const io::FileUtils::Reader& files
 
 } // namespace
 
+// One prefetched picture. Decoded by whichever thread takes it first: a worker, or a thread that
+// needs it before any worker got to it (a worker that starts late then never holds up a frame).
+class TextureCache::Prefetch {
+public:
+    Prefetch(std::string path, std::shared_ptr<const ImageDecoder> decoder, io::FileUtils::Reader reader)
+        : m_path(std::move(path)), m_decoder(std::move(decoder)), m_reader(std::move(reader)),
+          m_done(m_promise.get_future()) {}
+
+    const std::string& path() const { return m_path; }
+    // Decodes the picture on this thread unless another thread has taken it; false then.
+    bool run() {
+        if (m_taken.exchange(true)) {
+            return false;
+        }
+        Decoded decoded;
+        const std::vector<std::uint8_t> bytes = m_reader.readFullPath(m_path, decoded.error);
+        if (!bytes.empty()) {
+            // Nothing may escape a worker: a decoder that throws is a file that did not decode.
+            try {
+                decoded.image = m_decoder->decode(bytes, decoded.error);
+            } catch (const std::exception& e) {
+                decoded.error = e.what();
+            }
+        } else if (decoded.error.empty()) {
+            decoded.error = "empty file";
+        }
+        m_promise.set_value(std::move(decoded));
+        return true;
+    }
+    // The decoded picture: decoded here if no thread has taken it yet, else waited for. Once only.
+    Decoded take() {
+        run();
+        return m_done.get();
+    }
+    bool isDone() const { return m_done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }
+
+private:
+    std::string m_path;
+    std::shared_ptr<const ImageDecoder> m_decoder;
+    io::FileUtils::Reader m_reader;
+    std::atomic<bool> m_taken{false};
+    std::promise<Decoded> m_promise;
+    std::future<Decoded> m_done;
+};
+
 TextureCache& TextureCache::getInstance() {
     return Engine::current("TextureCache::getInstance").textures();
 }
@@ -78,12 +124,11 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
         return it->second;
     }
     if (auto it = m_pending.find(path); it != m_pending.end()) {
-        std::future<Decoded> pending = std::move(it->second);
+        std::shared_ptr<Prefetch> pending = std::move(it->second);
         m_pending.erase(it);
-        if (const auto size = headerSize(files.reader(), path);
-            size && pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            auto later = [future = std::make_shared<std::future<Decoded>>(std::move(pending)), path] {
-                Decoded decoded = future->get();
+        if (const auto size = headerSize(files.reader(), path); size && !pending->isDone()) {
+            auto later = [pending, path] {
+                Decoded decoded = pending->take();
                 if (!decoded.image) {
                     log("TextureCache: cannot decode %s: %s", path.c_str(), decoded.error.c_str());
                     return std::vector<std::uint8_t>{};
@@ -95,7 +140,7 @@ RefPtr<Texture> TextureCache::addImage(std::string_view name) {
             m_textures.emplace(path, texture);
             return texture;
         }
-        return makeTexture(name, path, pending.get());
+        return makeTexture(name, path, pending->take());
     }
     const ImageDecoder* decoder = ImageDecoder::current();
     if (!decoder) {
@@ -165,30 +210,25 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         return;
     }
     // Workers of an earlier prefetch whose every job is done are only returning: join them here.
-    if (std::all_of(m_pending.begin(), m_pending.end(), [](const auto& entry) {
-            return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        })) {
+    if (std::all_of(m_pending.begin(), m_pending.end(),
+                    [](const auto& entry) { return entry.second->isDone(); })) {
         joinWorkers();
     }
     io::FileUtils& files = io::FileUtils::getInstance();
-    struct Job {
-        std::string path;
-        std::promise<Decoded> promise;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
+    auto jobs = std::make_shared<std::vector<std::shared_ptr<Prefetch>>>();
     for (const std::string& name : names) {
         std::string path = files.fullPathForFilename(name);
         if (path.empty() || m_textures.contains(path) || m_pending.contains(path) ||
-            std::any_of(jobs->begin(), jobs->end(), [&](const Job& j) { return j.path == path; })) {
+            std::any_of(jobs->begin(), jobs->end(), [&](const auto& j) { return j->path() == path; })) {
             continue;
         }
-        jobs->push_back({std::move(path), {}});
+        jobs->push_back(std::make_shared<Prefetch>(std::move(path), decoder, files.reader()));
     }
     if (jobs->empty()) {
         return;
     }
-    for (Job& job : *jobs) {
-        m_pending.emplace(job.path, job.promise.get_future());
+    for (const auto& job : *jobs) {
+        m_pending.emplace(job->path(), job);
     }
     // A few workers take the jobs in order, so the first names (what is shown first) finish first.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -197,22 +237,9 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     std::size_t started = 0;
     for (std::size_t w = 0; w < count; ++w) {
         try {
-            m_workers.emplace_back([jobs, next, decoder, reader = files.reader()] {
+            m_workers.emplace_back([jobs, next, decoder] {
                 for (std::size_t i = (*next)++; i < jobs->size(); i = (*next)++) {
-                    Job& job = (*jobs)[i];
-                    Decoded decoded;
-                    const std::vector<std::uint8_t> bytes = reader.readFullPath(job.path, decoded.error);
-                    if (!bytes.empty()) {
-                        // Nothing may escape a worker: a decoder that throws is a file that did not decode.
-                        try {
-                            decoded.image = decoder->decode(bytes, decoded.error);
-                        } catch (const std::exception& e) {
-                            decoded.error = e.what();
-                        }
-                    } else if (decoded.error.empty()) {
-                        decoded.error = "empty file";
-                    }
-                    job.promise.set_value(std::move(decoded));
+                    (*jobs)[i]->run();
                 }
                 decoder->endThread();
             });
@@ -224,8 +251,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     if (started == 0) {
         // Nobody will fulfil these: addImage must decode them itself.
-        for (const Job& job : *jobs) {
-            m_pending.erase(job.path);
+        for (const auto& job : *jobs) {
+            m_pending.erase(job->path());
         }
     }
 }
@@ -249,9 +276,7 @@ void TextureCache::addTexture(const std::string& key, RefPtr<Texture> texture) {
 }
 
 std::size_t TextureCache::removeUnusedTextures() {
-    std::erase_if(m_pending, [](const auto& entry) {
-        return entry.second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    });
+    std::erase_if(m_pending, [](const auto& entry) { return entry.second->isDone(); });
     return std::erase_if(m_textures,
                          [](const auto& entry) { return entry.second->getReferenceCount() == 1; });
 }

@@ -4,8 +4,8 @@
 #include "engine/render/ImageDecoder.hpp"
 #include "engine/render/Texture.hpp"
 
-#include <future>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -39,7 +39,8 @@ public:
     // Starts reading and decoding `names` on a few worker threads, so that the addImage calls that
     // follow (from this thread, as always) find them done or nearly. Names already cached or started
     // are skipped, and so are names not found (addImage reports those). The calling thread does no
-    // decoding here; only the file look-up happens on it.
+    // decoding here; only the file look-up happens on it. A picture needed before any worker has
+    // started on it is decoded by the thread that needs it instead of waited for.
     void prefetch(const std::vector<std::string>& names);
     // The cached texture of `name` without loading it; null when not cached.
     RefPtr<Texture> getTextureForKey(std::string_view name) const;
@@ -62,6 +63,7 @@ private:
         std::optional<DecodedImage> image;
         std::string error;
     };
+    class Prefetch;
 
     TextureCache() = default;
     RefPtr<Texture> makeTexture(std::string_view name, const std::string& path, Decoded decoded);
@@ -69,7 +71,7 @@ private:
 
     std::map<std::string, RefPtr<Texture>, std::less<>> m_textures;
     // Prefetches by resolved path, until addImage takes them.
-    std::map<std::string, std::future<Decoded>, std::less<>> m_pending;
+    std::map<std::string, std::shared_ptr<Prefetch>, std::less<>> m_pending;
     std::vector<std::thread> m_workers;
 };
 

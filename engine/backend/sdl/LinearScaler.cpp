@@ -24,7 +24,8 @@ constexpr int kWeightOne = 1 << kWeightBits;
 std::vector<LinearScaler::Tap> LinearScaler::taps(int srcCount, int dstCount) {
     // The first result pixel's centre in source coordinates, rounded as SDL rounds it, then the
     // same fixed step for every pixel after: a pixel's position depends on its index alone.
-    const int step = static_cast<int>((static_cast<std::uint32_t>(srcCount) << 16) / static_cast<std::uint32_t>(dstCount));
+    const int step =
+        static_cast<int>((static_cast<std::uint32_t>(srcCount) << 16) / static_cast<std::uint32_t>(dstCount));
     const int first = static_cast<int>((static_cast<std::int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
     std::vector<Tap> out(static_cast<std::size_t>(dstCount));
     int position = first;
@@ -36,7 +37,9 @@ std::vector<LinearScaler::Tap> LinearScaler::taps(int srcCount, int dstCount) {
             tap = {srcCount - 1, srcCount - 1, 0};
         } else {
             const int at = static_cast<int>(static_cast<std::uint32_t>(position) >> 16);
-            tap = {at, at + 1, static_cast<int>(static_cast<std::uint32_t>(position >> (16 - kWeightBits)) & (kWeightOne - 1))};
+            tap = {at, at + 1,
+                   static_cast<int>(static_cast<std::uint32_t>(position >> (16 - kWeightBits)) &
+                                    (kWeightOne - 1))};
         }
         position += step;
     }
@@ -82,11 +85,13 @@ void LinearScaler::scaleRows(const std::uint8_t* src, int srcPitch, std::uint8_t
         // with one multiply-add, two pixels a store.
         const __m128i shiftBy = _mm_cvtsi32_si128(shift);
         auto blend = [&](const Tap& column) {
-            const __m128i pair =
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + static_cast<std::size_t>(column.at - m_firstColumn) * 4));
-            const __m128i weights = _mm_set1_epi32(static_cast<int>(
-                (static_cast<unsigned>(column.frac) << 16) | static_cast<unsigned>(kWeightOne - column.frac)));
-            return _mm_srl_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights), shiftBy);
+            const __m128i pair = _mm_loadu_si128(reinterpret_cast<const __m128i*>(
+                v + static_cast<std::size_t>(column.at - m_firstColumn) * 4));
+            const __m128i weights =
+                _mm_set1_epi32(static_cast<int>((static_cast<unsigned>(column.frac) << 16) |
+                                                static_cast<unsigned>(kWeightOne - column.frac)));
+            return _mm_srl_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(pair, _mm_srli_si128(pair, 8)), weights),
+                                 shiftBy);
         };
         std::size_t x = 0;
         for (; x + 2 <= m_columns.size(); x += 2) {
@@ -115,7 +120,7 @@ void LinearScaler::scaleRows(const std::uint8_t* src, int srcPitch, std::uint8_t
 }
 
 std::optional<LinearScaler::Rounding> LinearScaler::sdlRounding() {
-    static const std::optional<Rounding> found = [] () -> std::optional<Rounding> {
+    static const std::optional<Rounding> found = []() -> std::optional<Rounding> {
         // Growing and shrinking, with odd sizes, over texels that vary in every channel.
         struct Case {
             int sw, sh, dw, dh;
@@ -131,7 +136,8 @@ std::optional<LinearScaler::Rounding> LinearScaler::sdlRounding() {
             }
             std::uint32_t seed = 12345;
             for (int y = 0; y < c.sh; ++y) {
-                auto* row = static_cast<std::uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch;
+                auto* row =
+                    static_cast<std::uint8_t*>(from->pixels) + static_cast<std::ptrdiff_t>(y) * from->pitch;
                 for (int k = 0; k < c.sw * 4; ++k) {
                     seed = seed * 1103515245u + 12345u;
                     row[k] = static_cast<std::uint8_t>(seed >> 23);
@@ -143,12 +149,13 @@ std::optional<LinearScaler::Rounding> LinearScaler::sdlRounding() {
             std::vector<std::uint8_t> mine(static_cast<std::size_t>(c.dw) * c.dh * 4);
             for (Rounding r : {Rounding::Whole, Rounding::Cut}) {
                 LinearScaler(c.sw, c.sh, c.dw, c.dh, r)
-                    .scaleRows(static_cast<const std::uint8_t*>(from->pixels), from->pitch, mine.data(), c.dw * 4, 0,
-                               c.dh);
+                    .scaleRows(static_cast<const std::uint8_t*>(from->pixels), from->pitch, mine.data(),
+                               c.dw * 4, 0, c.dh);
                 bool same = true;
                 for (int y = 0; y < c.dh && same; ++y) {
                     same = std::memcmp(mine.data() + static_cast<std::size_t>(y) * c.dw * 4,
-                                       static_cast<const std::uint8_t*>(to->pixels) + static_cast<std::ptrdiff_t>(y) * to->pitch,
+                                       static_cast<const std::uint8_t*>(to->pixels) +
+                                           static_cast<std::ptrdiff_t>(y) * to->pitch,
                                        static_cast<std::size_t>(c.dw) * 4) == 0;
                 }
                 (r == Rounding::Whole ? whole : cut) &= same;

@@ -134,7 +134,8 @@ struct ScaledCopies::Job {
             const auto* px = static_cast<const std::uint8_t*>(from->pixels) +
                              static_cast<std::ptrdiff_t>(source.y) * from->pitch +
                              static_cast<std::ptrdiff_t>(source.x) * 4;
-            scaler->scaleRows(px, from->pitch, static_cast<std::uint8_t*>(to->pixels), to->pitch, rowBegin, rowEnd);
+            scaler->scaleRows(px, from->pitch, static_cast<std::uint8_t*>(to->pixels), to->pitch, rowBegin,
+                              rowEnd);
         } else if (to && SDL_SoftStretchLinear(from.get(), &source, to.get(), nullptr) != 0) {
             failed = true;
         }
@@ -144,8 +145,8 @@ struct ScaledCopies::Job {
         const SDL_Surface* s = to ? to.get() : from.get();
         const int x = to ? 0 : source.x;
         const int y = to ? 0 : source.y;
-        const auto* px = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch +
-                         static_cast<std::ptrdiff_t>(x) * 4;
+        const auto* px = static_cast<const std::uint8_t*>(s->pixels) +
+                         static_cast<std::ptrdiff_t>(y) * s->pitch + static_cast<std::ptrdiff_t>(x) * 4;
         entry->copy.hole = clearMiddle(px, s->pitch, to ? s->w : source.w, to ? s->h : source.h);
     }
 };
@@ -280,7 +281,8 @@ std::size_t ScaledCopies::prepareWanted() {
             continue;
         }
         // SDL's stretch refuses sizes past 16 bits; so does the copy then.
-        if (!job->sameSize() && rounding && std::max({job->source.w, job->source.h, job->w, job->h}) <= 0xFFFF) {
+        if (!job->sameSize() && rounding &&
+            std::max({job->source.w, job->source.h, job->w, job->h}) <= 0xFFFF) {
             job->scaler.emplace(job->source.w, job->source.h, job->w, job->h, *rounding);
         }
         m_jobs.push_back(std::move(job));
@@ -289,13 +291,15 @@ std::size_t ScaledCopies::prepareWanted() {
 
     // Largest first, so the threads finish together; a large copy in bands of rows, so that it
     // does not keep one thread busy while the others wait.
-    std::sort(m_jobs.begin(), m_jobs.end(), [](const auto& a, const auto& b) { return a->area() > b->area(); });
+    std::sort(m_jobs.begin(), m_jobs.end(),
+              [](const auto& a, const auto& b) { return a->area() > b->area(); });
     for (const auto& job : m_jobs) {
         const int rows = job->sameSize() ? 0 : job->h;
         const long long bands = job->scaler ? std::clamp<long long>(job->area() / kBandArea, 1, rows) : 1;
         job->bandsLeft = static_cast<int>(bands);
         for (long long i = 0; i < bands; ++i) {
-            m_bands.push_back({job.get(), static_cast<int>(rows * i / bands), static_cast<int>(rows * (i + 1) / bands)});
+            m_bands.push_back(
+                {job.get(), static_cast<int>(rows * i / bands), static_cast<int>(rows * (i + 1) / bands)});
         }
     }
     return m_bands.size();
@@ -353,7 +357,8 @@ bool ScaledCopies::makeWanted() {
             runJob(i);
         }
     } else {
-        m_workers.run(count, [this](std::size_t i) { runJob(i); }, [this] { lockWanted(); });
+        m_workers.run(
+            count, [this](std::size_t i) { runJob(i); }, [this] { lockWanted(); });
     }
     return finishWanted();
 }

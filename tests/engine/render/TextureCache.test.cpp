@@ -4,12 +4,17 @@
 #include "engine/support/FixtureAssets.hpp"
 #include "engine/support/LogCapture.hpp"
 #include "support/FreshEngine.hpp"
+#include "support/ScopedTempDir.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -100,6 +105,82 @@ TEST_F(TextureCacheTest, PrefetchedPicturesComeOutAsLoadedOnesAndBadOnesAreRepor
     cache.removeAllTextures();
     EXPECT_EQ(cache.getTextureCount(), 0u);
     EXPECT_TRUE(cache.addImage("sheet16x8.png"));
+}
+
+// Decodes through the installed decoder, but on any thread other than the one that made it only once
+// the gate opens (or after a few seconds, so that a fault shows as a failure rather than a hang).
+class GatedDecoder final : public stage::render::ImageDecoder {
+public:
+    explicit GatedDecoder(std::shared_ptr<const ImageDecoder> inner) : m_inner(std::move(inner)) {}
+    std::optional<stage::render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
+                                                      std::string& error) const override {
+        if (std::this_thread::get_id() != m_owner) {
+            std::unique_lock<std::mutex> lock(m_lock);
+            if (!m_opened.wait_for(lock, std::chrono::seconds(5), [this] { return m_open; })) {
+                m_timedOut = true;
+            }
+        }
+        return m_inner->decode(bytes, error);
+    }
+    void open() const {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            m_open = true;
+        }
+        m_opened.notify_all();
+    }
+    // Whether a decode gave up waiting for the gate.
+    bool timedOut() const {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        return m_timedOut;
+    }
+
+private:
+    std::shared_ptr<const ImageDecoder> m_inner;
+    std::thread::id m_owner = std::this_thread::get_id();
+    mutable std::mutex m_lock;
+    mutable std::condition_variable m_opened;
+    mutable bool m_open = false;
+    mutable bool m_timedOut = false;
+};
+
+TEST_F(TextureCacheTest, APrefetchNoWorkerHasStartedIsDecodedByTheThreadThatNeedsIt) {
+    // More pictures than workers, and every worker held up in its first decode.
+    spotdiff::testing::ScopedTempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back("copy" + std::to_string(i) + ".png");
+        std::filesystem::copy_file(std::string(SPOTDIFF_SOURCE_DIR) +
+                                       "/tests/engine/render/fixtures/pixels4x2.png",
+                                   dir / names.back());
+    }
+    stage::io::FileUtils::getInstance().setAssetRoot(dir.path().string());
+    const std::vector<std::uint8_t> expected = cache.addImage(names[0])->pixels();
+    cache.removeAllTextures();
+    const std::shared_ptr<const stage::render::ImageDecoder> plain =
+        stage::render::ImageDecoder::currentShared();
+    auto gated = std::make_unique<GatedDecoder>(plain);
+    const GatedDecoder* gate = gated.get();
+    stage::render::ImageDecoder::setCurrent(std::move(gated));
+
+    cache.prefetch(names);
+    RefPtr<Texture> last = cache.addImage(names.back());
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->pixels(), expected);
+    EXPECT_FALSE(gate->timedOut()) << "the last picture waited for a held-up worker";
+
+    // The pictures the workers took are waited for and come out whole.
+    gate->open();
+    for (const std::string& name : names) {
+        RefPtr<Texture> t = cache.addImage(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->pixels(), expected) << name;
+    }
+    cache.removeAllTextures();
+    // The installed decoder back, behind an open gate.
+    auto restored = std::make_unique<GatedDecoder>(plain);
+    restored->open();
+    stage::render::ImageDecoder::setCurrent(std::move(restored));
 }
 
 TEST_F(TextureCacheTest, APictureIsSizedFromItsHeaderAndABadBodyIsReportedWhenFirstNeeded) {

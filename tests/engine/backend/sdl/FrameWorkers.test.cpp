@@ -79,7 +79,8 @@ TEST(FrameWorkers, RunTheCallingThreadsOwnWorkFirstWhileTheHelpersStartOnTheJobs
                 ++firstRuns;
                 EXPECT_EQ(std::this_thread::get_id(), caller);
                 // Waits for a helper to take a job (a loaded machine may wake one late).
-                for (int waited = 0; helpers && count >= 2 && helperJobsBeside == 0 && waited < 5000; ++waited) {
+                for (int waited = 0; helpers && count >= 2 && helperJobsBeside == 0 && waited < 5000;
+                     ++waited) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 }
                 firstDone = true;

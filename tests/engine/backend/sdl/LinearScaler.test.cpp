@@ -43,7 +43,8 @@ SurfacePtr texels(int w, int h, Uint32 format) {
 std::string firstDifference(const std::vector<std::uint8_t>& mine, int pitch, const SDL_Surface& want) {
     for (int y = 0; y < want.h; ++y) {
         const auto* a = mine.data() + static_cast<std::size_t>(y) * pitch;
-        const auto* b = static_cast<const std::uint8_t*>(want.pixels) + static_cast<std::ptrdiff_t>(y) * want.pitch;
+        const auto* b =
+            static_cast<const std::uint8_t*>(want.pixels) + static_cast<std::ptrdiff_t>(y) * want.pitch;
         for (int k = 0; k < want.w * 4; ++k) {
             if (a[k] != b[k]) {
                 std::ostringstream out;
@@ -68,8 +69,20 @@ TEST(LinearScaler, BandsOfRowsPutTogetherGiveSdlsStretchByteForByte) {
         int w, h;
     };
     const Case cases[] = {
-        {"the background to 1170x2532 (x1.90)", SDL_PIXELFORMAT_RGB888, {0, 0, 750, 1334}, 750, 1334, 1423, 2532},
-        {"the background to 640x1136 (x0.853)", SDL_PIXELFORMAT_RGB888, {0, 0, 750, 1334}, 750, 1334, 640, 1138},
+        {"the background to 1170x2532 (x1.90)",
+         SDL_PIXELFORMAT_RGB888,
+         {0, 0, 750, 1334},
+         750,
+         1334,
+         1423,
+         2532},
+        {"the background to 640x1136 (x0.853)",
+         SDL_PIXELFORMAT_RGB888,
+         {0, 0, 750, 1334},
+         750,
+         1334,
+         640,
+         1138},
         {"an atlas sprite at x1.56", SDL_PIXELFORMAT_ARGB8888, {37, 11, 301, 77}, 512, 256, 470, 120},
         {"an atlas sprite at x2.05", SDL_PIXELFORMAT_ABGR8888, {130, 90, 123, 45}, 512, 256, 252, 92},
         {"a frame at x1.44, odd sizes", SDL_PIXELFORMAT_ARGB8888, {1, 1, 201, 187}, 203, 190, 289, 269},
@@ -92,7 +105,8 @@ TEST(LinearScaler, BandsOfRowsPutTogetherGiveSdlsStretchByteForByte) {
         const auto* from = static_cast<const std::uint8_t*>(texture->pixels) +
                            static_cast<std::ptrdiff_t>(c.part.y) * texture->pitch + c.part.x * 4;
         for (std::size_t i = 0; i + 1 < std::size(cuts); ++i) {
-            scaler.scaleRows(from, texture->pitch, mine.data(), pitch, std::min(cuts[i + 1], cuts[i]), cuts[i]);
+            scaler.scaleRows(from, texture->pitch, mine.data(), pitch, std::min(cuts[i + 1], cuts[i]),
+                             cuts[i]);
         }
         EXPECT_EQ(firstDifference(mine, pitch, *want), "");
         for (int y = 0; y < c.h; ++y) {
