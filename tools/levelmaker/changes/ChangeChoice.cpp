@@ -20,7 +20,7 @@ constexpr std::array<Band, 3> kBands = {Band{0.0, 1.5}, Band{1.5, 2.5},
 constexpr double kOutsideCost = 6.0;
 constexpr double kBandCost = 20.0;
 // Each chosen change of the same kind, and each in the same quarter of the picture.
-constexpr double kKindCost = 0.35;
+constexpr double kKindCost = 0.7;
 constexpr double kQuarterCost = 0.6;
 // Closeness to the nearest chosen change, within kSpreadReach px between the areas' centres, and touch
 // areas nearer each other than kWideGap px edge to edge (the checker allows DifferenceFinder::kAreaGap):

@@ -33,11 +33,6 @@ Surroundings surroundings(const cv::Mat& lab, const cv::Mat& gradient, const cv:
     return {cv::mean(lab(box), ring), cv::mean(gradient(box), outer)[0]};
 }
 
-double labDistance(const cv::Scalar& a, const cv::Scalar& b) {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
-}
-
 } // namespace
 
 std::optional<Edit> Duplication::make(const cv::Mat& picture, const Region& region, const cv::Mat& taken,
@@ -71,7 +66,7 @@ std::optional<Edit> Duplication::make(const cv::Mat& picture, const Region& regi
             continue;
         }
         const Surroundings there = surroundings(lab, gradient, spot, mask);
-        const double colour = labDistance(there.colour, home.colour);
+        const double colour = EditCraft::labDistance(there.colour, home.colour);
         if (colour > kSpotColour || there.busy > kSpotBusy * home.busy + 2.0) {
             continue;
         }

@@ -18,6 +18,8 @@ const char* editName(EditKind kind) {
         return "shrunk";
     case EditKind::DeletePart:
         return "part deleted";
+    case EditKind::Move:
+        return "moved";
     }
     return "?";
 }

@@ -5,7 +5,7 @@
 namespace levelmaker::changes {
 
 // The edits a person makes to a photo for a spot-the-difference pair.
-enum class EditKind { Remove, Recolour, Duplicate, Mirror, Enlarge, Shrink, DeletePart };
+enum class EditKind { Remove, Recolour, Duplicate, Mirror, Enlarge, Shrink, DeletePart, Move };
 
 const char* editName(EditKind kind);
 
@@ -20,6 +20,9 @@ struct Edit {
     // The part of the edit filled from its surroundings (inpainted background), area-sized CV_8U;
     // empty when nothing was filled.
     cv::Mat fill;
+    // Where the edit laid the object back moved, mirrored or resized, area-sized CV_8U; empty for other
+    // edits. It is the object, not ground the fill should match.
+    cv::Mat laid;
 
     cv::Point centre() const { return {changed.x + changed.width / 2, changed.y + changed.height / 2}; }
     // The picture with this edit laid over it.

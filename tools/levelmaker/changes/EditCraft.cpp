@@ -2,6 +2,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace levelmaker::changes {
@@ -55,6 +56,11 @@ cv::Mat EditCraft::steps(const cv::Mat& bgr) {
     cv::Sobel(grey, gx, CV_32F, 1, 0);
     cv::Sobel(grey, gy, CV_32F, 0, 1);
     return (cv::abs(gx) + cv::abs(gy)) / 8.0;
+}
+
+double EditCraft::labDistance(const cv::Scalar& a, const cv::Scalar& b) {
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 cv::Rect EditCraft::around(const cv::Rect& box, int pad, const cv::Mat& picture) {

@@ -20,6 +20,8 @@ public:
     static cv::Mat blend(const cv::Mat& base, const cv::Mat& top, const cv::Mat& mask);
     // Lightness steps of a CV_8UC3 picture: Sobel |dx| + |dy| in grey levels per pixel, CV_32F.
     static cv::Mat steps(const cv::Mat& bgr);
+    // CIELAB dE76 between two colours.
+    static double labDistance(const cv::Scalar& a, const cv::Scalar& b);
     // `box` grown by `pad` on every side, clipped to the picture.
     static cv::Rect around(const cv::Rect& box, int pad, const cv::Mat& picture);
     // The edit of `area` whose new pixels are `pixels`: its footprint is wherever they differ from

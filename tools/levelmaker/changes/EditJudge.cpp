@@ -22,6 +22,10 @@ constexpr float kOutlineStep = 20.0f;
 constexpr double kSpeckColour = 15.0;
 // ... and a ring holding no more than this multiple of the outlines of the ground further out.
 constexpr double kOutlineOverGround = 1.1;
+// Fill pixels within kCarryReach px of an outline meeting the hole carry it on when their step is at
+// least kCarriedStep of an outline's.
+constexpr int kCarryReach = 3;
+constexpr float kCarriedStep = 0.5f;
 // Ring colours a fill is compared with.
 constexpr std::size_t kGroundSamples = 96;
 
@@ -54,7 +58,13 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
     cv::Mat shrunk;
     cv::dilate(footprint, grown, cross);
     cv::erode(footprint, shrunk, cross);
-    const cv::Mat border = grown & ~shrunk;
+    // An object laid back moved, mirrored or resized brings its own outline: no cut.
+    cv::Mat laid = cv::Mat::zeros(view.size(), CV_8U);
+    if (!edit.laid.empty()) {
+        edit.laid.copyTo(laid(inner));
+        cv::dilate(laid, laid, cross);
+    }
+    const cv::Mat border = grown & ~shrunk & ~laid;
     int smooth = 0;
     int seams = 0;
     for (int y = 0; y < border.rows; ++y) {
@@ -82,8 +92,9 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         cv::dilate(
             fill, outer,
             cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kTextureRing + 1, 2 * kTextureRing + 1}));
-        // The ring is taken from the photo, outside everything the edit changed.
-        const cv::Mat ring = outer & ~fill & ~footprint;
+        // The ring is taken from the photo, outside everything the edit changed and the object it laid
+        // back (which may cover its old place with its own unchanged pixels).
+        const cv::Mat ring = outer & ~fill & ~footprint & ~laid;
         const double inside = cv::mean(after, fill)[0];
         const double around = cv::countNonZero(ring) > 0 ? cv::mean(before, ring)[0] : 0.0;
         v.texture = around > 0 ? inside / around : 1.0;
@@ -111,8 +122,23 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
         cv::minMaxLoc(distance, nullptr, &depth);
         // A shrunk object leaves a rim of its whole outline bare instead: that is held to the full rules.
         v.sliver = depth <= kSliverDepth && (edit.kind == EditKind::Mirror || edit.kind == EditKind::Enlarge);
+        // ... unless the fill takes the outlines on: where an outline meets the hole, the fill next to it
+        // still holds a step (patches copied along the line rather than a blur across it).
+        cv::Mat meets;
+        cv::dilate(fill, meets, cross);
+        meets &= ring & (before >= kOutlineStep);
+        cv::dilate(meets, meets,
+                   cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kCarryReach + 1, 2 * kCarryReach + 1}));
+        const cv::Mat carrying = meets & fill;
+        const int carryingPixels = cv::countNonZero(carrying);
+        v.outlineCarried =
+            carryingPixels > 0
+                ? static_cast<double>(cv::countNonZero(carrying & (after >= kOutlineStep * kCarriedStep))) /
+                      carryingPixels
+                : 1.0;
         if (!v.sliver && v.outlineShare > kMaxOutlineShare &&
-            v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer)) {
+            v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer) &&
+            (v.outlineCarried < kMinOutlineCarried || v.outlineShare > kMaxCarriedOutlineShare)) {
             v.fault = "would break an outline it crosses";
             return v;
         }

@@ -22,6 +22,9 @@ struct EditVerdict {
     double groundSpread = 0;
     // Share of the fill's ring on a strong outline: a fill across another object's outline.
     double outlineShare = 0;
+    // Share of the fill next to where outlines meet it that goes on as a step: 1 when the outlines are
+    // carried across, near 0 when the fill blurs them off; 1 when no outline meets it.
+    double outlineCarried = 1;
     // Mean CIELAB distance of the fill's ring from its mean colour: how much more than one ground it
     // borders.
     double ringSpread = 0;
@@ -49,6 +52,10 @@ public:
     static constexpr double kMaxTexture = 2.2;
     static constexpr double kMaxGroundSpread = 6.0;
     static constexpr double kMaxOutlineShare = 0.12;
+    // A fill that carries the outlines it crosses (at least kMinOutlineCarried of them) may cross up to
+    // this share of outline in its ring.
+    static constexpr double kMinOutlineCarried = 0.6;
+    static constexpr double kMaxCarriedOutlineShare = 0.35;
     static constexpr double kMaxRingSpread = 12.0;
     static constexpr double kMaxSpecks = 0.02;
     static constexpr double kMaxFillDrift = 5.0;

@@ -18,6 +18,8 @@ constexpr double kFreeSameHue = 0.1;
 // An outline softer than this (mean Sobel step, grey levels per pixel) belongs to something out of
 // focus: moved, mirrored or copied, its blur is cut off where the copy ends.
 constexpr double kSharpOutline = 14.0;
+// ... and one softer than this is too blurred to be taken away whole.
+constexpr double kRemovableOutline = 10.0;
 
 } // namespace
 
@@ -26,9 +28,15 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
         // Light falling on something has no shape of its own to take away, move or resize.
         return {};
     }
+    // Something out of focus has a blur its segment holds only a part of: taken away, the rest of the blur
+    // stays as a ghost.
+    const bool removable = region.sharpness >= kRemovableOutline;
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
-        std::vector<EditKind> kinds{EditKind::DeletePart};
+        std::vector<EditKind> kinds;
+        if (removable) {
+            kinds.push_back(EditKind::DeletePart);
+        }
         if (region.saturation >= Recolouring::kMinSaturation &&
             region.hueApart >= Recolouring::kThinHueApart &&
             region.sameHueAround <= Recolouring::kThinSameHue) {
@@ -37,16 +45,20 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
         rng.shuffle(kinds);
         return kinds;
     }
-    std::vector<EditKind> kinds{EditKind::Remove};
+    std::vector<EditKind> kinds;
+    if (removable) {
+        kinds.push_back(EditKind::Remove);
+    }
     // A lit or shaded patch of a surface has no shape of its own: moved, copied or resized it leaves a
     // blur of light where no light falls.
     const bool sharp = region.sharpness >= kSharpOutline && !region.shade;
     const bool free = region.outline >= kFreeOutline && region.sameHueAround <= kFreeSameHue;
-    if (sharp) {
-        kinds.push_back(EditKind::Duplicate);
-    }
+    // Only a whole object is copied: a piece of one (an eye, a tongue, a block of tiles) pasted
+    // elsewhere is an impossible object.
     if (sharp && free) {
-        kinds.insert(kinds.end(), {EditKind::Mirror, EditKind::Shrink});
+        for (EditKind kind : {EditKind::Duplicate, EditKind::Mirror, EditKind::Shrink, EditKind::Move}) {
+            kinds.push_back(kind);
+        }
     }
     if (region.saturation >= Recolouring::kMinSaturation) {
         kinds.push_back(EditKind::Recolour);
@@ -75,6 +87,8 @@ std::optional<Edit> EditMaker::make(EditKind kind, const cv::Mat& picture, const
         return Reshaping::scale(kind, picture, region, Reshaping::kEnlarge);
     case EditKind::Shrink:
         return Reshaping::scale(kind, picture, region, Reshaping::kShrink);
+    case EditKind::Move:
+        return Reshaping::move(picture, region, taken, rng);
     }
     return std::nullopt;
 }

@@ -12,7 +12,7 @@
 namespace levelmaker::changes {
 
 // Makes one edit of one segment, the way a person would in an image editor, by the edit's family:
-// Removal (Remove, DeletePart), Recolouring, Duplication, Reshaping (Mirror, Enlarge, Shrink).
+// Removal (Remove, DeletePart), Recolouring, Duplication, Reshaping (Mirror, Enlarge, Shrink, Move).
 // Nothing when the segment does not suit the edit (a grey segment cannot be recoloured, a thick one
 // has no part to delete, no free spot for a copy).
 class EditMaker {

@@ -18,7 +18,7 @@ constexpr std::uint64_t kSeed = 0x5eed;
 constexpr double kPinhole = 0.05;
 constexpr int kMinHole = 12;
 // Selective search runs on the picture scaled by this: it takes four times as long at full size and
-// finds the same objects of this size.
+// finds the same objects of this size. Larger objects are cut out on it too.
 constexpr double kSearchScale = 0.5;
 // A cut that runs along the box's side over ground of the object's colour beyond it cut the object
 // short: a piece of something larger (a fin of a fish bigger than the box), not a whole object. The
@@ -160,6 +160,34 @@ void fillPinholes(cv::Mat& object) {
     }
 }
 
+struct Ranked {
+    cv::Rect box;
+    double standOut;
+};
+
+// The first `count` boxes, those that stand out most first, each apart from those taken before it
+// (near-repeats, kSameBox of their union, are dropped).
+std::vector<cv::Rect> firstApart(std::vector<Ranked> ranked, std::size_t count) {
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.standOut != b.standOut) {
+            return a.standOut > b.standOut;
+        }
+        return std::tie(a.box.y, a.box.x, a.box.height, a.box.width) <
+               std::tie(b.box.y, b.box.x, b.box.height, b.box.width);
+    });
+    std::vector<cv::Rect> boxes;
+    for (const Ranked& r : ranked) {
+        if (boxes.size() == count) {
+            break;
+        }
+        if (std::none_of(boxes.begin(), boxes.end(),
+                         [&](const cv::Rect& b) { return overlap(b, r.box) > ObjectProposals::kSameBox; })) {
+            boxes.push_back(r.box);
+        }
+    }
+    return boxes;
+}
+
 } // namespace
 
 Proposal ObjectProposals::cutOut(const cv::Mat& bgr, const cv::Rect& box) {
@@ -203,7 +231,7 @@ Proposal ObjectProposals::cutOut(const cv::Mat& bgr, const cv::Rect& box) {
     return p;
 }
 
-std::vector<Proposal> ObjectProposals::propose(const cv::Mat& bgr, int maxSide, int border) {
+ObjectProposals::Found ObjectProposals::propose(const cv::Mat& bgr, int maxSide, int border) {
     cv::Mat small;
     cv::resize(bgr, small, {}, kSearchScale, kSearchScale, cv::INTER_AREA);
     const cv::Ptr<cv::ximgproc::segmentation::SelectiveSearchSegmentation> search =
@@ -222,44 +250,40 @@ std::vector<Proposal> ObjectProposals::propose(const cv::Mat& bgr, int maxSide, 
     cv::Mat labSums;
     cv::integral(lab, labSums, CV_64F);
     const cv::Rect inside(border, border, bgr.cols - 2 * border, bgr.rows - 2 * border);
-    struct Ranked {
-        cv::Rect box;
-        double standOut;
-    };
-    std::vector<Ranked> ranked;
+    const int largest = static_cast<int>(kLargerShare * std::min(bgr.cols, bgr.rows));
+    std::vector<Ranked> objects;
+    std::vector<Ranked> larger;
     for (const cv::Rect& r : found) {
         const cv::Rect box(static_cast<int>(r.x / kSearchScale), static_cast<int>(r.y / kSearchScale),
                            static_cast<int>(r.width / kSearchScale),
                            static_cast<int>(r.height / kSearchScale));
-        if (box.width < kMinSide || box.height < kMinSide || box.width > maxSide || box.height > maxSide ||
-            (box & inside) != box) {
+        const int side = std::max(box.width, box.height);
+        if (std::min(box.width, box.height) < kMinSide || side > largest) {
             continue;
         }
-        ranked.push_back({box, standOut(labSums, box, marginOf(box))});
-    }
-    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.standOut != b.standOut) {
-            return a.standOut > b.standOut;
-        }
-        return std::tie(a.box.y, a.box.x, a.box.height, a.box.width) <
-               std::tie(b.box.y, b.box.x, b.box.height, b.box.width);
-    });
-    std::vector<cv::Rect> boxes;
-    for (const Ranked& r : ranked) {
-        const cv::Rect& box = r.box;
-        if (std::none_of(boxes.begin(), boxes.end(),
-                         [&](const cv::Rect& b) { return overlap(b, box) > kSameBox; })) {
-            boxes.push_back(box);
-            if (boxes.size() == kMaxBoxes) {
-                break;
-            }
+        const Ranked ranked{box, standOut(labSums, box, marginOf(box))};
+        if (side > maxSide) {
+            larger.push_back(ranked);
+        } else if ((box & inside) == box) {
+            objects.push_back(ranked);
         }
     }
-    std::vector<Proposal> out;
-    for (const cv::Rect& box : boxes) {
+    Found out;
+    for (const cv::Rect& box : firstApart(objects, kMaxBoxes)) {
         Proposal p = cutOut(bgr, box);
         if (p.area > 0) {
-            out.push_back(std::move(p));
+            out.objects.push_back(std::move(p));
+        }
+    }
+    // Larger objects only tell which of the others are their parts: cut out on the halved picture.
+    for (const cv::Rect& box : firstApart(larger, kMaxLarger)) {
+        const cv::Rect halved(box.x / 2, box.y / 2, box.width / 2, box.height / 2);
+        Proposal p = cutOut(small, halved);
+        if (p.area > 0) {
+            p.box = cv::Rect(p.box.x * 2, p.box.y * 2, p.box.width * 2, p.box.height * 2);
+            cv::resize(p.mask, p.mask, p.box.size(), 0, 0, cv::INTER_NEAREST);
+            p.area = cv::countNonZero(p.mask);
+            out.larger.push_back(std::move(p));
         }
     }
     return out;

@@ -2,6 +2,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstddef>
 #include <vector>
 
 namespace levelmaker::changes {
@@ -23,15 +24,25 @@ public:
     // Boxes of kMinSide..maxSide px on each side (full-size pixels) are cut out, the first kMaxBoxes of
     // them in the search's order after near-repeats (kSameBox of their union) are dropped.
     static constexpr int kMinSide = 12;
-    static constexpr int kMaxBoxes = 56;
+    static constexpr std::size_t kMaxBoxes = 56;
     static constexpr double kSameBox = 0.7;
     // The ground around a box that GrabCut learns as not the object: this share of its longer side,
     // at least kMinMargin px.
     static constexpr double kMargin = 0.4;
     static constexpr int kMinMargin = 10;
 
-    // `bgr` is CV_8UC3; only boxes at least `border` px inside the picture are cut out.
-    static std::vector<Proposal> propose(const cv::Mat& bgr, int maxSide, int border);
+    // Boxes larger than maxSide, up to kLargerShare of the picture's shorter side, are objects too big
+    // to edit whose parts should not be taken for objects: the first kMaxLarger of them are cut out.
+    static constexpr double kLargerShare = 0.8;
+    static constexpr std::size_t kMaxLarger = 12;
+
+    struct Found {
+        std::vector<Proposal> objects; // boxes of kMinSide..maxSide px, `border` px inside the picture
+        std::vector<Proposal> larger;  // boxes larger than maxSide, anywhere
+    };
+
+    // `bgr` is CV_8UC3.
+    static Found propose(const cv::Mat& bgr, int maxSide, int border);
 
     // The object in `box` of `bgr` that GrabCut cuts out: the biggest connected piece of what it labels
     // foreground, with its pinholes filled; empty when nothing is left or the cut runs along the box's

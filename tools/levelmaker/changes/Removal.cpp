@@ -24,6 +24,9 @@ constexpr double kStrayColour = 18.0;
 constexpr double kMaxStray = 0.015;
 // ... or no more than this multiple of the share a ring further out holds.
 constexpr double kStrayOverGround = 1.1;
+// ... and, for an object that stands alone, no more than this share at all: grain strays a little
+// everywhere, a body the object hangs from strays on a whole side of it.
+constexpr double kMaxAloneStray = 0.08;
 // Thin parts hanging from a hole are taken with it up to this share of its pixels, grown by a soft edge.
 constexpr double kMaxAttached = 0.25;
 constexpr int kAttachedGrowth = 2;
@@ -113,7 +116,8 @@ std::optional<cv::Mat> Removal::holeFor(const cv::Mat& original, const Region& r
             return EditJudge::strayShare(lab, where, mean, kStrayColour, 1.0);
         };
         const double share = strayShare(ring);
-        if (share <= kMaxStray || (!alone && share <= strayShare(band) * kStrayOverGround)) {
+        if (share <= kMaxStray ||
+            (share <= strayShare(band) * kStrayOverGround && (!alone || share <= kMaxAloneStray))) {
             return withAttachedParts(lab, hole, mean);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edit.hpp"
+#include "Rng.hpp"
 #include "Segmenter.hpp"
 
 #include <opencv2/core.hpp>
@@ -10,7 +11,7 @@
 namespace levelmaker::changes {
 
 // Lays an object back changed in shape: its place is filled from the ground around it, then the object
-// is laid over it mirrored in place or scaled about the middle of its base.
+// is laid over it mirrored in place, scaled about the middle of its base or moved along its ground.
 class Reshaping {
 public:
     static constexpr double kEnlarge = 1.3;
@@ -21,6 +22,14 @@ public:
     // `kind` is Enlarge or Shrink, `factor` the scale (kEnlarge, kShrink).
     static std::optional<Edit> scale(EditKind kind, const cv::Mat& picture, const Region& region,
                                      double factor);
+    // The object moved sideways along its ground by kMinMove..kMaxMove of its width, onto ground like
+    // its own and onto no other segment of `taken` (CV_8U, picture-sized). Nothing when neither side
+    // has room.
+    static std::optional<Edit> move(const cv::Mat& picture, const Region& region, const cv::Mat& taken,
+                                    assetgen::Rng& rng);
+
+    static constexpr double kMinMove = 0.6;
+    static constexpr double kMaxMove = 0.9;
 };
 
 } // namespace levelmaker::changes

@@ -344,7 +344,7 @@ cv::Mat colourStepOf(const cv::Mat& lab) {
 
 // Whether `part` is a piece at the edge of the larger `whole`: nearly all of it lies inside the whole,
 // and its ring runs out of the whole for a good share of its length.
-bool partOf(const Region& part, const Region& whole) {
+bool partOf(const Region& part, const Proposal& whole) {
     if (whole.area < kLarger * part.area || (part.box & whole.box).area() < kPartInside * part.area) {
         return false;
     }
@@ -397,8 +397,9 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
         }
     };
     // Whole objects first, so a pass's segment that repeats one is not kept twice.
-    for (Proposal& p : ObjectProposals::propose(bgr, kMaxSide, kBorder)) {
-        keep(p.box, std::move(p.mask), p.area);
+    ObjectProposals::Found proposed = ObjectProposals::propose(bgr, kMaxSide, kBorder);
+    for (const Proposal& p : proposed.objects) {
+        keep(p.box, p.mask.clone(), p.area);
     }
 
     cv::Mat shifted;
@@ -423,10 +424,15 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
         }
     }
 
+    // The wholes a part is told by: the kept segments and the objects too large to keep.
+    std::vector<Proposal> wholes = std::move(proposed.larger);
+    for (const Region& r : found) {
+        wholes.push_back({r.box, r.mask, r.area});
+    }
     std::vector<Region> out;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const bool part = std::any_of(found.begin(), found.end(), [&](const Region& whole) {
-            return &whole != &found[i] && partOf(found[i], whole);
+        const bool part = std::any_of(wholes.begin(), wholes.end(), [&](const Proposal& whole) {
+            return whole.mask.data != found[i].mask.data && partOf(found[i], whole);
         });
         if (!part) {
             out.push_back(found[i]);

@@ -44,8 +44,8 @@ struct Region {
 class Segmenter {
 public:
     static constexpr int kMinArea = 120;
-    static constexpr int kMaxArea = 12000;
-    static constexpr int kMaxSide = 150;
+    static constexpr int kMaxArea = 14000;
+    static constexpr int kMaxSide = 160;
     static constexpr int kBorder = 20;
     static constexpr double kMinFill = 0.2;
     static constexpr double kMinContrast = 9.0;
