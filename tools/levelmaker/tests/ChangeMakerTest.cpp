@@ -420,7 +420,7 @@ TEST_F(ChangeMakerTest, APhotoWithoutHardChangesMakesItsHardLevelOfTheHardestItH
     // Six large, vivid discs spread over plain sand: every fair change stands out.
     cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
     cv::Mat grain(bgr.size(), CV_8UC3);
-    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(3));
+    cv::RNG(7).fill(grain, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(3));
     bgr += grain;
     for (int i = 0; i < 6; ++i) {
         cv::circle(bgr, {110 + (i % 3) * 185, 150 + (i / 3) * 250}, 34,
@@ -487,7 +487,7 @@ TEST_F(ChangeMakerTest, ALargeObjectBecomesOneDifferenceWithAnAreaCoveringIt) {
     // A large red disc among three small ones on grainy sand: each can only be a whole difference.
     cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
     cv::Mat grain(bgr.size(), CV_8UC3);
-    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(4));
+    cv::RNG(7).fill(grain, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(4));
     bgr += grain;
     const cv::Rect large(160, 150, 91, 91);
     cv::circle(bgr, {205, 195}, 45, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
