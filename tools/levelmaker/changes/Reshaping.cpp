@@ -32,7 +32,7 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
                            int pad) {
     const cv::Rect area = EditCraft::around(region.box, pad, picture);
     const cv::Mat original = picture(area);
-    const std::optional<cv::Mat> found = Removal::holeFor(original, region, area, true);
+    const std::optional<cv::Mat> found = Removal::holeFor(original, region, area, true, true);
     if (!found) {
         return std::nullopt;
     }
