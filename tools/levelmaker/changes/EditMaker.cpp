@@ -20,6 +20,8 @@ constexpr double kFreeSameHue = 0.1;
 constexpr double kSharpOutline = 14.0;
 // ... and one softer than this is too blurred to be taken away whole.
 constexpr double kRemovableOutline = 10.0;
+// A segment whose own hue goes on round more than this share of its ring is a piece of something larger.
+constexpr double kWholeSameHue = 0.25;
 
 } // namespace
 
@@ -31,6 +33,11 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
     // Something out of focus has a blur its segment holds only a part of: taken away, the rest of the blur
     // stays as a ghost.
     const bool removable = region.sharpness >= kRemovableOutline;
+    // A piece of something larger, whose hue goes on round it (a face in a head, a tuft of fur), taken
+    // away leaves a hole in that thing. A grey or dark segment (a peg, a hole) has no hue of its own to go
+    // on.
+    const bool whole =
+        region.sameHueAround <= kWholeSameHue || region.saturation < Recolouring::kMinSaturation;
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds;
@@ -46,7 +53,7 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
         return kinds;
     }
     std::vector<EditKind> kinds;
-    if (removable) {
+    if (removable && whole) {
         kinds.push_back(EditKind::Remove);
     }
     // A lit or shaded patch of a surface has no shape of its own: moved, copied or resized it leaves a
