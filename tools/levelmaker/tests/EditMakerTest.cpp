@@ -258,6 +258,7 @@ TEST(EditMakerTest, ARecolouredObjectLeavesTheGroundAlongItsEdge) {
     edit->applyTo(edited);
     cv::Mat diff;
     cv::absdiff(picture, edited, diff);
+    diff.convertTo(diff, CV_32FC3);
     cv::Mat most;
     cv::transform(diff, most, cv::Matx13f(1, 1, 1));
     // Its middle changed plainly ...
