@@ -1,5 +1,6 @@
 #include "Segmenter.hpp"
 
+#include "CastShadow.hpp"
 #include "ObjectProposals.hpp"
 
 #include <opencv2/imgproc.hpp>
@@ -38,6 +39,8 @@ constexpr double kOutlineStep = 2.0;
 constexpr double kPartInside = 0.85;
 constexpr double kOpenRing = 0.2;
 constexpr double kLarger = 1.2;
+// A segment lying for this share of its area in the shadow a kept object casts is that shadow.
+constexpr double kInShadow = 0.6;
 // The wider surroundings that tell an object from ground seen through a gap, and the colour distance
 // that counts as the same ground.
 constexpr int kFar = 16;
@@ -323,6 +326,11 @@ std::optional<Region> objectOf(const Measures& m, const cv::Rect& box, cv::Mat r
     double thickness = 0;
     cv::minMaxLoc(dist, nullptr, &thickness);
     r.thin = 2.0 * thickness * 3.0 < std::max(box.width, box.height);
+    if (!r.light) {
+        CastShadow::Found shadow = CastShadow::of(m.lab, box, regionMask);
+        r.shadowBox = shadow.box;
+        r.shadow = std::move(shadow.mask);
+    }
     r.mask = std::move(regionMask);
     return r;
 }
@@ -364,6 +372,17 @@ bool partOf(const Region& part, const Proposal& whole) {
     const cv::Mat ring = grown & ~inner;
     const double open = cv::countNonZero(ring & ~theirs);
     return open >= kOpenRing * std::max(1, cv::countNonZero(ring));
+}
+
+// Whether most of `r` is the shadow `caster` casts: a shadow is not an object of its own.
+bool inShadowOf(const Region& r, const Region& caster) {
+    const cv::Rect common = r.box & caster.shadowBox;
+    if (caster.shadow.empty() || common.area() < kInShadow * r.area) {
+        return false;
+    }
+    const cv::Mat mine = r.mask(cv::Rect(common.tl() - r.box.tl(), common.size()));
+    const cv::Mat shade = caster.shadow(cv::Rect(common.tl() - caster.shadowBox.tl(), common.size()));
+    return cv::countNonZero(mine & shade) >= kInShadow * r.area;
 }
 
 } // namespace
@@ -434,7 +453,10 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
         const bool part = std::any_of(wholes.begin(), wholes.end(), [&](const Proposal& whole) {
             return whole.mask.data != found[i].mask.data && partOf(found[i], whole);
         });
-        if (!part) {
+        const bool shadow = std::any_of(found.begin(), found.end(), [&](const Region& caster) {
+            return &caster != &found[i] && inShadowOf(found[i], caster);
+        });
+        if (!part && !shadow) {
             out.push_back(found[i]);
         }
     }
