@@ -310,3 +310,27 @@ TEST(EditMakerTest, ARemovedObjectTakesItsShadowWithIt) {
     cv::transform(diff, sum, cv::Matx13f(1, 1, 1));
     EXPECT_EQ(cv::countNonZero(sum > 24), 0);
 }
+
+// A ball is its own mirror image: mirrored, only its highlight would jump sides, so it is not mirrored.
+TEST(EditMakerTest, AnObjectThatIsItsOwnMirrorImageIsNotMirrored) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(200, 215, 225));
+    cv::Mat grain(picture.size(), CV_8UC3);
+    cv::theRNG().state = 4;
+    cv::randu(grain, cv::Scalar::all(0), cv::Scalar::all(6));
+    picture += grain;
+    const cv::Point centre(295, 275);
+    cv::circle(picture, centre, 20, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
+    cv::circle(picture, centre + cv::Point(-8, -8), 4, cv::Scalar(200, 200, 250), cv::FILLED, cv::LINE_AA);
+    const Region* ball = nullptr;
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (ball == nullptr || r.area > ball->area)) {
+            ball = &r;
+        }
+    }
+    ASSERT_NE(ball, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(2);
+    EXPECT_FALSE(EditMaker::make(EditKind::Mirror, picture, *ball, taken, rng).has_value());
+    EXPECT_TRUE(EditMaker::make(EditKind::Shrink, picture, *ball, taken, rng).has_value());
+}
