@@ -95,6 +95,40 @@ bool bothShown(const stage::scene::Sprite* top, const stage::scene::Sprite* bott
     return top && top->getTexture() && bottom && bottom->getTexture();
 }
 
+// From the home screen: its relay panel read for half a second, then the tap on its challenge
+// button, to the first frame showing the run's own pair (the relay screen shows a pair from its
+// set-up before any run). False, with the reason on stderr, when a button is missing or no run starts.
+bool relayRunFromHome(Game& game, TapToPictures& tap) {
+    auto* scene = game.mainScene();
+    auto* home = scene->screen<spotdiff::screens::HomeLayerController>();
+    Node* relayButton = findNode(home->getLayer(), "btn_relay");
+    if (!relayButton) {
+        std::fprintf(stderr, "no relay button on the home screen\n");
+        return false;
+    }
+    Game::tapNode(relayButton);
+    readFor(game);
+    Node* challenge = findNode(home->getLayer(), "btn_challenge");
+    if (!challenge) {
+        std::fprintf(stderr, "no challenge button in the relay panel\n");
+        return false;
+    }
+    auto* relay = scene->screen<spotdiff::screens::RelayLayerController>();
+    using spotdiff::play::LevelSprite;
+    tap = tapUntil(game, challenge, [relay] {
+        const LevelSprite* top = relay->getBoard().picture(LevelSprite::Location::TOP);
+        const LevelSprite* bottom = relay->getBoard().picture(LevelSprite::Location::BOTTOM);
+        return relay->onEnter() && bothShown(top, bottom) &&
+               top->getTexture()->name() ==
+                   LevelSprite::fileName(relay->getPicId(), LevelSprite::Location::TOP);
+    });
+    if (!relay->onEnter()) {
+        std::fprintf(stderr, "the challenge button did not start a run\n");
+        return false;
+    }
+    return true;
+}
+
 // Frames drawn over `seconds` of steps.
 std::uint64_t drawnOver(Game& game, const CountingRenderer& counter, double seconds) {
     const std::uint64_t before = counter.frames();
@@ -139,8 +173,7 @@ int main(int argc, char** argv) {
     game->seconds(3.0);
     const std::uint64_t pausedIdle = drawnOver(*game, counter, 10.0);
 
-    // A relay run from the home screen (the pause panel's home button) and its relay panel, read for
-    // half a second.
+    // A relay run from the home screen (the pause panel's home button).
     Node* toHome = findNode(scene->screen<spotdiff::screens::PauseLayerController>()->getLayer(), "btn_home");
     if (!toHome) {
         std::fprintf(stderr, "no home button on the pause panel\n");
@@ -148,31 +181,25 @@ int main(int argc, char** argv) {
     }
     Game::tapNode(toHome);
     game->seconds(3.0);
-    auto* home = scene->screen<spotdiff::screens::HomeLayerController>();
-    Node* relayButton = findNode(home->getLayer(), "btn_relay");
-    if (!relayButton) {
-        std::fprintf(stderr, "no relay button on the home screen\n");
+    TapToPictures relayTap;
+    if (!relayRunFromHome(*game, relayTap)) {
         return 1;
     }
-    Game::tapNode(relayButton);
-    readFor(*game);
-    Node* challenge = findNode(home->getLayer(), "btn_challenge");
-    if (!challenge) {
-        std::fprintf(stderr, "no challenge button in the relay panel\n");
-        return 1;
-    }
+    // Again on a tall phone, where the pictures are shown scaled, so their copies wait for them.
+    game->seconds(2.5);
     auto* relay = scene->screen<spotdiff::screens::RelayLayerController>();
-    using spotdiff::play::LevelSprite;
-    const TapToPictures relayTap = tapUntil(*game, challenge, [relay] {
-        // The run's own pair: the relay screen shows a pair from its set-up before any run.
-        const LevelSprite* top = relay->getBoard().picture(LevelSprite::Location::TOP);
-        const LevelSprite* bottom = relay->getBoard().picture(LevelSprite::Location::BOTTOM);
-        return relay->onEnter() && bothShown(top, bottom) &&
-               top->getTexture()->name() ==
-                   LevelSprite::fileName(relay->getPicId(), LevelSprite::Location::TOP);
-    });
-    if (!relay->onEnter()) {
-        std::fprintf(stderr, "the challenge button did not start a run\n");
+    Node* relayPause = findNode(relay->getLayer(), "btn_pause");
+    if (!relayPause) {
+        std::fprintf(stderr, "no pause button on the relay screen\n");
+        return 1;
+    }
+    Game::tapNode(relayPause);
+    game->frame();
+    Game::tapNode(toHome);
+    game->setFrame({1170, 2532});
+    game->seconds(3.0);
+    TapToPictures tallTap;
+    if (!relayRunFromHome(*game, tallTap)) {
         return 1;
     }
 
@@ -183,8 +210,8 @@ int main(int argc, char** argv) {
         "tap's own handling, the level's entry)\n",
         levelTap.frames, levelTap.ms, levelTap.tapMs);
     std::printf("relay_tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms "
-                "of it the tap's own handling, the run's start)\n",
-                relayTap.frames, relayTap.ms, relayTap.tapMs);
+                "of it the tap's own handling, the run's start; at 1170x2532: %d, %.1f ms, %.1f ms)\n",
+                relayTap.frames, relayTap.ms, relayTap.tapMs, tallTap.frames, tallTap.ms, tallTap.tapMs);
     Director::getInstance().setRenderer(&game->software());
     game.reset();
     return 0;

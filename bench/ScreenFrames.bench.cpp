@@ -31,6 +31,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -92,8 +93,11 @@ Vec2 missOf(const std::vector<Vec2>& positions) {
     return {0.f, 0.f};
 }
 
-// The home menu's challenge button, then a find and a wrong touch on the new pair.
+// The home menu's challenge button, then a find and a wrong touch on the new pair. As in the game,
+// the run's first pair starts decoding while the button shows, a moment before the tap.
 void relayRun() {
+    relay().decodeRunAhead();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     level().exit();
     spotdiff::core::GameManager::getInstance()->start();
     relay().setGameType(GameMode::RELAY);

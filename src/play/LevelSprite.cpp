@@ -1,5 +1,6 @@
 #include "play/LevelSprite.hpp"
 
+#include "engine/io/FileUtils.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "platform/AssetHost.hpp"
@@ -62,6 +63,18 @@ std::vector<stage::RefPtr<stage::render::Texture>> LevelSprite::decodeAhead(int 
         }
     }
     auto& cache = stage::render::TextureCache::getInstance();
+    stage::io::FileUtils& files = stage::io::FileUtils::getInstance();
+    for (const std::string& name : names) {
+        // A picture in the cache whose texels nobody has asked for yet (a screen set up with it, or
+        // one the renderer dropped since) is skipped by a prefetch and would decode at its first
+        // draw: it leaves the cache, so the prefetch makes it anew. A sprite that still holds it
+        // takes the new one when it is shown (setLevelPic asks the cache again).
+        const stage::RefPtr<stage::render::Texture> cached =
+            cache.getTextureForKey(files.fullPathForFilename(name));
+        if (cached && cached->isDecodePending()) {
+            cache.removeTexture(cached.get());
+        }
+    }
     cache.prefetch(names);
     std::vector<stage::RefPtr<stage::render::Texture>> textures;
     for (const std::string& name : names) {

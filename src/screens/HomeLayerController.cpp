@@ -82,9 +82,6 @@ void HomeLayerController::enter() {
 
 void HomeLayerController::exit() {
     LayerController::exit();
-    if (m_relayLayer) {
-        m_relayLayer->dropRunAhead();
-    }
 }
 
 void HomeLayerController::onLevel() {

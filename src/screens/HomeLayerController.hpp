@@ -25,8 +25,8 @@ public:
 
     void initial() override;
     void enter() override;
-    // Moves the layer out of the window; a relay run's first pair decoded while the relay sub-panel
-    // showed is let go (a run started from the panel has taken it by then).
+    // Moves the layer out of the window. A relay run's first pair decodes while the relay sub-panel
+    // shows, for its challenge button; closing the panel (or entering this screen) lets it go.
     void exit() override;
 
 private:

@@ -225,13 +225,8 @@ std::string madeText(const changes::ChangeResult& result, changes::Difficulty le
     }
     const changes::Band band = changes::ChangeChoice::band(level);
     char difficulty[96];
-    if (std::isinf(band.high)) {
-        std::snprintf(difficulty, sizeof difficulty, "%s: mean difficulty %.2f, band %.1f and over",
-                      changes::difficultyName(level), result.difficulty(), band.low);
-    } else {
-        std::snprintf(difficulty, sizeof difficulty, "%s: mean difficulty %.2f, band %.1f to %.1f",
-                      changes::difficultyName(level), result.difficulty(), band.low, band.high);
-    }
+    std::snprintf(difficulty, sizeof difficulty, "%s: mean difficulty %.2f, band %s",
+                  changes::difficultyName(level), result.difficulty(), band.words().c_str());
     return " made from the photo (" + kinds + "; " + difficulty + ")" +
            (result.note.empty() ? "" : "; " + result.note);
 }

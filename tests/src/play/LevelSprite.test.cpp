@@ -9,9 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <functional>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,6 +93,55 @@ TEST_F(LevelSpriteTest, AMissingPictureLeavesASpriteWithoutOne) {
 }
 
 // A host that delivers files when the test says so, as the page does when a fetch completes.
+// The real decoder, noting the thread of each decode.
+class WatchedDecoder final : public stage::render::ImageDecoder {
+public:
+    std::optional<stage::render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
+                                                      std::string& error) const override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_threads.push_back(std::this_thread::get_id());
+        }
+        return m_real.decode(bytes, error);
+    }
+    void endThread() const override { m_real.endThread(); }
+    std::vector<std::thread::id> threads() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+
+private:
+    stage::backend::sdl::SdlImageDecoder m_real;
+    mutable std::mutex m_mutex;
+    mutable std::vector<std::thread::id> m_threads;
+};
+
+TEST_F(LevelSpriteTest, APairDecodedAheadDecodesOffThisThreadAlsoWhenASpriteHoldsItUndecoded) {
+    auto owned = std::make_unique<WatchedDecoder>();
+    const WatchedDecoder* decoder = owned.get();
+    stage::render::ImageDecoder::setCurrent(std::move(owned));
+    // Built with pair 3 but never drawn, as a screen set up at start-up is.
+    stage::RefPtr<LevelSprite> waiting = LevelSprite::create(1, 3, Location::TOP);
+    ASSERT_TRUE(waiting && waiting->getTexture());
+    ASSERT_TRUE(waiting->getTexture()->isDecodePending());
+
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = LevelSprite::decodeAhead(3);
+    ASSERT_EQ(ahead.size(), 2u);
+    // A bound on the wait, not a measure: the decodes normally take milliseconds.
+    for (int i = 0; i < 500 && decoder->threads().size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(decoder->threads().size(), 2u) << "both pictures decode ahead";
+    for (const std::thread::id thread : decoder->threads()) {
+        EXPECT_NE(thread, std::this_thread::get_id());
+    }
+    // Shown now, the sprite takes the picture decoded ahead, and nothing decodes again.
+    waiting->setLevelPic(1, 3, Location::TOP);
+    EXPECT_EQ(waiting->getTexture(), ahead[0].get());
+    EXPECT_TRUE(waiting->getTexture()->hasPixels());
+    EXPECT_EQ(decoder->threads().size(), 2u);
+}
+
 class LateHost final : public spotdiff::platform::AssetHost {
 public:
     bool isReady(const std::string& name) override { return delivered.contains(name); }

@@ -1,7 +1,7 @@
 #include "screens/HomeLayerController.hpp"
 
 #include "RelayFixture.hpp"
-#include "engine/ui/LayoutReader.hpp"
+#include "screens/MainScene.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,41 +9,48 @@ namespace relaytest {
 namespace {
 
 using spotdiff::screens::HomeLayerController;
+using spotdiff::screens::MainScene;
 
-// The home screen beside the relay and over layers, wired to the relay as the main scene does.
+// The whole main scene, as the game runs it after loading, on its home screen.
 class HomeRelayPanel : public RelayFixture {
 protected:
     void SetUp() override {
         RelayFixture::SetUp();
-        build();
-        m_homeNode = stage::ui::LayoutReader::createNodeWithFile("HomeLayer.csb");
-        ASSERT_TRUE(m_homeNode);
-        m_scene->addChild(m_homeNode.get(), 1);
-        m_home.regLayer(m_homeNode.get());
-        m_home.regRelayLayer(&m_relay);
-        m_home.enter();
+        m_main = MainScene::create();
+        ASSERT_TRUE(m_main);
+        auto scene = stage::scene::Scene::create();
+        scene->addChild(m_main.get());
+        stage::scene::Director::getInstance().runWithScene(scene);
+        run(0.1);
     }
-    Node* homeNode(const std::string& path) const { return find(m_homeNode.get(), path); }
+    Node* homeNode(const std::string& path) const {
+        return find(m_main->screen<HomeLayerController>()->getLayer(), path);
+    }
+    RelayLayerController& relay() const { return *m_main->screen<RelayLayerController>(); }
+    // The relay's picture sprites, wherever the layer is.
+    const stage::render::Texture* shown(spotdiff::play::LevelSprite::Location at) const {
+        return relay().getBoard().picture(at)->getTexture();
+    }
 
-    stage::RefPtr<Node> m_homeNode;
-    HomeLayerController m_home;
+    stage::RefPtr<MainScene> m_main;
 };
 
 TEST_F(HomeRelayPanel, TheChallengePanelDecodesTheRunsFirstPairAndClosingItLetsGo) {
-    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+    using Location = spotdiff::play::LevelSprite::Location;
+    EXPECT_TRUE(relay().getRunPicturesAhead().empty());
     click(homeNode("panel_home/btn_relay"));
-    ASSERT_EQ(m_relay.getRunPicturesAhead().size(), 2u);
+    ASSERT_EQ(relay().getRunPicturesAhead().size(), 2u);
     click(homeNode("panel_relay/btn_exit"));
-    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+    EXPECT_TRUE(relay().getRunPicturesAhead().empty());
 
     click(homeNode("panel_home/btn_relay"));
-    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = m_relay.getRunPicturesAhead();
+    const std::vector<stage::RefPtr<stage::render::Texture>> ahead = relay().getRunPicturesAhead();
     ASSERT_EQ(ahead.size(), 2u);
     click(homeNode("panel_relay/btn_challenge"));
-    EXPECT_TRUE(m_relay.onEnter());
-    EXPECT_EQ(picture(true)->getTexture(), ahead[0].get());
-    EXPECT_EQ(picture(false)->getTexture(), ahead[1].get());
-    EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
+    EXPECT_TRUE(relay().onEnter());
+    EXPECT_EQ(shown(Location::TOP), ahead[0].get());
+    EXPECT_EQ(shown(Location::BOTTOM), ahead[1].get());
+    EXPECT_TRUE(relay().getRunPicturesAhead().empty());
 }
 
 } // namespace

@@ -324,9 +324,11 @@ TEST_F(RelayRotation, ARunStartsWithThePairDecodedWhileItCouldBeStartedOrLetsItG
     ASSERT_EQ(m_relay.getRunPicturesAhead().size(), 2u);
     const std::string name = m_relay.getRunPicturesAhead()[0]->name();
     ASSERT_NE(name, picture(true)->getImageName());
+    const std::string path = stage::io::FileUtils::getInstance().fullPathForFilename(name);
+    ASSERT_NE(cache.getTextureForKey(path), nullptr);
     m_relay.dropRunAhead();
     EXPECT_TRUE(m_relay.getRunPicturesAhead().empty());
-    EXPECT_EQ(cache.getTextureForKey(name), nullptr);
+    EXPECT_EQ(cache.getTextureForKey(path), nullptr);
     m_log.clear();
     startRun();
     EXPECT_EQ(asteriskLines(m_log), 1);

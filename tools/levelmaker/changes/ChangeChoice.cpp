@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -20,7 +21,7 @@ constexpr std::array<Band, 3> kBands = {Band{0.0, 1.5}, Band{1.5, 2.5},
 constexpr double kOutsideCost = 6.0;
 constexpr double kBandCost = 20.0;
 // Each chosen change of the same kind, and each in the same quarter of the picture.
-constexpr double kKindCost = 0.35;
+constexpr double kKindCost = 0.7;
 constexpr double kQuarterCost = 0.6;
 // Closeness to the nearest chosen change, within kSpreadReach px between the areas' centres, and touch
 // areas nearer each other than kWideGap px edge to edge (the checker allows DifferenceFinder::kAreaGap):
@@ -106,6 +107,18 @@ double Band::distance(double difficulty) const {
     return difficulty < low ? low - difficulty : difficulty >= high ? difficulty - high : 0.0;
 }
 
+std::string Band::words() const {
+    char text[48];
+    if (low <= 0) {
+        std::snprintf(text, sizeof text, "under %.1f", high);
+    } else if (std::isinf(high)) {
+        std::snprintf(text, sizeof text, "%.1f and over", low);
+    } else {
+        std::snprintf(text, sizeof text, "%.1f to %.1f", low, high);
+    }
+    return text;
+}
+
 Band ChangeChoice::band(Difficulty level) {
     return kBands[static_cast<std::size_t>(level)];
 }
@@ -137,6 +150,49 @@ void ChangeChoice::choose(const std::vector<Candidate>& candidates, std::vector<
         used[i] = true;
     }
     chosen = std::move(best.chosen);
+}
+
+std::string ChangeChoice::bandNote(const std::vector<Candidate>& candidates,
+                                   const std::vector<std::size_t>& chosen, Difficulty level) {
+    const Band band = ChangeChoice::band(level);
+    const auto outside = std::count_if(chosen.begin(), chosen.end(),
+                                       [&](std::size_t i) { return !band.holds(candidates[i].difficulty); });
+    if (outside == 0) {
+        return "";
+    }
+    const auto inBand = std::count_if(candidates.begin(), candidates.end(),
+                                      [&](const Candidate& c) { return band.holds(c.difficulty); });
+    const std::string name = difficultyName(level);
+    const char* pick = level == Difficulty::Easy   ? "easiest"
+                       : level == Difficulty::Hard ? "hardest"
+                                                   : "nearest the band";
+    if (inBand == 0) {
+        double sum = 0;
+        const std::size_t* nearest = &chosen.front();
+        for (const std::size_t& i : chosen) {
+            sum += candidates[i].difficulty;
+            if (band.distance(candidates[i].difficulty) < band.distance(candidates[*nearest].difficulty)) {
+                nearest = &i;
+            }
+        }
+        const bool harder = sum / static_cast<double>(chosen.size()) >= band.high;
+        char text[256];
+        std::snprintf(
+            text, sizeof text,
+            "none of the photo's %zu fair changes lies in the %s band (%s; the %s is %.2f): the level "
+            "is made of the %s there are and plays %s than %s",
+            candidates.size(), name.c_str(), ("difficulty " + band.words()).c_str(),
+            level == Difficulty::Medium ? "nearest" : pick, candidates[*nearest].difficulty,
+            level == Difficulty::Medium ? "nearest" : pick, harder ? "harder" : "easier", name.c_str());
+        return text;
+    }
+    return "the " + name + " band (difficulty " + band.words() + ") gave " +
+           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the " +
+           std::to_string(chosen.size()) + " changes (" + std::to_string(inBand) + " of the photo's " +
+           std::to_string(candidates.size()) +
+           (inBand == 1 ? " fair changes lies in it); the other "
+                        : " fair changes lie in it, not all apart from each other); the other ") +
+           std::to_string(outside) + (outside == 1 ? " is the " : " are the ") + pick + " of the rest";
 }
 
 } // namespace levelmaker::changes

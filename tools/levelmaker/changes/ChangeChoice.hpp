@@ -5,6 +5,7 @@
 #include "Edit.hpp"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace levelmaker::changes {
@@ -27,6 +28,8 @@ struct Band {
     bool holds(double difficulty) const { return difficulty >= low && difficulty < high; }
     // How far the difficulty lies outside the band; 0 inside.
     double distance(double difficulty) const;
+    // "under 1.5", "1.5 to 2.5", "2.5 and over".
+    std::string words() const;
 };
 
 // Picks a level's changes among the candidates: first those in the level's band, then, when the band
@@ -42,6 +45,10 @@ public:
     // `count` or no more fit, and marks the ones it holds in `used`.
     static void choose(const std::vector<Candidate>& candidates, std::vector<bool>& used,
                        std::vector<std::size_t>& chosen, std::size_t count, Difficulty level);
+    // What was done when the level's band held too few of the chosen changes, with the counts and which
+    // way the level plays; empty when the band gave them all.
+    static std::string bandNote(const std::vector<Candidate>& candidates,
+                                const std::vector<std::size_t>& chosen, Difficulty level);
 };
 
 } // namespace levelmaker::changes

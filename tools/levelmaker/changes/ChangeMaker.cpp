@@ -208,74 +208,23 @@ std::string faintReason(const levelcheck::Difference& d) {
                : "is too faint to find under " + std::string(levelcheck::visionName(weakest));
 }
 
-// Words for a band: "difficulty under 1.5", "difficulty 1.5 to 2.5", "difficulty 2.5 and over".
-std::string bandWords(const Band& band) {
-    char text[64];
-    if (band.low <= 0) {
-        std::snprintf(text, sizeof text, "difficulty under %.1f", band.high);
-    } else if (std::isinf(band.high)) {
-        std::snprintf(text, sizeof text, "difficulty %.1f and over", band.low);
-    } else {
-        std::snprintf(text, sizeof text, "difficulty %.1f to %.1f", band.low, band.high);
-    }
-    return text;
-}
-
-// What was done when the level's band held too few of the chosen changes; empty when it held them all.
-std::string bandNote(const std::vector<Candidate>& candidates, const std::vector<std::size_t>& chosen,
-                     Difficulty level) {
-    const Band band = ChangeChoice::band(level);
-    const auto outside = std::count_if(chosen.begin(), chosen.end(),
-                                       [&](std::size_t i) { return !band.holds(candidates[i].difficulty); });
-    if (outside == 0) {
-        return "";
-    }
-    const auto inBand = std::count_if(candidates.begin(), candidates.end(),
-                                      [&](const Candidate& c) { return band.holds(c.difficulty); });
-    const std::string name = difficultyName(level);
-    const char* pick = level == Difficulty::Easy   ? "easiest"
-                       : level == Difficulty::Hard ? "hardest"
-                                                   : "nearest the band";
-    if (inBand == 0) {
-        double sum = 0;
-        const std::size_t* nearest = &chosen.front();
-        for (const std::size_t& i : chosen) {
-            sum += candidates[i].difficulty;
-            if (band.distance(candidates[i].difficulty) < band.distance(candidates[*nearest].difficulty)) {
-                nearest = &i;
-            }
-        }
-        const bool harder = sum / static_cast<double>(chosen.size()) >= band.high;
-        char text[256];
-        std::snprintf(
-            text, sizeof text,
-            "none of the photo's %zu fair changes lies in the %s band (%s; the %s is %.2f): the level "
-            "is made of the %s there are and plays %s than %s",
-            candidates.size(), name.c_str(), bandWords(band).c_str(),
-            level == Difficulty::Medium ? "nearest" : pick, candidates[*nearest].difficulty,
-            level == Difficulty::Medium ? "nearest" : pick, harder ? "harder" : "easier", name.c_str());
-        return text;
-    }
-    return "the " + name + " band (" + bandWords(band) + ") gave " +
-           std::to_string(chosen.size() - static_cast<std::size_t>(outside)) + " of the " +
-           std::to_string(chosen.size()) + " changes (" + std::to_string(inBand) + " of the photo's " +
-           std::to_string(candidates.size()) +
-           " fair changes lie in it, not all apart from each other); the other " + std::to_string(outside) +
-           (outside == 1 ? " is the " : " are the ") + pick + " of the rest";
-}
-
 // The library's state for the maker: one thread and the plain code paths, so the same seed gives the
 // same pixels whatever the machine's cores and instruction set (with this build of the library); the
 // caller's state is restored after.
 class PlainLibraryPaths {
 public:
-    PlainLibraryPaths() : m_threads(cv::getNumThreads()), m_optimized(cv::useOptimized()) {
+    PlainLibraryPaths()
+        : m_threads(cv::getNumThreads()), m_optimized(cv::useOptimized()), m_random(cv::theRNG()) {
         cv::setNumThreads(1);
         cv::setUseOptimized(false);
+        // The library's own random source starts afresh, so a photo's pixels do not depend on what the
+        // process did before (the photos before it in the folder).
+        cv::theRNG() = cv::RNG();
     }
     ~PlainLibraryPaths() {
         cv::setNumThreads(m_threads);
         cv::setUseOptimized(m_optimized);
+        cv::theRNG() = m_random;
     }
     PlainLibraryPaths(const PlainLibraryPaths&) = delete;
     PlainLibraryPaths& operator=(const PlainLibraryPaths&) = delete;
@@ -283,6 +232,7 @@ public:
 private:
     int m_threads;
     bool m_optimized;
+    cv::RNG m_random;
 };
 
 } // namespace
@@ -415,7 +365,7 @@ ChangeResult ChangeMaker::make(const assetgen::Image& photo, const ChangeOptions
         notes.push_back("only " + std::to_string(chosen.size()) + " of the " + std::to_string(want) +
                         " differences asked for could be made fair (" + tally.summary() + ")");
     }
-    const std::string widened = bandNote(candidates, chosen, options.difficulty);
+    const std::string widened = ChangeChoice::bandNote(candidates, chosen, options.difficulty);
     if (!widened.empty()) {
         notes.push_back(widened);
     }

@@ -1,5 +1,7 @@
 #include "ObjectProposals.hpp"
 
+#include "CastShadow.hpp"
+
 #include <opencv2/imgproc.hpp>
 #include <opencv2/ximgproc/segmentation.hpp>
 
@@ -31,6 +33,9 @@ constexpr double kOpenSide = 0.08;
 // ground.
 constexpr double kUnlikeGround = 25.0;
 constexpr int kGroundFrame = 3;
+// An object whose pixels are this share or more of its own colour, not the ground darkened, has its
+// shadow taken off.
+constexpr double kOwnColour = 0.5;
 
 // How far a box's mean colour lies from the mean colour of the frame around it (CIELAB dE, from
 // summed-area tables): an object's box stands out from its surroundings, a box of ground does not.
@@ -139,6 +144,41 @@ cv::Mat withThinParts(const cv::Mat& labRoi, const cv::Mat& object) {
     return components == components.at<int>(inObject);
 }
 
+// `object` without the shadow it casts, which GrabCut takes for a part of it as it is not the ground's
+// colour: its pixels that are the ground darkened (CastShadow). Kept whole when those are most of it:
+// a grey object on white ground is no shadow. The biggest piece of what is left.
+cv::Mat withoutShadow(const cv::Mat& labRoi, const cv::Mat& object) {
+    cv::Mat frame(labRoi.size(), CV_8U, cv::Scalar(255));
+    frame(
+        cv::Rect(kGroundFrame, kGroundFrame, labRoi.cols - 2 * kGroundFrame, labRoi.rows - 2 * kGroundFrame))
+        .setTo(0);
+    const cv::Vec3f ground = CastShadow::medianOf(labRoi, frame);
+    cv::Mat shade = cv::Mat::zeros(object.size(), CV_8U);
+    for (int y = 0; y < object.rows; ++y) {
+        for (int x = 0; x < object.cols; ++x) {
+            if (object.at<std::uint8_t>(y, x) != 0 &&
+                CastShadow::darkened(labRoi.at<cv::Vec3f>(y, x), ground)) {
+                shade.at<std::uint8_t>(y, x) = 255;
+            }
+        }
+    }
+    const cv::Mat rest = object & ~shade;
+    if (cv::countNonZero(rest) < kOwnColour * cv::countNonZero(object)) {
+        return object;
+    }
+    cv::Mat components;
+    cv::Mat stats;
+    cv::Mat centroids;
+    const int count = cv::connectedComponentsWithStats(rest, components, stats, centroids, 8, CV_32S);
+    int biggest = 1;
+    for (int i = 2; i < count; ++i) {
+        if (stats.at<int>(i, cv::CC_STAT_AREA) > stats.at<int>(biggest, cv::CC_STAT_AREA)) {
+            biggest = i;
+        }
+    }
+    return components == biggest;
+}
+
 // Fills the pinholes of `object`: the ground's small pieces inside it, which are noise of the colour
 // model, not ground seen through the object.
 void fillPinholes(cv::Mat& object) {
@@ -219,7 +259,10 @@ Proposal ObjectProposals::cutOut(const cv::Mat& bgr, const cv::Rect& box) {
     cv::Mat labRoi;
     bgr(roi).convertTo(labRoi, CV_32FC3, 1.0 / 255.0);
     cv::cvtColor(labRoi, labRoi, cv::COLOR_BGR2Lab);
-    cv::Mat object = withThinParts(labRoi, components == biggest);
+    cv::Mat object = withoutShadow(labRoi, withThinParts(labRoi, components == biggest));
+    if (cv::countNonZero(object) == 0) {
+        return p;
+    }
     fillPinholes(object);
     if (cutShort(labRoi, object, box - roi.tl())) {
         return p;

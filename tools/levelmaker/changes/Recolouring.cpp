@@ -12,6 +12,12 @@
 namespace levelmaker::changes {
 namespace {
 
+// On a coloured ground a pixel turns fully when its hue lies kHueSoftness / 2 degrees nearer the
+// object's than the ground's, not at all when as much nearer the ground's. The ground is the ring of
+// kGroundRing px round the object.
+constexpr float kHueSoftness = 30.0f;
+constexpr int kGroundRing = 4;
+
 // Darker than this (CIELAB L*) a segment is a shadow, a crack or a hole: it has no colour of its own to
 // change, and a hue turned there shows as a stain.
 constexpr double kMinRecolourLightness = 32.0;
@@ -62,6 +68,26 @@ float clearestTurn(const cv::Mat& original, const cv::Mat& mask, assetgen::Rng& 
     return best;
 }
 
+// The HSV hue (degrees) and saturation (0..1) of a BGR colour in 0..255.
+cv::Vec3f hsvOf(const cv::Scalar& bgr) {
+    cv::Mat colour(1, 1, CV_32FC3, cv::Scalar(bgr[0] / 255.0, bgr[1] / 255.0, bgr[2] / 255.0));
+    cv::cvtColor(colour, colour, cv::COLOR_BGR2HSV);
+    return colour.at<cv::Vec3f>(0, 0);
+}
+
+float hueOf(const cv::Scalar& bgr) {
+    return hsvOf(bgr)[0];
+}
+
+float saturationOf(const cv::Scalar& bgr) {
+    return hsvOf(bgr)[1];
+}
+
+float hueDistance(float a, float b) {
+    const float apart = std::abs(a - b);
+    return std::min(apart, 360.0f - apart);
+}
+
 } // namespace
 
 std::optional<Edit> Recolouring::make(const cv::Mat& picture, const Region& region, assetgen::Rng& rng) {
@@ -82,17 +108,51 @@ std::optional<Edit> Recolouring::make(const cv::Mat& picture, const Region& regi
     cv::Mat hsv;
     original.convertTo(hsv, CV_32FC3, 1.0 / 255.0);
     cv::cvtColor(hsv, hsv, cv::COLOR_BGR2HSV);
-    const float turn = clearestTurn(original, EditCraft::maskIn(region, area, 0), rng);
-    for (int y = 0; y < hsv.rows; ++y) {
-        for (int x = 0; x < hsv.cols; ++x) {
-            auto& p = hsv.at<cv::Vec3f>(y, x);
+    const cv::Mat body = EditCraft::maskIn(region, area, 0);
+    const float turn = clearestTurn(original, body, rng);
+    const float own = hueOf(cv::mean(original, body));
+    cv::Mat ring;
+    cv::dilate(body, ring, EditCraft::ellipse(kGroundRing));
+    ring &= ~body;
+    const cv::Scalar groundColour = cv::mean(original, ring);
+    // A grey or white ground has no hue a turn would show on; a coloured one is told from the object by
+    // which of the two hues a pixel lies nearer.
+    const bool colouredGround = saturationOf(groundColour) >= kMinSaturation;
+    const float groundHue = hueOf(groundColour);
+    // Each pixel turns as far as the segment's soft edge reaches it and only as far as it is of the
+    // object's own hue: the ground's pixels along the edge, and a ground seen through it, keep theirs,
+    // so no ring of the turned ground's colour shows round the object.
+    cv::Mat alpha;
+    EditCraft::maskIn(region, area, 1).convertTo(alpha, CV_32F, 1.0 / 255.0);
+    cv::GaussianBlur(alpha, alpha, {3, 3}, 0);
+    cv::Mat turned = hsv.clone();
+    for (int y = 0; y < turned.rows; ++y) {
+        for (int x = 0; x < turned.cols; ++x) {
+            auto& p = turned.at<cv::Vec3f>(y, x);
             p[0] = std::fmod(p[0] + turn + 360.0f, 360.0f);
         }
     }
-    cv::Mat turned;
-    cv::cvtColor(hsv, turned, cv::COLOR_HSV2BGR);
+    cv::cvtColor(turned, turned, cv::COLOR_HSV2BGR);
     turned.convertTo(turned, CV_8UC3, 255.0);
-    const cv::Mat out = EditCraft::blend(original, turned, EditCraft::maskIn(region, area, 1));
+    cv::Mat out = original.clone();
+    for (int y = 0; y < hsv.rows; ++y) {
+        for (int x = 0; x < hsv.cols; ++x) {
+            float weight = alpha.at<float>(y, x);
+            if (colouredGround && weight > 0.0f) {
+                const float hue = hsv.at<cv::Vec3f>(y, x)[0];
+                const float nearer = hueDistance(hue, groundHue) - hueDistance(hue, own);
+                weight *= std::clamp(0.5f + nearer / kHueSoftness, 0.0f, 1.0f);
+            }
+            if (weight <= 0.0f) {
+                continue;
+            }
+            const cv::Vec3b& t = turned.at<cv::Vec3b>(y, x);
+            cv::Vec3b& o = out.at<cv::Vec3b>(y, x);
+            for (int c = 0; c < 3; ++c) {
+                o[c] = cv::saturate_cast<std::uint8_t>(o[c] * (1.0f - weight) + t[c] * weight);
+            }
+        }
+    }
     return EditCraft::finish(EditKind::Recolour, area, original, out, {});
 }
 

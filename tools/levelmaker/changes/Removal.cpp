@@ -31,22 +31,17 @@ constexpr double kMaxAloneStray = 0.08;
 constexpr double kMaxAttached = 0.25;
 constexpr int kAttachedGrowth = 2;
 constexpr int kAttachedReach = 12;
+// A shadow: the ground darker by kShadowStep..kDeepestShadow L*, tinted by no more than kShadowTint
+// (a*b*), up to kMaxShadow of the hole's pixels.
+constexpr double kShadowStep = 4.0;
+constexpr double kDeepestShadow = 45.0;
+constexpr double kShadowTint = 25.0;
+constexpr double kMaxShadow = 0.8;
+constexpr int kShadowGrowth = 3;
 
-// The hole with the thin parts that hang from it (a stick, an antenna, a string: pixels off the ground's
-// `mean` colour joined to the hole and ending inside the area), so that taking an object away leaves none of
-// it behind. The hole as it is when those parts reach the area's edge or outweigh kMaxAttached of it: they
-// belong to something else then.
-cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Scalar& mean) {
-    cv::Mat off = cv::Mat::zeros(hole.size(), CV_8U);
-    for (int y = 0; y < lab.rows; ++y) {
-        for (int x = 0; x < lab.cols; ++x) {
-            const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
-            const double d =
-                std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
-                          (p[2] - mean[2]) * (p[2] - mean[2]));
-            off.at<std::uint8_t>(y, x) = d > kStrayColour && hole.at<std::uint8_t>(y, x) == 0 ? 255 : 0;
-        }
-    }
+// The hole with the pixels of `off` (CV_8U) that are joined to it and end inside the area, grown by
+// `growth` px; the hole as it is when any of them reach the area's edge or they outweigh `maxShare` of it.
+cv::Mat withAttached(const cv::Mat& off, const cv::Mat& hole, double maxShare, int growth) {
     cv::Mat labels;
     cv::Mat stats;
     cv::Mat centroids;
@@ -74,7 +69,7 @@ cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Sca
         }
         weight += stats.at<int>(l, cv::CC_STAT_AREA);
     }
-    if (weight == 0 || weight > kMaxAttached * cv::countNonZero(hole)) {
+    if (weight == 0 || weight > maxShare * cv::countNonZero(hole)) {
         return hole;
     }
     cv::Mat parts = cv::Mat::zeros(hole.size(), CV_8U);
@@ -86,14 +81,51 @@ cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Sca
             }
         }
     }
-    cv::dilate(parts, parts, EditCraft::ellipse(kAttachedGrowth));
+    cv::dilate(parts, parts, EditCraft::ellipse(growth));
     return hole | parts;
+}
+
+// The hole with the thin parts that hang from it (a stick, an antenna, a string: pixels off the ground's
+// `mean` colour joined to the hole and ending inside the area), so that taking an object away leaves none of
+// it behind. The hole as it is when those parts reach the area's edge or outweigh kMaxAttached of it: they
+// belong to something else then.
+cv::Mat withAttachedParts(const cv::Mat& lab, const cv::Mat& hole, const cv::Scalar& mean) {
+    cv::Mat off = cv::Mat::zeros(hole.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y) {
+        for (int x = 0; x < lab.cols; ++x) {
+            const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+            const double d =
+                std::sqrt((p[0] - mean[0]) * (p[0] - mean[0]) + (p[1] - mean[1]) * (p[1] - mean[1]) +
+                          (p[2] - mean[2]) * (p[2] - mean[2]));
+            off.at<std::uint8_t>(y, x) = d > kStrayColour && hole.at<std::uint8_t>(y, x) == 0 ? 255 : 0;
+        }
+    }
+    return withAttached(off, hole, kMaxAttached, kAttachedGrowth);
+}
+
+// The hole with the shadow the object casts on its ground (the ground's colour, darker by kShadowStep
+// to kDeepestShadow L*, joined to the hole and ending inside the area), so that no shadow is left lying
+// where nothing casts it.
+cv::Mat withShadow(const cv::Mat& lab, const cv::Mat& hole, const cv::Scalar& ground) {
+    cv::Mat off = cv::Mat::zeros(hole.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y) {
+        for (int x = 0; x < lab.cols; ++x) {
+            const cv::Vec3f p = lab.at<cv::Vec3f>(y, x);
+            const double darker = ground[0] - p[0];
+            const double tint = std::hypot(p[1] - ground[1], p[2] - ground[2]);
+            off.at<std::uint8_t>(y, x) = darker >= kShadowStep && darker <= kDeepestShadow &&
+                                                 tint <= kShadowTint && hole.at<std::uint8_t>(y, x) == 0
+                                             ? 255
+                                             : 0;
+        }
+    }
+    return withAttached(off, hole, kMaxShadow, kShadowGrowth);
 }
 
 } // namespace
 
 std::optional<cv::Mat> Removal::holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area,
-                                        bool alone) {
+                                        bool alone, bool shadow) {
     cv::Mat lab;
     original.convertTo(lab, CV_32FC3, 1.0 / 255.0);
     cv::cvtColor(lab, lab, cv::COLOR_BGR2Lab);
@@ -118,7 +150,8 @@ std::optional<cv::Mat> Removal::holeFor(const cv::Mat& original, const Region& r
         const double share = strayShare(ring);
         if (share <= kMaxStray ||
             (share <= strayShare(band) * kStrayOverGround && (!alone || share <= kMaxAloneStray))) {
-            return withAttachedParts(lab, hole, mean);
+            const cv::Mat whole = withAttachedParts(lab, hole, mean);
+            return shadow ? withShadow(lab, whole, mean) : whole;
         }
     }
     return std::nullopt;
@@ -128,7 +161,7 @@ std::optional<Edit> Removal::make(EditKind kind, const cv::Mat& picture, const R
     // Room beyond the usual margin for the thin parts that hang from the object.
     const cv::Rect area = EditCraft::around(region.box, EditMaker::kPad + kAttachedReach, picture);
     const cv::Mat original = picture(area);
-    const std::optional<cv::Mat> found = holeFor(original, region, area);
+    const std::optional<cv::Mat> found = holeFor(original, region, area, false, kind == EditKind::Remove);
     if (!found) {
         return std::nullopt;
     }

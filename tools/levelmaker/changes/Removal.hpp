@@ -10,8 +10,8 @@
 namespace levelmaker::changes {
 
 // Takes a segment away (Remove) or a thin part of something (DeletePart): the hole it leaves, grown
-// past its soft edge or outline and taking the thin parts hanging from it, is filled from the ground
-// around it.
+// past its soft edge or outline and taking the thin parts hanging from it (and, for a removed object, its
+// shadow), is filled from the ground around it.
 class Removal {
 public:
     // `picture` is CV_8UC3. Nothing when no growth of the segment is ringed by plain ground.
@@ -21,8 +21,9 @@ public:
     // `area`; nothing when no growth of it is ringed by plain ground alone. `alone` holds the ring to
     // plain ground outright, not to the ground further out: an object laid back moved or resized must
     // stand on one ground, not against another object (a body it hangs from) that goes on beyond the ring.
+    // `shadow` takes the shadow the object casts on that ground with it.
     static std::optional<cv::Mat> holeFor(const cv::Mat& original, const Region& region, const cv::Rect& area,
-                                          bool alone = false);
+                                          bool alone = false, bool shadow = false);
 };
 
 } // namespace levelmaker::changes

@@ -25,6 +25,8 @@ constexpr int kOwnRim = 3;
 constexpr int kGroundRim = 6;
 constexpr double kGroundColour = 12.0;
 constexpr int kCarriedRim = 3;
+// A mask overlapping its mirror image by this share (intersection over union) is symmetric.
+constexpr double kSymmetric = 0.9;
 
 // The segment laid back into its inpainted place through `warp`: a 2 x 3 affine map from each pixel of
 // the area to the one of the original it shows.
@@ -32,7 +34,7 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
                            int pad) {
     const cv::Rect area = EditCraft::around(region.box, pad, picture);
     const cv::Mat original = picture(area);
-    const std::optional<cv::Mat> found = Removal::holeFor(original, region, area, true);
+    const std::optional<cv::Mat> found = Removal::holeFor(original, region, area, true, true);
     if (!found) {
         return std::nullopt;
     }
@@ -60,6 +62,15 @@ std::optional<Edit> relaid(EditKind kind, const cv::Mat& picture, const Region& 
 } // namespace
 
 std::optional<Edit> Reshaping::mirror(const cv::Mat& picture, const Region& region) {
+    // A shape that is its own mirror image (a ball, a sweet) mirrored only moves its highlight: the light
+    // then falls the wrong way, and nothing a person would change shows.
+    cv::Mat flipped;
+    cv::flip(region.mask, flipped, 1);
+    const double same = cv::countNonZero(region.mask & flipped);
+    const double either = cv::countNonZero(region.mask | flipped);
+    if (either == 0 || same / either >= kSymmetric) {
+        return std::nullopt;
+    }
     const cv::Rect area = EditCraft::around(region.box, EditMaker::kPad, picture);
     // x' = (left + right) - x about the box's middle, in area pixels.
     const double axis = (region.box.x - area.x) * 2.0 + region.box.width - 1;

@@ -10,8 +10,9 @@
 
 namespace levelmaker::changes {
 
-// Lays an object back changed in shape: its place is filled from the ground around it, then the object
-// is laid over it mirrored in place, scaled about the middle of its base or moved along its ground.
+// Lays an object back changed in shape: its place, with its shadow, is filled from the ground around it,
+// then the object is laid over it mirrored in place, scaled about the middle of its base or moved along
+// its ground.
 class Reshaping {
 public:
     static constexpr double kEnlarge = 1.3;

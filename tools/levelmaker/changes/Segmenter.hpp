@@ -29,6 +29,10 @@ struct Region {
     // around it, or one of many alike; turned another hue it looks painted on.
     bool shade = false;
     bool thin = false; // a stripe, a letter, a handle: long and narrow, a part of something larger
+    // The shadow it casts on the ground beside it (CastShadow), kept off its mask (a recolour leaves it
+    // as it is) and no region of its own: CV_8U, shadowBox-sized, 255 on the shadow; empty for none.
+    cv::Rect shadowBox;
+    cv::Mat shadow;
 };
 
 // Splits a picture into segments: whole objects first (ObjectProposals: selective-search boxes cut out by

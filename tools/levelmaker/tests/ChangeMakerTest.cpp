@@ -420,7 +420,7 @@ TEST_F(ChangeMakerTest, APhotoWithoutHardChangesMakesItsHardLevelOfTheHardestItH
     // Six large, vivid discs spread over plain sand: every fair change stands out.
     cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
     cv::Mat grain(bgr.size(), CV_8UC3);
-    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(3));
+    cv::RNG(7).fill(grain, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(3));
     bgr += grain;
     for (int i = 0; i < 6; ++i) {
         cv::circle(bgr, {110 + (i % 3) * 185, 150 + (i / 3) * 250}, 34,
@@ -446,11 +446,48 @@ TEST_F(ChangeMakerTest, APhotoWithoutHardChangesMakesItsHardLevelOfTheHardestItH
     EXPECT_LT(result.difficulty(), ChangeChoice::band(Difficulty::Hard).low);
 }
 
+TEST_F(ChangeMakerTest, ChangesThatStandOutOnPlainGroundAreLostOnBusyGround) {
+    // Six discs of one muted orange and blue, on plain grey-brown and on a fine checker of it: on the
+    // checker every edit of them is lost in the texture, though the same edits stand out on plain ground.
+    for (const bool busy : {false, true}) {
+        cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(120, 140, 150));
+        for (int y = 0; y < bgr.rows && busy; ++y) {
+            for (int x = 0; x < bgr.cols; ++x) {
+                if ((x / 3 + y / 3) % 2 == 0) {
+                    bgr.at<cv::Vec3b>(y, x) = cv::Vec3b(70, 90, 100);
+                }
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            cv::circle(bgr, {110 + (i % 3) * 185, 150 + (i / 3) * 250}, 26,
+                       i % 2 == 1 ? cv::Scalar(84, 104, 186) : cv::Scalar(156, 128, 114), cv::FILLED,
+                       cv::LINE_AA);
+        }
+        cv::Mat bgra;
+        cv::cvtColor(bgr, bgra, cv::COLOR_BGR2BGRA);
+        assetgen::Image photo;
+        photo.width = bgra.cols;
+        photo.height = bgra.rows;
+        photo.pixels.assign(bgra.ptr<std::uint32_t>(), bgra.ptr<std::uint32_t>() + bgra.total());
+        ChangeOptions options;
+        options.differences = 3;
+        const auto result = ChangeMaker::make(photo, options, 5);
+        if (!busy) {
+            EXPECT_TRUE(result.ok()) << result.refusal;
+            continue;
+        }
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.refusal.find("dropped as it is lost in the busy ground around it ("),
+                  std::string::npos)
+            << result.refusal;
+    }
+}
+
 TEST_F(ChangeMakerTest, ALargeObjectBecomesOneDifferenceWithAnAreaCoveringIt) {
     // A large red disc among three small ones on grainy sand: each can only be a whole difference.
     cv::Mat bgr(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(150, 185, 205));
     cv::Mat grain(bgr.size(), CV_8UC3);
-    cv::randn(grain, cv::Scalar::all(0), cv::Scalar::all(4));
+    cv::RNG(7).fill(grain, cv::RNG::NORMAL, cv::Scalar::all(0), cv::Scalar::all(4));
     bgr += grain;
     const cv::Rect large(160, 150, 91, 91);
     cv::circle(bgr, {205, 195}, 45, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);

@@ -233,3 +233,104 @@ TEST(EditMakerTest, AReshapedObjectHasTheSizeAndPlaceItsEditSays) {
         }
     }
 }
+
+// A recoloured sweet on a green cloth turns colour all over while the cloth along its edge keeps its own:
+// no ring of turned cloth shows round it.
+TEST(EditMakerTest, ARecolouredObjectLeavesTheGroundAlongItsEdge) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(60, 150, 70));
+    const cv::Point centre(295, 275);
+    const int radius = 18;
+    cv::circle(picture, centre, radius, cv::Scalar(30, 120, 235), cv::FILLED, cv::LINE_AA);
+    const Region* sweet = nullptr;
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (sweet == nullptr || r.area > sweet->area)) {
+            sweet = &r;
+        }
+    }
+    ASSERT_NE(sweet, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(6);
+    const auto edit = EditMaker::make(EditKind::Recolour, picture, *sweet, taken, rng);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_TRUE(EditJudge::judge(picture, *edit).ok()) << EditJudge::judge(picture, *edit).fault;
+    cv::Mat edited = picture.clone();
+    edit->applyTo(edited);
+    cv::Mat diff;
+    cv::absdiff(picture, edited, diff);
+    diff.convertTo(diff, CV_32FC3);
+    cv::Mat most;
+    cv::transform(diff, most, cv::Matx13f(1, 1, 1));
+    // Its middle changed plainly ...
+    EXPECT_GT(cv::mean(most(cv::Rect(centre.x - 6, centre.y - 6, 13, 13)))[0], 90.0);
+    // ... and the cloth from 1.5 px beyond its edge not at all.
+    double worst = 0;
+    for (int y = centre.y - radius - 4; y <= centre.y + radius + 4; ++y) {
+        for (int x = centre.x - radius - 4; x <= centre.x + radius + 4; ++x) {
+            if (std::hypot(x - centre.x, y - centre.y) >= radius + 1.5) {
+                worst = std::max(worst, static_cast<double>(most.at<float>(y, x)));
+            }
+        }
+    }
+    EXPECT_LE(worst, 6.0);
+}
+
+// A ball taken off a table goes with the soft shadow it casts: no darker patch is left where it stood.
+TEST(EditMakerTest, ARemovedObjectTakesItsShadowWithIt) {
+    const cv::Scalar table(170, 200, 220);
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, table);
+    const cv::Point centre(295, 270);
+    cv::Mat shade = cv::Mat::zeros(picture.size(), CV_32F);
+    cv::ellipse(shade, centre + cv::Point(10, 16), {22, 9}, 0, 0, 360, 0.22, cv::FILLED);
+    cv::GaussianBlur(shade, shade, {0, 0}, 2.5);
+    cv::Mat lit;
+    cv::merge(std::vector<cv::Mat>{1.0f - shade, 1.0f - shade, 1.0f - shade}, lit);
+    cv::Mat asFloat;
+    picture.convertTo(asFloat, CV_32FC3);
+    cv::Mat(asFloat.mul(lit)).convertTo(picture, CV_8UC3);
+    cv::circle(picture, centre, 15, cv::Scalar(200, 90, 40), cv::FILLED, cv::LINE_AA);
+    const Region* ball = nullptr;
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (ball == nullptr || r.area > ball->area)) {
+            ball = &r;
+        }
+    }
+    ASSERT_NE(ball, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(9);
+    const auto edit = EditMaker::make(EditKind::Remove, picture, *ball, taken, rng);
+    ASSERT_TRUE(edit.has_value());
+    EXPECT_TRUE(EditJudge::judge(picture, *edit).ok()) << EditJudge::judge(picture, *edit).fault;
+    cv::Mat edited = picture.clone();
+    edit->applyTo(edited);
+    cv::Mat diff;
+    cv::absdiff(edited(cv::Rect(centre.x - 40, centre.y - 30, 80, 70)), table, diff);
+    cv::Mat sum;
+    cv::transform(diff, sum, cv::Matx13f(1, 1, 1));
+    EXPECT_EQ(cv::countNonZero(sum > 24), 0);
+}
+
+// A ball is its own mirror image: mirrored, only its highlight would jump sides, so it is not mirrored.
+TEST(EditMakerTest, AnObjectThatIsItsOwnMirrorImageIsNotMirrored) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar(200, 215, 225));
+    cv::Mat grain(picture.size(), CV_8UC3);
+    cv::theRNG().state = 4;
+    cv::randu(grain, cv::Scalar::all(0), cv::Scalar::all(6));
+    picture += grain;
+    const cv::Point centre(295, 275);
+    cv::circle(picture, centre, 20, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
+    cv::circle(picture, centre + cv::Point(-8, -8), 4, cv::Scalar(200, 200, 250), cv::FILLED, cv::LINE_AA);
+    const Region* ball = nullptr;
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    for (const Region& r : regions) {
+        if (r.box.contains(centre) && (ball == nullptr || r.area > ball->area)) {
+            ball = &r;
+        }
+    }
+    ASSERT_NE(ball, nullptr);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    assetgen::Rng rng(2);
+    EXPECT_FALSE(EditMaker::make(EditKind::Mirror, picture, *ball, taken, rng).has_value());
+    EXPECT_TRUE(EditMaker::make(EditKind::Shrink, picture, *ball, taken, rng).has_value());
+}

@@ -180,3 +180,36 @@ TEST(SegmenterTest, FindsOutlinesOfColourAsOfLightness) {
         EXPECT_LE(spill(*r, disc), 0.15) << c.what;
     }
 }
+
+// An object on light ground casts a soft shadow beside it: the shadow is found with the object, so that
+// taking the object away takes the shadow too, and is no region of its own.
+TEST(SegmenterTest, FindsTheShadowAnObjectCastsWithIt) {
+    const cv::Scalar ground(245, 245, 248);
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, ground);
+    const cv::Point centre(295, 275);
+    cv::Mat shade = cv::Mat::zeros(picture.size(), CV_8U);
+    cv::circle(shade, centre + cv::Point(7, 5), 22, 255, cv::FILLED);
+    cv::Mat disc = cv::Mat::zeros(picture.size(), CV_8U);
+    cv::circle(disc, centre, 22, 255, cv::FILLED);
+    shade &= ~disc;
+    cv::Mat shadowed = picture.clone();
+    shadowed.setTo(cv::Scalar(200, 195, 195), shade);
+    cv::GaussianBlur(shadowed, shadowed, {5, 5}, 0);
+    shadowed.copyTo(picture, shade);
+    cv::circle(picture, centre, 22, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
+
+    const std::vector<Region> regions = Segmenter::segment(picture);
+    const std::optional<Region> r = segmentAt(regions, centre);
+    ASSERT_TRUE(r);
+    EXPECT_GE(covered(*r, disc), 0.95);
+    EXPECT_LE(spill(*r, disc), 0.1) << "the object's mask takes its shadow";
+    ASSERT_FALSE(r->shadow.empty());
+    cv::Mat found = cv::Mat::zeros(picture.size(), CV_8U);
+    r->shadow.copyTo(found(r->shadowBox), r->shadow);
+    EXPECT_GE(static_cast<double>(cv::countNonZero(found & shade)) / cv::countNonZero(shade), 0.7);
+    EXPECT_EQ(cv::countNonZero(found & disc), 0);
+    for (const Region& other : regions) {
+        EXPECT_LT(covered(other, shade) * cv::countNonZero(shade), 0.6 * other.area)
+            << "a region of the shadow at " << other.box;
+    }
+}
