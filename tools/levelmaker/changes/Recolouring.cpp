@@ -19,8 +19,12 @@ constexpr float kHueSoftness = 30.0f;
 constexpr int kGroundRing = 4;
 
 // Darker than this (CIELAB L*) a segment is a shadow, a crack or a hole: it has no colour of its own to
-// change, and a hue turned there shows as a stain.
+// change, and a hue turned there shows as a stain ...
 constexpr double kMinRecolourLightness = 32.0;
+// ... unless its colour stands this far (CIELAB a*b*) from its surroundings': a shadow or a hole keeps
+// the tint of the ground it darkens, a dark green bottle or a navy cup has a strong colour of its own.
+// Nearer, a dark patch between lit objects is mostly the ground seen through a gap.
+constexpr double kDarkChromaApart = 40.0;
 // A segment that differs from its surroundings by lightness alone (a lit streak in wood grain, a glint
 // on water) is light on a surface, not an object of its own colour: CIELAB a*b* distance needed.
 constexpr double kRecolourChromaApart = 10.0;
@@ -97,7 +101,8 @@ std::optional<Edit> Recolouring::make(const cv::Mat& picture, const Region& regi
     // A long narrow segment in pale or muted colour is a part of something (a streak in wood grain, the
     // tip of an antenna): turned alone it leaves a two-tone object.
     if ((region.thin && (region.hueApart < kThinHueApart || region.sameHueAround > kThinSameHue)) ||
-        region.lightness < kMinRecolourLightness || region.chromaApart < kRecolourChromaApart ||
+        (region.lightness < kMinRecolourLightness && region.chromaApart < kDarkChromaApart) ||
+        region.chromaApart < kRecolourChromaApart ||
         region.saturation < kMinSaturation || region.outline < kRecolourOutline ||
         region.hueApart < kRecolourHueApart || region.sameHueAround > kRecolourSameHue || region.light ||
         region.shade) {

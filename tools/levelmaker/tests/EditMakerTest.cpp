@@ -334,3 +334,50 @@ TEST(EditMakerTest, AnObjectThatIsItsOwnMirrorImageIsNotMirrored) {
     EXPECT_FALSE(EditMaker::make(EditKind::Mirror, picture, *ball, taken, rng).has_value());
     EXPECT_TRUE(EditMaker::make(EditKind::Shrink, picture, *ball, taken, rng).has_value());
 }
+
+// A dark object of a strong colour of its own (a red bottle, a navy cup on a pale table) takes a new
+// colour like a light one; a shadow as dark, of the table's own tint, has no colour to change, nor has a
+// dim, dull patch, which is mostly the ground seen through a gap.
+TEST(EditMakerTest, ADarkObjectOfItsOwnColourIsRecolouredButAShadowIsNot) {
+    struct Case {
+        const char* name;
+        cv::Scalar colour;
+        bool recoloured;
+    };
+    const cv::Scalar table(170, 200, 215);
+    for (const Case& c : {Case{"dark red bottle", cv::Scalar(10, 10, 120), true},
+                          Case{"navy cup", cv::Scalar(80, 25, 15), true},
+                          Case{"shadow on the table", table * 0.3, false},
+                          Case{"dim teal gap", cv::Scalar(70, 60, 0), false}}) {
+        SCOPED_TRACE(c.name);
+        cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, table);
+        const cv::Point centre(295, 275);
+        cv::ellipse(picture, centre, {14, 24}, 0, 0, 360, c.colour, cv::FILLED, cv::LINE_AA);
+        const Region* object = nullptr;
+        const std::vector<Region> regions = Segmenter::segment(picture);
+        for (const Region& r : regions) {
+            if (r.box.contains(centre) && (object == nullptr || r.area > object->area)) {
+                object = &r;
+            }
+        }
+        ASSERT_NE(object, nullptr);
+        const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+        assetgen::Rng rng(3);
+        const auto edit = EditMaker::make(EditKind::Recolour, picture, *object, taken, rng);
+        ASSERT_EQ(edit.has_value(), c.recoloured);
+        if (!edit) {
+            continue;
+        }
+        EXPECT_TRUE(EditJudge::judge(picture, *edit).ok()) << EditJudge::judge(picture, *edit).fault;
+        cv::Mat edited = picture.clone();
+        edit->applyTo(edited);
+        cv::Mat before;
+        cv::Mat after;
+        cv::cvtColor(picture(cv::Rect(centre.x - 5, centre.y - 8, 11, 17)), before, cv::COLOR_BGR2Lab);
+        cv::cvtColor(edited(cv::Rect(centre.x - 5, centre.y - 8, 11, 17)), after, cv::COLOR_BGR2Lab);
+        const cv::Scalar b = cv::mean(before);
+        const cv::Scalar a = cv::mean(after);
+        // Its middle turned plainly in a*b* (8-bit Lab: one unit of L* or a*b* is about one step).
+        EXPECT_GT(std::hypot(a[1] - b[1], a[2] - b[2]), 25.0);
+    }
+}
