@@ -163,10 +163,6 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
                 }
             }
         }
-        if (!v.sliver && v.strayLine > kMaxStrayLine) {
-            v.fault = "draws a line the ground around does not lead into";
-            return v;
-        }
         if (!v.sliver && v.outlineShare > kMaxOutlineShare &&
             v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer) &&
             (v.outlineCarried < kMinOutlineCarried || v.outlineShare > kMaxCarriedOutlineShare)) {
@@ -255,6 +251,10 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
                                 (fillMean[2] - ringMean[2]) * (fillMean[2] - ringMean[2]));
         if (!v.sliver && v.fillDrift > kMaxFillDrift) {
             v.fault = "fills with a colour the ground around does not have";
+            return v;
+        }
+        if (!v.sliver && v.strayLine > kMaxStrayLine) {
+            v.fault = "draws a line the ground around does not lead into";
         }
     }
     return v;

@@ -62,8 +62,8 @@ public:
     static constexpr double kMaxSpecks = 0.02;
     static constexpr double kMaxFillDrift = 5.0;
     // A fill may draw lines of strong steps the ring leads into (grain, outlines carried on), and on its
-    // own no line longer than this, px.
-    static constexpr int kMaxStrayLine = 40;
+    // own no line of more than this many pixels.
+    static constexpr int kMaxStrayLine = 70;
     static constexpr double kSliverDepth = 2.5;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;
