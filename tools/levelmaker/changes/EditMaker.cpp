@@ -5,6 +5,8 @@
 #include "Removal.hpp"
 #include "Reshaping.hpp"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 
 namespace levelmaker::changes {
@@ -22,6 +24,21 @@ constexpr double kSharpOutline = 14.0;
 constexpr double kRemovableOutline = 10.0;
 // A segment whose own hue goes on round more than this share of its ring is a piece of something larger.
 constexpr double kWholeSameHue = 0.25;
+
+// A part a person deletes is thin all along (a stripe, a letter, a handle): no thicker than this, px. A
+// long segment thicker somewhere is a body (a face, a leg) and deleted leaves a hole in what it belongs to.
+constexpr double kMaxPartThickness = 16.0;
+
+// Twice the largest distance from a pixel of the segment to its edge, px.
+double thickness(const Region& region) {
+    cv::Mat padded;
+    cv::copyMakeBorder(region.mask, padded, 1, 1, 1, 1, cv::BORDER_CONSTANT, 0);
+    cv::Mat distance;
+    cv::distanceTransform(padded, distance, cv::DIST_L2, 3);
+    double deepest = 0;
+    cv::minMaxLoc(distance, nullptr, &deepest);
+    return 2.0 * deepest;
+}
 
 } // namespace
 
@@ -41,7 +58,7 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
     if (region.thin) {
         // A stripe, a letter or a handle: it goes, or, when boldly coloured, changes colour.
         std::vector<EditKind> kinds;
-        if (removable) {
+        if (removable && thickness(region) <= kMaxPartThickness) {
             kinds.push_back(EditKind::DeletePart);
         }
         if (region.saturation >= Recolouring::kMinSaturation &&
