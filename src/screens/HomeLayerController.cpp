@@ -166,12 +166,7 @@ void HomeLayerController::onMusicOff() {
 }
 
 void HomeLayerController::wire(const ScreenSet& screens) {
-    const bool hadLevelLayer = m_levelLayer != nullptr;
     regLevelLayer(screens.find<LevelLayerController>());
-    // At start-up this screen shows before the level list exists.
-    if (!hadLevelLayer && m_levelLayer && m_isShown) {
-        m_levelLayer->backgroundAhead().startAfter(m_layer, PictureAhead::kDelay);
-    }
     regGameLayer(screens.find<GameLayerController>());
     regRelayLayer(screens.find<RelayLayerController>());
 }

@@ -30,7 +30,8 @@ public:
     PictureAhead& backgroundAhead() { return m_bgAhead; }
     // Moves the layer out of the window. The level list's background decodes ahead while the level
     // button shows (from a quarter second after this screen shows) and is let go on any other way
-    // out. A relay run's first pair decodes while the relay sub-panel
+    // out; not on the home screen of a launch, whose heap already peaks with the start-up's pictures
+    // (this screen shows before the level list exists). A relay run's first pair decodes while the relay sub-panel
     // shows, for its challenge button; closing the panel (or entering this screen) lets it go.
     void exit() override;
 

@@ -56,10 +56,16 @@ TEST_F(HomeRelayPanel, TheChallengePanelDecodesTheRunsFirstPairAndClosingItLetsG
 }
 
 TEST_F(HomeRelayPanel, TheLevelListsBackgroundDecodesAheadWhileTheLevelButtonShows) {
+    auto* home = m_main->screen<HomeLayerController>();
     auto* list = m_main->screen<spotdiff::screens::LevelLayerController>();
     auto* bg = dynamic_cast<stage::scene::Sprite*>(find(list->getLayer(), "bg"));
     ASSERT_TRUE(bg && bg->getTexture());
-    EXPECT_FALSE(list->backgroundAhead().isStarted()) << "not beside the start-up's own pictures";
+    run(0.3);
+    EXPECT_FALSE(list->backgroundAhead().isStarted()) << "not on the home screen of a launch";
+
+    home->exit();
+    home->enter();
+    EXPECT_FALSE(list->backgroundAhead().isStarted()) << "not beside the home screen's own first frame";
     run(0.3);
     ASSERT_TRUE(list->backgroundAhead().isStarted());
     // A relay run leaves the home screen another way: the picture is let go.
@@ -68,7 +74,7 @@ TEST_F(HomeRelayPanel, TheLevelListsBackgroundDecodesAheadWhileTheLevelButtonSho
     EXPECT_FALSE(list->backgroundAhead().isStarted());
 
     m_main->screen<RelayLayerController>()->exit();
-    m_main->screen<HomeLayerController>()->enter();
+    home->enter();
     run(0.3);
     ASSERT_TRUE(list->backgroundAhead().isStarted());
     const stage::render::Texture* undecoded = bg->getTexture();
