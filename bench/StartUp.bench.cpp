@@ -160,10 +160,18 @@ public:
                            "INSERT INTO user_default(key, type, value) VALUES('in_game', 'boolean', ?1) "
                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
                            -1, &m_put, nullptr);
+        if (!m_put) {
+            std::fprintf(stderr, "the floor's store %s: %s\n", m_path.c_str(),
+                         m_db ? sqlite3_errmsg(m_db) : "cannot be opened");
+            std::exit(2);
+        }
     }
     void setInGame(bool on) {
         sqlite3_bind_int(m_put, 1, on ? 1 : 0);
-        sqlite3_step(m_put);
+        if (sqlite3_step(m_put) != SQLITE_DONE) {
+            std::fprintf(stderr, "the floor's store %s: %s\n", m_path.c_str(), sqlite3_errmsg(m_db));
+            std::exit(2);
+        }
         sqlite3_reset(m_put);
     }
     void close() {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <map>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace stage::io {
 
@@ -317,6 +318,7 @@ void UserDefault::open() {
         case FileState::Ok:
             m_path = path;
             if (prepareSchema()) {
+                startJournal();
                 return;
             }
             why = sqlite3_errmsg(m_db);
@@ -504,7 +506,53 @@ bool UserDefault::prepareSchema() {
     return ok;
 }
 
+void UserDefault::startJournal() {
+#if !defined(__EMSCRIPTEN__) // the browser's files are in memory: no sync to wait for
+    // Only a journal that is not there yet (or empty, after the checkpoint at the last close) is
+    // started: the first write into it syncs it and its folder to disk, the slowest step of a start-up
+    // when other programs write to the disk.
+    struct stat st {};
+    const std::string journal = m_path + "-wal";
+    if (::lstat(journal.c_str(), &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0)) {
+        return;
+    }
+    // A connection of its own rewrites the file's user version with the value it has: a write that
+    // changes none of the player's values, but starts the journal. The store's own writes wait for it
+    // (waitForJournal); its reads do not need to.
+    try {
+        m_journalStarter = std::thread([path = m_path] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) ==
+                SQLITE_OK) {
+                sqlite3_busy_timeout(db, kBusyMs);
+                exec(db, "PRAGMA synchronous=NORMAL");
+                sqlite3_stmt* raw = nullptr;
+                if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &raw, nullptr) == SQLITE_OK) {
+                    Stmt version(raw);
+                    if (sqlite3_step(version.get()) == SQLITE_ROW) {
+                        const std::string sql =
+                            "PRAGMA user_version=" + std::to_string(sqlite3_column_int(version.get(), 0));
+                        version.reset();
+                        exec(db, sql.c_str());
+                    }
+                }
+            }
+            sqlite3_close(db);
+        });
+    } catch (const std::system_error&) {
+        // No thread: the first write starts the journal itself.
+    }
+#endif
+}
+
+void UserDefault::waitForJournal() {
+    if (m_journalStarter.joinable()) {
+        m_journalStarter.join();
+    }
+}
+
 void UserDefault::close() {
+    waitForJournal();
     *m_stmts = Statements{};
     if (m_db) {
         // Everything into the main file, so that the file alone holds the store once it is closed.
@@ -647,26 +695,30 @@ void UserDefault::tryResume() {
 
 bool UserDefault::read(std::string_view key, RawValue& out) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        StmtUse use(m_stmts->get.get());
-        bindKey(use.get(), key);
-        const int rc = sqlite3_step(use.get());
-        if (rc == SQLITE_DONE) {
-            return false;
-        }
-        if (rc == SQLITE_ROW) {
-            out = RawValue{};
-            if (!parseType(sqlite3_column_text(use.get(), 0), out.type)) {
+        int rc = SQLITE_OK;
+        {
+            // Reset before any recovery, which finalizes the statements.
+            StmtUse use(m_stmts->get.get());
+            bindKey(use.get(), key);
+            rc = sqlite3_step(use.get());
+            if (rc == SQLITE_DONE) {
+                return false;
+            }
+            if (rc == SQLITE_ROW) {
+                out = RawValue{};
+                if (!parseType(sqlite3_column_text(use.get(), 0), out.type)) {
+                    return true;
+                }
+                const int storage = sqlite3_column_type(use.get(), 1);
+                if (out.type == Type::Text) {
+                    out.valid = storage == SQLITE_TEXT;
+                    out.text = columnText(use.get(), 1);
+                } else {
+                    out.valid = storage == SQLITE_INTEGER;
+                    out.integer = sqlite3_column_int64(use.get(), 1);
+                }
                 return true;
             }
-            const int storage = sqlite3_column_type(use.get(), 1);
-            if (out.type == Type::Text) {
-                out.valid = storage == SQLITE_TEXT;
-                out.text = columnText(use.get(), 1);
-            } else {
-                out.valid = storage == SQLITE_INTEGER;
-                out.integer = sqlite3_column_int64(use.get(), 1);
-            }
-            return true;
         }
         if (!recoverFrom(rc, "read")) {
             return false;
@@ -676,6 +728,13 @@ bool UserDefault::read(std::string_view key, RawValue& out) {
 }
 
 void UserDefault::write(std::string_view key, Type type, std::int64_t integer, std::string_view text) {
+    // A value stored already is not written again (the game data stores what it read at launch):
+    // that write would change nothing in the file, only wait for its lock.
+    if (RawValue now; read(key, now) && now.valid && now.type == type &&
+                      (type == Type::Text ? now.text == text : now.integer == integer)) {
+        return;
+    }
+    waitForJournal();
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {
@@ -757,6 +816,7 @@ bool UserDefault::hasKey(std::string_view key) {
 }
 
 void UserDefault::deleteValueForKey(std::string_view key) {
+    waitForJournal();
     for (int attempt = 0; attempt < 2; ++attempt) {
         int rc = SQLITE_OK;
         {
@@ -800,6 +860,7 @@ std::vector<UserDefault::Entry> UserDefault::getAllEntries() {
 }
 
 void UserDefault::beginBatch() {
+    waitForJournal();
     if (m_batchDepth++ == 0) {
         // IMMEDIATE takes the write lock now, so the commit cannot fail for want of it later. A recovered
         // store begins the transaction itself, since the depth is already counted.

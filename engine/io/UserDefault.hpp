@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -101,12 +102,14 @@ public:
     // another copy of the game may have written the same key meanwhile. Given the key, the file's
     // values and memory's, the rule returns the text form to write. Keys without a rule are written
     // as memory holds them.
-    using MergeRule = std::function<std::string(std::string_view key, const TextReader& file, const TextReader& kept)>;
+    using MergeRule =
+        std::function<std::string(std::string_view key, const TextReader& file, const TextReader& kept)>;
     // The rule for every key that starts with `prefix`; an empty rule removes it.
     static void setMergeRule(std::string prefix, MergeRule rule);
     // The rule's text for `key` given the two copies, or nothing when no rule covers the key (for a
     // host that merges copies of the file itself).
-    static std::optional<std::string> mergedText(std::string_view key, const TextReader& file, const TextReader& kept);
+    static std::optional<std::string> mergedText(std::string_view key, const TextReader& file,
+                                                 const TextReader& kept);
 
     // What the static setters above set, kept by the engine's StoreKeeper across opens.
     struct Settings {
@@ -167,6 +170,10 @@ private:
     static std::optional<std::string> textOf(sqlite3* db, std::string_view key);
     void record(Op op);
     bool prepareSchema();
+    // Starts the file's journal on a thread of its own when the file has none yet; see the .cpp.
+    void startJournal();
+    // Waits for that thread; every write of the store's own begins with it.
+    void waitForJournal();
     void close();
     // After a statement failed with `rc`: a corrupt store is moved aside and reopened fresh. True when
     // the caller should retry its statement once on the fresh store.
@@ -189,6 +196,7 @@ private:
     sqlite3* m_db = nullptr;
     std::unique_ptr<Statements> m_stmts;
     int m_batchDepth = 0;
+    std::thread m_journalStarter;
     const Settings& m_settings;
 };
 

@@ -68,10 +68,6 @@ bool HelloWorld::init() {
 
     stage::render::SpriteFrameCache::getInstance().addSpriteFramesWithFile(core::s_all_image_plist);
     schedule([this](float dt) { updateOn1s(dt); }, 0.1f, "updateOn1s");
-    // Only the home screen reads this flag, after loading. Set here, the store's first write of the
-    // run (its journal synced to disk, a few milliseconds) overlaps the workers' decoding of what the
-    // loading screen shows instead of delaying the main scene.
-    data::UserData::setInGame(true);
     return true;
 }
 
@@ -129,6 +125,7 @@ void HelloWorld::updateOn1s(float) {
 void HelloWorld::initGame(float) {
     core::GameManager::getInstance();
     data::GameData::getInstance();
+    data::UserData::setInGame(true);
     data::UserData::recordLaunch();
     data::LevelData::getInstance()->parseJsonFile();
     platform::SoundManager::getInstance()->preload();

@@ -91,6 +91,9 @@ TEST_F(UserDefaultTest, TypedValuesPersistAcrossReopen) {
     store().setStringForKey("empty", "");
     store().setIntegerForKey("retyped", 5);
     store().setBoolForKey("retyped", true);
+    // The same number as another type is a change, not a value stored already.
+    store().setIntegerForKey("retyped1", 1);
+    store().setBoolForKey("retyped1", true);
     store().setIntegerForKey("gone", 1);
     store().deleteValueForKey("gone");
     reopen();
@@ -112,6 +115,7 @@ TEST_F(UserDefaultTest, TypedValuesPersistAcrossReopen) {
         {"max", Type::Integer, "2147483647"},
         {"min", Type::Integer, "-2147483648"},
         {"retyped", Type::Boolean, "true"},
+        {"retyped1", Type::Boolean, "true"},
     };
     EXPECT_EQ(store().getAllEntries(), expected);
 }
@@ -635,6 +639,33 @@ TEST_F(UserDefaultTest, SuspendingAStoreThatNeverWritesKeepsItsValues) {
 }
 
 // Closing leaves the whole store in the main file: a copy of that file alone holds every value.
+TEST_F(UserDefaultTest, TheJournalOfAReopenedStoreStartsWithoutChangingItsValues) {
+    store().setIntegerForKey("level", 7);
+    store().setBoolForKey("in_game", false);
+    for (int round = 0; round < 3; ++round) {
+        // Closed and checkpointed: the next open starts a fresh journal beside its first writes.
+        reopen();
+        store().setIntegerForKey("level", 7);
+        store().setBoolForKey("in_game", round % 2 == 0);
+        store().setIntegerForKey("round", round);
+    }
+    reopen();
+    const std::vector<UserDefault::Entry> expected = {
+        {"in_game", Type::Boolean, "true"},
+        {"level", Type::Integer, "7"},
+        {"round", Type::Integer, "2"},
+    };
+    EXPECT_EQ(store().getAllEntries(), expected);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* version = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &version, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(version), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(version, 0), 0);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
+}
+
 TEST_F(UserDefaultTest, ClosingCheckpointsIntoTheMainFile) {
     const mode_t old = ::umask(0);
     fs::create_directories(m_dir);

@@ -39,6 +39,13 @@ constexpr double kOutlineStep = 2.0;
 constexpr double kPartInside = 0.85;
 constexpr double kOpenRing = 0.2;
 constexpr double kLarger = 1.2;
+// A segment lying for kFeatureInside of its area inside the outline of a kept or larger object
+// kFeatureLarger to kFeatureOf times its area is a feature of it (a face in a head, a muzzle, a door's
+// panel), wherever its ring runs; an object standing on a much larger one (a beetle on a leaf) is not,
+// nor is the object inside another cut that took it with a rim of ground round it.
+constexpr double kFeatureOf = 12.0;
+constexpr double kFeatureLarger = 3.0;
+constexpr double kFeatureInside = 0.75;
 // A segment lying for this share of its area in the shadow a kept object casts is that shadow.
 constexpr double kInShadow = 0.6;
 // The wider surroundings that tell an object from ground seen through a gap, and the colour distance
@@ -350,8 +357,18 @@ cv::Mat colourStepOf(const cv::Mat& lab) {
     return step / 8.0;
 }
 
-// Whether `part` is a piece at the edge of the larger `whole`: nearly all of it lies inside the whole,
-// and its ring runs out of the whole for a good share of its length.
+// `mask` with every hole in its outline filled.
+cv::Mat filled(const cv::Mat& mask) {
+    std::vector<std::vector<cv::Point>> outline;
+    cv::findContours(mask.clone(), outline, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::Mat out = cv::Mat::zeros(mask.size(), CV_8U);
+    cv::drawContours(out, outline, -1, 255, cv::FILLED);
+    return out;
+}
+
+// Whether `part` is a part of the larger `whole` (its mask with its holes filled): nearly all of it lies
+// inside the whole, and it is a large share of the whole or its ring runs out of the whole for a good
+// share of its length.
 bool partOf(const Region& part, const Proposal& whole) {
     if (whole.area < kLarger * part.area || (part.box & whole.box).area() < kPartInside * part.area) {
         return false;
@@ -364,7 +381,12 @@ bool partOf(const Region& part, const Proposal& whole) {
     const cv::Rect common = around & whole.box;
     whole.mask(cv::Rect(common.tl() - whole.box.tl(), common.size()))
         .copyTo(theirs(cv::Rect(common.tl() - around.tl(), common.size())));
-    if (cv::countNonZero(inner & theirs) < kPartInside * part.area) {
+    const int inside = cv::countNonZero(inner & theirs);
+    if (whole.area >= kFeatureLarger * part.area && whole.area <= kFeatureOf * part.area &&
+        inside >= kFeatureInside * part.area) {
+        return true;
+    }
+    if (inside < kPartInside * part.area) {
         return false;
     }
     cv::Mat grown;
@@ -443,16 +465,23 @@ std::vector<Region> Segmenter::segment(const cv::Mat& bgr) {
         }
     }
 
-    // The wholes a part is told by: the kept segments and the objects too large to keep.
+    // The wholes a part is told by: the objects too large to keep and the kept segments, each with the
+    // holes in its outline filled (a face GrabCut left out of a head lies inside the head).
     std::vector<Proposal> wholes = std::move(proposed.larger);
+    const std::size_t firstFound = wholes.size();
     for (const Region& r : found) {
         wholes.push_back({r.box, r.mask, r.area});
     }
+    for (Proposal& w : wholes) {
+        w.mask = filled(w.mask);
+        w.area = cv::countNonZero(w.mask);
+    }
     std::vector<Region> out;
     for (std::size_t i = 0; i < found.size(); ++i) {
-        const bool part = std::any_of(wholes.begin(), wholes.end(), [&](const Proposal& whole) {
-            return whole.mask.data != found[i].mask.data && partOf(found[i], whole);
-        });
+        bool part = false;
+        for (std::size_t k = 0; k < wholes.size() && !part; ++k) {
+            part = k != firstFound + i && partOf(found[i], wholes[k]);
+        }
         const bool shadow = std::any_of(found.begin(), found.end(), [&](const Region& caster) {
             return &caster != &found[i] && inShadowOf(found[i], caster);
         });

@@ -48,8 +48,8 @@ struct Region {
 class Segmenter {
 public:
     static constexpr int kMinArea = 120;
-    static constexpr int kMaxArea = 14000;
-    static constexpr int kMaxSide = 160;
+    static constexpr int kMaxArea = 16000;
+    static constexpr int kMaxSide = 170;
     static constexpr int kBorder = 20;
     static constexpr double kMinFill = 0.2;
     static constexpr double kMinContrast = 9.0;
