@@ -17,6 +17,7 @@
 #include "engine/backend/headless/NullRenderer.hpp"
 #include "engine/backend/headless/RecordingAudio.hpp"
 #include "engine/backend/headless/VirtualClock.hpp"
+#include "engine/backend/sdl/HeapPolicy.hpp"
 #include "engine/backend/sdl/SdlHandles.hpp"
 #include "engine/backend/sdl/SdlImageDecoder.hpp"
 #include "engine/backend/sdl/SoftwareRenderer.hpp"
@@ -133,6 +134,8 @@ inline bool resetPeakRss() {
 class Game {
 public:
     explicit Game(std::string assets) : m_assets(std::move(assets)) {
+        // As the desktop host does at its start.
+        stage::backend::sdl::HeapPolicy::keepFreedBlocks();
         char dir[] = "/tmp/spotdiff-bench-XXXXXX";
         if (::mkdtemp(dir)) {
             m_storeDir = dir;

@@ -6,6 +6,8 @@
 // level's pictures (1 is the first frame after the tap), and the time from the
 // tap to the end of that frame. The same for a relay run: back home, the relay panel open for half
 // a second, then the tap on its challenge button, to the first frame showing the run's first pair.
+// Last, at 1170x2532, the first frame of every screen change (home, level list, detail panel, level,
+// finish panel, home, relay run, home), the worst of four rounds.
 #include "GameBench.hpp"
 
 #include "play/LevelSprite.hpp"
@@ -15,7 +17,10 @@
 #include "screens/PauseLayerController.hpp"
 #include "screens/RelayLayerController.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <map>
+#include <string>
 #include <cstdio>
 #include <string_view>
 #include <thread>
@@ -136,6 +141,108 @@ std::uint64_t drawnOver(Game& game, const CountingRenderer& counter, double seco
     return counter.frames() - before;
 }
 
+
+// The time of the tap on `button` (its handling) and the frame that follows it, in ms; -1 when there
+// is no such button.
+double tapAndFrameMs(Game& game, const Node* button) {
+    if (!button) {
+        return -1;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    Game::tapNode(button);
+    game.frame();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3;
+}
+
+// The worst frame of `seconds` of steps, in ms.
+double worstFrameOver(Game& game, double seconds) {
+    double worst = 0;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        game.frame();
+        worst = std::max(worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3);
+    }
+    return worst;
+}
+
+// The first frame of every screen change the player makes, from the home screen round to a relay run
+// and back, each screen left to settle as a player would. Worst of `rounds` rounds, in ms, by change.
+// False, with the reason on stderr, when a button is missing.
+bool firstFrames(Game& game, int rounds, std::map<std::string, double>& worst) {
+    using namespace spotdiff::screens;
+    auto* scene = game.mainScene();
+    auto* home = scene->screen<HomeLayerController>();
+    auto* list = scene->screen<LevelLayerController>();
+    auto* level = scene->screen<GameLayerController>();
+    auto* relay = scene->screen<RelayLayerController>();
+    auto note = [&worst](const char* change, double ms) {
+        worst[change] = std::max(worst[change], ms);
+        return ms >= 0;
+    };
+    for (int round = 0; round < rounds; ++round) {
+        game.seconds(3.0);
+        if (!note("home_to_level_list", tapAndFrameMs(game, findNode(home->getLayer(), "btn_level")))) {
+            std::fprintf(stderr, "no level button on the home screen\n");
+            return false;
+        }
+        game.seconds(1.0);
+        auto t0 = std::chrono::steady_clock::now();
+        list->levelDetail(2);
+        game.frame();
+        note("level_list_to_detail", std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 1e3);
+        readFor(game);
+        // A level played in an earlier round offers its replay button instead.
+        Node* start = findNode(list->getLayer(), "btn_start");
+        if (!start) {
+            start = findNode(list->getLayer(), "btn_replay");
+        }
+        if (!note("detail_to_level", tapAndFrameMs(game, start))) {
+            std::fprintf(stderr, "no start button in the detail panel\n");
+            return false;
+        }
+        game.seconds(1.0);
+        while (!level->getRemaining().empty()) {
+            const std::size_t before = level->getRemaining().size();
+            if (const auto at = level->windowPointOf(level->getRemaining().front(),
+                                                     spotdiff::play::LevelSprite::Location::TOP)) {
+                Game::tap(*at);
+            }
+            if (level->getRemaining().empty()) {
+                break;
+            }
+            game.seconds(0.3);
+            if (level->getRemaining().size() == before) {
+                std::fprintf(stderr, "a difference did not take its tap\n");
+                return false;
+            }
+        }
+        note("level_to_finish_panel", worstFrameOver(game, 3.0));
+        if (!note("finish_panel_to_level_list", tapAndFrameMs(game, findNode(level->getLayer(), "btn_close")))) {
+            std::fprintf(stderr, "no close button on the finish panel\n");
+            return false;
+        }
+        game.seconds(1.0);
+        if (!note("level_list_to_home", tapAndFrameMs(game, findNode(list->getLayer(), "btn_back")))) {
+            std::fprintf(stderr, "no back button on the level list\n");
+            return false;
+        }
+        game.seconds(3.0);
+        TapToPictures run;
+        if (!relayRunFromHome(game, run)) {
+            return false;
+        }
+        note("home_to_relay", run.ms);
+        game.seconds(2.5);
+        Game::tapNode(findNode(relay->getLayer(), "btn_pause"));
+        game.frame();
+        if (!note("relay_to_home", tapAndFrameMs(game, findNode(scene->screen<PauseLayerController>()->getLayer(), "btn_home")))) {
+            std::fprintf(stderr, "no home button on the pause panel\n");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -203,6 +310,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every screen change once more at the tall phone's size, after the run above went home.
+    game->seconds(2.5);
+    Game::tapNode(findNode(relay->getLayer(), "btn_pause"));
+    game->frame();
+    Game::tapNode(toHome);
+    std::map<std::string, double> first;
+    if (!firstFrames(*game, 4, first)) {
+        return 1;
+    }
+
     std::printf("frames_drawn_idle_10s: %llu (level list), %llu (paused level)\n",
                 static_cast<unsigned long long>(listIdle), static_cast<unsigned long long>(pausedIdle));
     std::printf(
@@ -212,6 +329,9 @@ int main(int argc, char** argv) {
     std::printf("relay_tap_to_pictures_frames: %d (%.1f ms from the tap to the end of that frame, %.1f ms "
                 "of it the tap's own handling, the run's start; at 1170x2532: %d, %.1f ms, %.1f ms)\n",
                 relayTap.frames, relayTap.ms, relayTap.tapMs, tallTap.frames, tallTap.ms, tallTap.tapMs);
+    for (const auto& [change, ms] : first) {
+        std::printf("first_frame_1170x2532 %s: %.1f ms (worst of 4)\n", change.c_str(), ms);
+    }
     Director::getInstance().setRenderer(&game->software());
     game.reset();
     return 0;

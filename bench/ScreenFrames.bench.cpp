@@ -23,6 +23,7 @@
 #include "screens/RelayLayerController.hpp"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -229,18 +230,27 @@ void relayScreen(benchmark::State& state, stage::Size frame) {
 // after a rotation or a window resize does. One timing per change is too few to tell a machine's
 // load from a change of code; the detail gives the median, the 90th percentile and the worst.
 constexpr int kFrameChanges = 24;
+// Page faults the process took so far that needed no disk (a page of memory mapped in at its first touch).
+long minorFaults() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
 void firstFrames(benchmark::State& state, stage::Size frame) {
     const stage::Size start = gamebench::kFrame;
     levelEnter(GameMode::LEVEL);
     std::vector<double> firsts;
+    std::vector<long> faults;
     for (auto _ : state) {
         for (int i = 0; i < kFrameChanges; ++i) {
             g_game->setFrame(start);
             g_game->frames(100);
             g_game->setFrame(frame);
+            const long faults0 = minorFaults();
             const auto f0 = std::chrono::steady_clock::now();
             g_game->frame();
             firsts.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - f0).count());
+            faults.push_back(minorFaults() - faults0);
             g_game->frames(5);
         }
         state.SetIterationTime(firsts.back());
@@ -252,9 +262,10 @@ void firstFrames(benchmark::State& state, stage::Size frame) {
     std::sort(firsts.begin() + 1, firsts.end());
     const std::size_t later = firsts.size() - 1;
     g_firstFrames[sized("first_level_frame", frame)] = stage::format(
-        "%.1f ms at the first change, then median %.1f ms, p90 %.1f ms, worst %.1f ms over %zu more",
+        "%.1f ms at the first change, then median %.1f ms, p90 %.1f ms, worst %.1f ms over %zu more; "
+        "page faults in the frame %ld at the first change, at most %ld in the others",
         first * 1e3, firsts[1 + later / 2] * 1e3, firsts[1 + later * 9 / 10] * 1e3, firsts.back() * 1e3,
-        later);
+        later, faults.front(), *std::max_element(faults.begin() + 1, faults.end()));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/AppDelegate.hpp"
+#include "engine/backend/sdl/HeapPolicy.hpp"
 #include "host/common/Options.hpp"
 #include "host/desktop/DesktopHost.hpp"
 
@@ -8,6 +9,8 @@
 #include <span>
 
 int main(int argc, char** argv) {
+    // Before any thread starts: freed large blocks stay mapped, for the next frame size's copies.
+    stage::backend::sdl::HeapPolicy::keepFreedBlocks();
     using spotdiff::host::Options;
     std::string error;
     const auto options = Options::parse(std::span<const char* const>(argv + 1, argv + argc), error);

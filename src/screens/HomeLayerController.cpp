@@ -7,6 +7,7 @@
 #include "data/UserData.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/Sprite.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Panel.hpp"
 #include "platform/Advertisement.hpp"
@@ -27,7 +28,8 @@ void HomeLayerController::initial() {
         return;
     }
     const stage::Size win = winSize();
-    if (auto* bg = m_layer->getChildByName(nodes::HomeLayer::BG)) {
+    if (auto* bg = m_layer->getChildByName<stage::scene::Sprite>(nodes::HomeLayer::BG)) {
+        m_bgAhead.setSprite(bg);
         const stage::Size size = bg->getContentSize();
         if (size.width > 0 && size.height > 0) {
             bg->setScale(win.width / size.width, win.height / size.height);
@@ -59,6 +61,7 @@ void HomeLayerController::hideRelayPanel() {
 }
 
 void HomeLayerController::enter() {
+    m_bgAhead.take();
     hideRelayPanel();
     SoundManager* sound = SoundManager::getInstance();
     sound->returnToBGM(1);
@@ -70,6 +73,9 @@ void HomeLayerController::enter() {
         m_btnMusicOff->setVisible(on);
     }
     LayerController::enter();
+    if (m_levelLayer) {
+        m_levelLayer->backgroundAhead().startAfter(m_layer, PictureAhead::kDelay);
+    }
     if (UserData::isInGame() && !UserData::isFirstFlag() && Advertisement::isShowSelfAd()) {
         Advertisement::showIntersAd();
         stage::log("####################### show jiaochaituiguang!!!!!!!!!");
@@ -81,11 +87,15 @@ void HomeLayerController::enter() {
 }
 
 void HomeLayerController::exit() {
+    if (m_levelLayer) {
+        m_levelLayer->backgroundAhead().drop();
+    }
     LayerController::exit();
 }
 
 void HomeLayerController::onLevel() {
     if (m_levelLayer) {
+        m_levelLayer->backgroundAhead().take();
         exit();
         m_levelLayer->enter();
         if (m_gameLayer) {
@@ -128,6 +138,9 @@ void HomeLayerController::onChallenge() {
 void HomeLayerController::onExitRelay() {
     if (m_panelHome) {
         m_panelHome->setVisible(true);
+    }
+    if (m_levelLayer) {
+        m_levelLayer->backgroundAhead().start();
     }
     hideRelayPanel();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/LayerController.hpp"
+#include "screens/PictureAhead.hpp"
 
 namespace stage::ui {
 class Button;
@@ -25,7 +26,12 @@ public:
 
     void initial() override;
     void enter() override;
-    // Moves the layer out of the window. A relay run's first pair decodes while the relay sub-panel
+    // The home screen's background, decoded ahead by the screens whose buttons lead here.
+    PictureAhead& backgroundAhead() { return m_bgAhead; }
+    // Moves the layer out of the window. The level list's background decodes ahead while the level
+    // button shows (from a quarter second after this screen shows) and is let go on any other way
+    // out; not on the home screen of a launch, whose heap already peaks with the start-up's pictures
+    // (this screen shows before the level list exists). A relay run's first pair decodes while the relay sub-panel
     // shows, for its challenge button; closing the panel (or entering this screen) lets it go.
     void exit() override;
 
@@ -42,6 +48,7 @@ private:
     GameLayerController* m_gameLayer = nullptr;
     RelayLayerController* m_relayLayer = nullptr;
     stage::ui::Panel* m_panelHome = nullptr;
+    PictureAhead m_bgAhead;
     stage::ui::Panel* m_panelRelay = nullptr;
     stage::ui::Button* m_btnMusicOn = nullptr;
     stage::ui::Button* m_btnMusicOff = nullptr;

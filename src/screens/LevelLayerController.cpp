@@ -74,6 +74,7 @@ void LevelLayerController::initial() {
     const stage::Size win = winSize();
     m_levels = data::LevelData::getInstance()->getLevelData();
 
+    m_bgAhead.setSprite(m_layer->getChildByName<stage::scene::Sprite>(nodes::LevelLayer::bg));
     m_finishPanel = m_layer->getChildByName<stage::ui::Panel>(nodes::LevelLayer::finish_panel);
     if (m_finishPanel) {
         m_finishPanel->setPositionX(win.height * 2.f);
@@ -301,6 +302,7 @@ void LevelLayerController::levelDetail(int level) {
 }
 
 void LevelLayerController::enter() {
+    m_bgAhead.take();
     m_ahead.clear();
     if (m_finishPanel) {
         m_finishPanel->setPositionX(winSize().height * 2.f);
@@ -308,14 +310,23 @@ void LevelLayerController::enter() {
     updateLevelItem();
     showArrows();
     LayerController::enter();
+    if (m_homeLayer) {
+        m_homeLayer->backgroundAhead().startAfter(m_layer, PictureAhead::kDelay);
+    }
 }
 
 void LevelLayerController::exit() {
+    if (m_homeLayer) {
+        m_homeLayer->backgroundAhead().drop();
+    }
     LayerController::exit();
 }
 
 void LevelLayerController::onBack() {
     platform::SoundManager::getInstance()->playBtn();
+    if (m_homeLayer) {
+        m_homeLayer->backgroundAhead().take();
+    }
     exit();
     if (m_homeLayer) {
         m_homeLayer->enter();

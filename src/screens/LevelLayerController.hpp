@@ -6,6 +6,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Widget.hpp"
 #include "screens/LayerController.hpp"
+#include "screens/PictureAhead.hpp"
 
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     // The pictures of the level whose detail panel is open, decoding on worker threads from the
     // moment it opened, so that the level's first frame finds them decoded; empty when none.
     const std::vector<stage::RefPtr<stage::render::Texture>>& getPicturesAhead() const { return m_ahead; }
+    // The level list's background, decoded ahead by the screens whose buttons lead here. The home
+    // screen's decodes ahead while this screen shows (its back button), from a quarter second after it
+    // shows, and is let go on any other way out.
+    PictureAhead& backgroundAhead() { return m_bgAhead; }
 
 private:
     // Starts decoding `level`'s two pictures (when the asset host has them) and holds them.
@@ -118,6 +123,7 @@ private:
     int m_selectedLevel = 1;
     std::vector<stage::RefPtr<data::LevelLis>> m_levels;
     std::vector<stage::RefPtr<stage::render::Texture>> m_ahead;
+    PictureAhead m_bgAhead;
 };
 
 } // namespace spotdiff::screens

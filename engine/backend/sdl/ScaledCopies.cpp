@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/ScaledCopies.hpp"
 
+#include "engine/backend/sdl/HeapPolicy.hpp"
 #include "engine/backend/sdl/LinearScaler.hpp"
 #include "engine/backend/sdl/SdlHandles.hpp"
 
@@ -17,6 +18,8 @@ namespace {
 
 // Pixels of copies below which they are made on the calling thread alone.
 constexpr long long kParallelArea = 512 * 512;
+// Copies' textures smaller than this together are not worth faulting in beforehand.
+constexpr std::size_t kPrefaultBytes = 4u << 20;
 // Pixels of a band of rows of a copy: small enough that the bands of the largest copy (the
 // background, 3.6 M pixels on a tall phone) share out over the threads evenly.
 constexpr long long kBandArea = 128 * 1024;
@@ -293,6 +296,7 @@ std::size_t ScaledCopies::prepareWanted() {
     // does not keep one thread busy while the others wait.
     std::sort(m_jobs.begin(), m_jobs.end(),
               [](const auto& a, const auto& b) { return a->area() > b->area(); });
+    prefaultCopies();
     for (const auto& job : m_jobs) {
         const int rows = job->sameSize() ? 0 : job->h;
         const long long bands = job->scaler ? std::clamp<long long>(job->area() / kBandArea, 1, rows) : 1;
@@ -303,6 +307,26 @@ std::size_t ScaledCopies::prepareWanted() {
         }
     }
     return m_bands.size();
+}
+
+void ScaledCopies::prefaultCopies() {
+    // The copies' textures are allocated and cleared by SDL on the renderer's thread: in memory the
+    // process never touched, that is a page fault every 4 KB on that thread alone. Faulted in here
+    // on every thread, the same memory is then merely cleared.
+    std::vector<std::size_t> sizes;
+    std::size_t total = 0;
+    for (const auto& job : m_jobs) {
+        if (!job->sameSize()) {
+            // SDL's pixels, and a little for its alignment.
+            sizes.push_back(static_cast<std::size_t>(job->area()) * 4 + 128);
+            total += sizes.back();
+        }
+    }
+    if (total >= kPrefaultBytes) {
+        HeapPolicy::prefault(sizes, [this](std::size_t count, const auto& job) {
+            m_workers.run(count, [&job](std::size_t i) { job(i); });
+        });
+    }
 }
 
 void ScaledCopies::lockWanted() {

@@ -107,6 +107,7 @@ private:
     };
     bool resizedLately(const Key& key) const;
     bool makeByRenderer(Entry& entry, const Key& key);
+    void prefaultCopies();
 
     SDL_Renderer* m_renderer;
     FrameWorkers& m_workers;

@@ -1,6 +1,8 @@
 #include "screens/HomeLayerController.hpp"
 
 #include "RelayFixture.hpp"
+#include "engine/scene/Sprite.hpp"
+#include "screens/LevelLayerController.hpp"
 #include "screens/MainScene.hpp"
 
 #include <gtest/gtest.h>
@@ -51,6 +53,35 @@ TEST_F(HomeRelayPanel, TheChallengePanelDecodesTheRunsFirstPairAndClosingItLetsG
     EXPECT_EQ(shown(Location::TOP), ahead[0].get());
     EXPECT_EQ(shown(Location::BOTTOM), ahead[1].get());
     EXPECT_TRUE(relay().getRunPicturesAhead().empty());
+}
+
+TEST_F(HomeRelayPanel, TheLevelListsBackgroundDecodesAheadWhileTheLevelButtonShows) {
+    auto* home = m_main->screen<HomeLayerController>();
+    auto* list = m_main->screen<spotdiff::screens::LevelLayerController>();
+    auto* bg = dynamic_cast<stage::scene::Sprite*>(find(list->getLayer(), "bg"));
+    ASSERT_TRUE(bg && bg->getTexture());
+    run(0.3);
+    EXPECT_FALSE(list->backgroundAhead().isStarted()) << "not on the home screen of a launch";
+
+    home->exit();
+    home->enter();
+    EXPECT_FALSE(list->backgroundAhead().isStarted()) << "not beside the home screen's own first frame";
+    run(0.3);
+    ASSERT_TRUE(list->backgroundAhead().isStarted());
+    // A relay run leaves the home screen another way: the picture is let go.
+    click(homeNode("panel_home/btn_relay"));
+    click(homeNode("panel_relay/btn_challenge"));
+    EXPECT_FALSE(list->backgroundAhead().isStarted());
+
+    m_main->screen<RelayLayerController>()->exit();
+    home->enter();
+    run(0.3);
+    ASSERT_TRUE(list->backgroundAhead().isStarted());
+    const stage::render::Texture* undecoded = bg->getTexture();
+    click(homeNode("panel_home/btn_level"));
+    EXPECT_TRUE(list->isShown());
+    EXPECT_FALSE(list->backgroundAhead().isStarted());
+    EXPECT_NE(bg->getTexture(), undecoded) << "the list shows the picture decoded ahead";
 }
 
 } // namespace

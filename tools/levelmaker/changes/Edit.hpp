@@ -23,6 +23,8 @@ struct Edit {
     // Where the edit laid the object back moved, mirrored or resized, area-sized CV_8U; empty for other
     // edits. It is the object, not ground the fill should match.
     cv::Mat laid;
+    // It closes over an opening (a gap, a hollow): what it fills must look like the surface round it.
+    bool opening = false;
 
     cv::Point centre() const { return {changed.x + changed.width / 2, changed.y + changed.height / 2}; }
     // The picture with this edit laid over it.

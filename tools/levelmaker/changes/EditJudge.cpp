@@ -136,10 +136,44 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
                 ? static_cast<double>(cv::countNonZero(carrying & (after >= kOutlineStep * kCarriedStep))) /
                       carryingPixels
                 : 1.0;
+        // A line the fill draws that no outline of the ring leads into (a nostril's shadow patched onto a
+        // cheek, a ghost of a hole's rim): the largest run of strong steps inside the fill joined to no
+        // outline of the ring.
+        {
+            // An object laid back brings its own outline, which the fill beside it meets.
+            const cv::Mat leads = (ring & (before >= kOutlineStep)) | (laid & (after >= kOutlineStep));
+            const cv::Mat drawn = fill & (after >= kOutlineStep);
+            cv::Mat labels;
+            const int count = cv::connectedComponents(drawn | leads, labels, 8, CV_32S);
+            std::vector<int> drawnPixels(static_cast<std::size_t>(count), 0);
+            std::vector<bool> led(static_cast<std::size_t>(count), false);
+            for (int y = 0; y < labels.rows; ++y) {
+                for (int x = 0; x < labels.cols; ++x) {
+                    const auto l = static_cast<std::size_t>(labels.at<int>(y, x));
+                    if (l == 0) {
+                        continue;
+                    }
+                    drawnPixels[l] += drawn.at<std::uint8_t>(y, x) != 0 ? 1 : 0;
+                    led[l] = led[l] || leads.at<std::uint8_t>(y, x) != 0;
+                }
+            }
+            for (std::size_t l = 1; l < drawnPixels.size(); ++l) {
+                if (!led[l]) {
+                    v.strayLine = std::max(v.strayLine, drawnPixels[l]);
+                }
+            }
+        }
         if (!v.sliver && v.outlineShare > kMaxOutlineShare &&
             v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer) &&
             (v.outlineCarried < kMinOutlineCarried || v.outlineShare > kMaxCarriedOutlineShare)) {
             v.fault = "would break an outline it crosses";
+            return v;
+        }
+        // An opening closed over must look like the surface round it: outlines carried across it make
+        // a patched lattice, not a closed one.
+        if (edit.opening && v.outlineShare > kMaxOutlineShare &&
+            v.outlineShare > kOutlineOverGround * outlineShareOf(further & ~outer)) {
+            v.fault = "would close an opening across the outlines round it";
             return v;
         }
         // A fill should continue the ground around it: each of its pixels close to some colour of the
@@ -217,6 +251,10 @@ EditVerdict EditJudge::judge(const cv::Mat& picture, const Edit& edit) {
                                 (fillMean[2] - ringMean[2]) * (fillMean[2] - ringMean[2]));
         if (!v.sliver && v.fillDrift > kMaxFillDrift) {
             v.fault = "fills with a colour the ground around does not have";
+            return v;
+        }
+        if (!v.sliver && v.strayLine > kMaxStrayLine) {
+            v.fault = "draws a line the ground around does not lead into";
         }
     }
     return v;

@@ -34,6 +34,8 @@ struct EditVerdict {
     // ground it lies on (a pale patch on the sea) shows as a smudge even when each pixel is near some
     // ring colour.
     double fillDrift = 0;
+    // Pixels of the largest line of strong steps the fill draws that no outline of the ring leads into.
+    int strayLine = 0;
     // The fill of a mirrored or enlarged object is slivers no deeper than kSliverDepth px: the outline and
     // ground counts are not held to it.
     bool sliver = false;
@@ -59,6 +61,9 @@ public:
     static constexpr double kMaxRingSpread = 12.0;
     static constexpr double kMaxSpecks = 0.02;
     static constexpr double kMaxFillDrift = 5.0;
+    // A fill may draw lines of strong steps the ring leads into (grain, outlines carried on), and on its
+    // own no line of more than this many pixels.
+    static constexpr int kMaxStrayLine = 70;
     static constexpr double kSliverDepth = 2.5;
     // Below this ring texture a plain fill matches whatever its texture ratio.
     static constexpr double kPlainRing = 3.0;

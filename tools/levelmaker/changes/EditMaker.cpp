@@ -1,6 +1,7 @@
 #include "EditMaker.hpp"
 
 #include "Duplication.hpp"
+#include "Opening.hpp"
 #include "Recolouring.hpp"
 #include "Removal.hpp"
 #include "Reshaping.hpp"
@@ -97,10 +98,21 @@ std::vector<EditKind> EditMaker::kindsFor(const Region& region, assetgen::Rng& r
 
 std::optional<Edit> EditMaker::make(EditKind kind, const cv::Mat& picture, const Region& region,
                                     const cv::Mat& taken, assetgen::Rng& rng) {
+    // An opening may be closed over, never given a shape or a colour of its own: the ground seen through
+    // one gap of many changed alone is as impossible as a gap moved.
+    const bool opening = Opening::isOpening(picture, region);
+    if (opening && kind != EditKind::Remove && kind != EditKind::DeletePart) {
+        return std::nullopt;
+    }
     switch (kind) {
     case EditKind::Remove:
-    case EditKind::DeletePart:
-        return Removal::make(kind, picture, region);
+    case EditKind::DeletePart: {
+        std::optional<Edit> edit = Removal::make(kind, picture, region);
+        if (edit) {
+            edit->opening = opening;
+        }
+        return edit;
+    }
     case EditKind::Recolour:
         return Recolouring::make(picture, region, rng);
     case EditKind::Duplicate:

@@ -22,7 +22,7 @@ constexpr int kGroundRing = 4;
 // change, and a hue turned there shows as a stain ...
 constexpr double kMinRecolourLightness = 32.0;
 // ... unless its colour stands this far (CIELAB a*b*) from its surroundings': a shadow or a hole keeps
-// the tint of the ground it darkens, a dark green bottle or a navy cup has a strong colour of its own.
+// the tint of the ground it darkens, a dark red bottle or a navy cup has a strong colour of its own.
 // Nearer, a dark patch between lit objects is mostly the ground seen through a gap.
 constexpr double kDarkChromaApart = 40.0;
 // A segment that differs from its surroundings by lightness alone (a lit streak in wood grain, a glint

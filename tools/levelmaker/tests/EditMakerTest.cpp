@@ -381,3 +381,48 @@ TEST(EditMakerTest, ADarkObjectOfItsOwnColourIsRecolouredButAShadowIsNot) {
         EXPECT_GT(std::hypot(a[1] - b[1], a[2] - b[2]), 25.0);
     }
 }
+
+// A gap in a board shows the ground behind it, whether dark (in the board's shade) or as green as the
+// grass round the board: it has no shape of its own to move, mirror, resize, copy or recolour. A red
+// block lying on the same board is an object.
+TEST(EditMakerTest, AnOpeningIsNeverGivenAShapeOrColourOfItsOwn) {
+    struct Case {
+        const char* what;
+        cv::Scalar ground;
+        cv::Scalar inside;
+        bool opening;
+    };
+    const Case cases[] = {
+        {"a gap onto dark cloth", cv::Scalar(80, 50, 50), cv::Scalar(80, 50, 50), true},
+        {"a gap onto the grass", cv::Scalar(60, 160, 70), cv::Scalar(60, 160, 70), true},
+        {"a red block on the board", cv::Scalar(60, 160, 70), cv::Scalar(40, 40, 200), false},
+    };
+    // Square segments: mirrored they would not change, so the edits that may be made are copies, moves
+    // and resizings.
+    for (const Case& c : cases) {
+        cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, c.ground);
+        cv::Mat grain(picture.size(), CV_8UC3);
+        cv::theRNG().state = 3;
+        cv::randu(grain, cv::Scalar::all(0), cv::Scalar::all(5));
+        cv::rectangle(picture, cv::Rect(240, 220, 110, 110), cv::Scalar(150, 190, 220), cv::FILLED);
+        const cv::Point centre(295, 275);
+        cv::rectangle(picture, cv::Rect(centre.x - 18, centre.y - 18, 36, 36), c.inside, cv::FILLED);
+        picture += grain;
+        // The segment as found, whether or not the segmenter keeps a gap as a candidate.
+        Region gap;
+        gap.box = cv::Rect(centre.x - 18, centre.y - 18, 36, 36);
+        gap.mask = cv::Mat(gap.box.size(), CV_8U, cv::Scalar(255));
+        gap.area = gap.box.area();
+        cv::Mat hsv;
+        cv::cvtColor(picture(gap.box), hsv, cv::COLOR_BGR2HSV);
+        gap.saturation = cv::mean(hsv)[1] / 255.0;
+        const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+        int made = 0;
+        for (EditKind kind : {EditKind::Duplicate, EditKind::Mirror, EditKind::Enlarge, EditKind::Shrink,
+                              EditKind::Move, EditKind::Recolour}) {
+            assetgen::Rng rng(6);
+            made += EditMaker::make(kind, picture, gap, taken, rng).has_value() ? 1 : 0;
+        }
+        EXPECT_EQ(made > 0, !c.opening) << c.what << ": " << made << " edits";
+    }
+}
