@@ -6,6 +6,7 @@
 #include "engine/scene/Node.hpp"
 #include "platform/AssetHost.hpp"
 #include "support/FreshEngine.hpp"
+#include "support/WatchedDecoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 namespace {
 
 using spotdiff::play::LevelSprite;
+using spotdiff::testing::WatchedDecoder;
 using Location = LevelSprite::Location;
 
 class LevelSpriteTest : public ::testing::Test {
@@ -91,30 +93,6 @@ TEST_F(LevelSpriteTest, AMissingPictureLeavesASpriteWithoutOne) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty->getTexture(), nullptr);
 }
-
-// A host that delivers files when the test says so, as the page does when a fetch completes.
-// The real decoder, noting the thread of each decode.
-class WatchedDecoder final : public stage::render::ImageDecoder {
-public:
-    std::optional<stage::render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
-                                                      std::string& error) const override {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_threads.push_back(std::this_thread::get_id());
-        }
-        return m_real.decode(bytes, error);
-    }
-    void endThread() const override { m_real.endThread(); }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_threads;
-    }
-
-private:
-    stage::backend::sdl::SdlImageDecoder m_real;
-    mutable std::mutex m_mutex;
-    mutable std::vector<std::thread::id> m_threads;
-};
 
 TEST_F(LevelSpriteTest, APairDecodedAheadDecodesOffThisThreadAlsoWhenASpriteHoldsItUndecoded) {
     auto owned = std::make_unique<WatchedDecoder>();

@@ -5,6 +5,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "engine/scene/Sprite.hpp"
 #include "support/FreshEngine.hpp"
+#include "support/WatchedDecoder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,29 +18,7 @@
 namespace {
 
 using spotdiff::screens::PictureAhead;
-
-// The real decoder, noting the thread of each decode.
-class WatchedDecoder final : public stage::render::ImageDecoder {
-public:
-    std::optional<stage::render::DecodedImage> decode(std::span<const std::uint8_t> bytes,
-                                                      std::string& error) const override {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_threads.push_back(std::this_thread::get_id());
-        }
-        return m_real.decode(bytes, error);
-    }
-    void endThread() const override { m_real.endThread(); }
-    std::vector<std::thread::id> threads() const {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_threads;
-    }
-
-private:
-    stage::backend::sdl::SdlImageDecoder m_real;
-    mutable std::mutex m_mutex;
-    mutable std::vector<std::thread::id> m_threads;
-};
+using spotdiff::testing::WatchedDecoder;
 
 // A screen's background set up from its layout but never drawn: its picture is still undecoded.
 class PictureAheadTest : public ::testing::Test {
@@ -98,7 +77,8 @@ TEST_F(PictureAheadTest, DroppedTheSpriteKeepsItsPictureAndTheCacheLetsGo) {
     m_ahead.drop();
     EXPECT_FALSE(m_ahead.isStarted());
     EXPECT_EQ(m_bg->getTexture(), undecoded);
-    EXPECT_NE(stage::render::TextureCache::getInstance().getTextureForKey("level_bg.png").get(), started.get());
+    EXPECT_NE(stage::render::TextureCache::getInstance().getTextureForKey("level_bg.png").get(),
+              started.get());
     // A take after the drop has nothing to give.
     m_ahead.take();
     EXPECT_EQ(m_bg->getTexture(), undecoded);

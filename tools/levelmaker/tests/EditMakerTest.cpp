@@ -14,6 +14,22 @@ using levelmaker::changes::editName;
 using levelmaker::changes::Region;
 using levelmaker::changes::Segmenter;
 
+namespace {
+
+// The largest of `regions` whose box holds `point`: the whole object there rather than a part of it;
+// null when none does.
+const Region* largestAt(const std::vector<Region>& regions, cv::Point point) {
+    const Region* found = nullptr;
+    for (const Region& r : regions) {
+        if (r.box.contains(point) && (found == nullptr || r.area > found->area)) {
+            found = &r;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
 // A copy of a dark red disc on grainy sand lands beside it as the same dark red disc, on no other
 // segment, judged well made, and changes nothing where the original lies.
 TEST(EditMakerTest, ADuplicateIsTheObjectAgainBesideIt) {
@@ -25,12 +41,7 @@ TEST(EditMakerTest, ADuplicateIsTheObjectAgainBesideIt) {
     const cv::Point centre(295, 275);
     cv::circle(picture, centre, 13, red, cv::FILLED, cv::LINE_AA);
     const std::vector<Region> regions = Segmenter::segment(picture);
-    const Region* disc = nullptr;
-    for (const Region& r : regions) {
-        if (r.box.contains(centre) && (disc == nullptr || r.area > disc->area)) {
-            disc = &r;
-        }
-    }
+    const Region* disc = largestAt(regions, centre);
     ASSERT_NE(disc, nullptr);
     cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     disc->mask.copyTo(taken(disc->box), disc->mask);
@@ -62,12 +73,7 @@ TEST(EditMakerTest, RemovingAnObjectLeavesNoneOfItsThinParts) {
              cv::LINE_AA);
     cv::circle(picture, body + cv::Point(9, -31), 2, cv::Scalar(200, 120, 60), cv::FILLED, cv::LINE_AA);
     const std::vector<Region> regions = Segmenter::segment(picture);
-    const Region* figure = nullptr;
-    for (const Region& r : regions) {
-        if (r.box.contains(body) && (figure == nullptr || r.area > figure->area)) {
-            figure = &r;
-        }
-    }
+    const Region* figure = largestAt(regions, body);
     ASSERT_NE(figure, nullptr);
     const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     assetgen::Rng rng(2);
@@ -142,13 +148,8 @@ TEST(EditMakerTest, ARemovedObjectsPlaceKeepsTheGroundsGrain) {
     picture += grain;
     const cv::Point centre(295, 275);
     cv::circle(picture, centre, 16, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
-    const Region* disc = nullptr;
     const std::vector<Region> regions = Segmenter::segment(picture);
-    for (const Region& r : regions) {
-        if (r.box.contains(centre) && (disc == nullptr || r.area > disc->area)) {
-            disc = &r;
-        }
-    }
+    const Region* disc = largestAt(regions, centre);
     ASSERT_NE(disc, nullptr);
     const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     assetgen::Rng rng(5);
@@ -196,12 +197,7 @@ TEST(EditMakerTest, AReshapedObjectHasTheSizeAndPlaceItsEditSays) {
     cv::fillConvexPoly(picture, figure, red, cv::LINE_AA);
     const cv::Point inside(295, 285);
     const std::vector<Region> regions = Segmenter::segment(picture);
-    const Region* found = nullptr;
-    for (const Region& r : regions) {
-        if (r.box.contains(inside) && (found == nullptr || r.area > found->area)) {
-            found = &r;
-        }
-    }
+    const Region* found = largestAt(regions, inside);
     ASSERT_NE(found, nullptr);
     cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     found->mask.copyTo(taken(found->box), found->mask);
@@ -241,13 +237,8 @@ TEST(EditMakerTest, ARecolouredObjectLeavesTheGroundAlongItsEdge) {
     const cv::Point centre(295, 275);
     const int radius = 18;
     cv::circle(picture, centre, radius, cv::Scalar(30, 120, 235), cv::FILLED, cv::LINE_AA);
-    const Region* sweet = nullptr;
     const std::vector<Region> regions = Segmenter::segment(picture);
-    for (const Region& r : regions) {
-        if (r.box.contains(centre) && (sweet == nullptr || r.area > sweet->area)) {
-            sweet = &r;
-        }
-    }
+    const Region* sweet = largestAt(regions, centre);
     ASSERT_NE(sweet, nullptr);
     const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     assetgen::Rng rng(6);
@@ -289,13 +280,8 @@ TEST(EditMakerTest, ARemovedObjectTakesItsShadowWithIt) {
     picture.convertTo(asFloat, CV_32FC3);
     cv::Mat(asFloat.mul(lit)).convertTo(picture, CV_8UC3);
     cv::circle(picture, centre, 15, cv::Scalar(200, 90, 40), cv::FILLED, cv::LINE_AA);
-    const Region* ball = nullptr;
     const std::vector<Region> regions = Segmenter::segment(picture);
-    for (const Region& r : regions) {
-        if (r.box.contains(centre) && (ball == nullptr || r.area > ball->area)) {
-            ball = &r;
-        }
-    }
+    const Region* ball = largestAt(regions, centre);
     ASSERT_NE(ball, nullptr);
     const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     assetgen::Rng rng(9);
@@ -321,13 +307,8 @@ TEST(EditMakerTest, AnObjectThatIsItsOwnMirrorImageIsNotMirrored) {
     const cv::Point centre(295, 275);
     cv::circle(picture, centre, 20, cv::Scalar(40, 40, 200), cv::FILLED, cv::LINE_AA);
     cv::circle(picture, centre + cv::Point(-8, -8), 4, cv::Scalar(200, 200, 250), cv::FILLED, cv::LINE_AA);
-    const Region* ball = nullptr;
     const std::vector<Region> regions = Segmenter::segment(picture);
-    for (const Region& r : regions) {
-        if (r.box.contains(centre) && (ball == nullptr || r.area > ball->area)) {
-            ball = &r;
-        }
-    }
+    const Region* ball = largestAt(regions, centre);
     ASSERT_NE(ball, nullptr);
     const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
     assetgen::Rng rng(2);
@@ -345,21 +326,16 @@ TEST(EditMakerTest, ADarkObjectOfItsOwnColourIsRecolouredButAShadowIsNot) {
         bool recoloured;
     };
     const cv::Scalar table(170, 200, 215);
-    for (const Case& c : {Case{"dark red bottle", cv::Scalar(10, 10, 120), true},
-                          Case{"navy cup", cv::Scalar(80, 25, 15), true},
-                          Case{"shadow on the table", table * 0.3, false},
-                          Case{"dim teal gap", cv::Scalar(70, 60, 0), false}}) {
+    for (const Case& c :
+         {Case{"dark red bottle", cv::Scalar(10, 10, 120), true},
+          Case{"navy cup", cv::Scalar(80, 25, 15), true}, Case{"shadow on the table", table * 0.3, false},
+          Case{"dim teal gap", cv::Scalar(70, 60, 0), false}}) {
         SCOPED_TRACE(c.name);
         cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, table);
         const cv::Point centre(295, 275);
         cv::ellipse(picture, centre, {14, 24}, 0, 0, 360, c.colour, cv::FILLED, cv::LINE_AA);
-        const Region* object = nullptr;
         const std::vector<Region> regions = Segmenter::segment(picture);
-        for (const Region& r : regions) {
-            if (r.box.contains(centre) && (object == nullptr || r.area > object->area)) {
-                object = &r;
-            }
-        }
+        const Region* object = largestAt(regions, centre);
         ASSERT_NE(object, nullptr);
         const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
         assetgen::Rng rng(3);
