@@ -47,8 +47,18 @@ std::vector<LinearScaler::Tap> LinearScaler::taps(int srcCount, int dstCount) {
 }
 
 LinearScaler::LinearScaler(int srcW, int srcH, int dstW, int dstH, Rounding rounding)
-    : m_dstW(dstW), m_dstH(dstH), m_rounding(rounding), m_columns(taps(srcW, dstW)),
-      m_rows(taps(srcH, dstH)) {
+    : LinearScaler(srcW, srcH, dstW, dstH, 0, 0, dstW, dstH, rounding) {
+}
+
+LinearScaler::LinearScaler(int srcW, int srcH, int dstW, int dstH, int partX, int partY, int partW, int partH,
+                           Rounding rounding)
+    : m_dstW(partW), m_dstH(partH), m_rounding(rounding) {
+    // The taps of the whole stretch, cut to the part's: a pixel's taps depend on its index in the
+    // whole alone.
+    const std::vector<Tap> columns = taps(srcW, dstW);
+    const std::vector<Tap> rows = taps(srcH, dstH);
+    m_columns.assign(columns.begin() + partX, columns.begin() + partX + partW);
+    m_rows.assign(rows.begin() + partY, rows.begin() + partY + partH);
     m_firstColumn = m_columns.front().at;
     m_lastColumn = m_columns.back().next;
 }

@@ -24,6 +24,11 @@ public:
 
     // A stretch of `srcW` x `srcH` texels to `dstW` x `dstH`, each 1..65535.
     LinearScaler(int srcW, int srcH, int dstW, int dstH, Rounding rounding);
+    // The part `partW` x `partH` at (`partX`, `partY`) of that stretch alone (inside 0..dstW x
+    // 0..dstH): its pixels equal the same pixels of the whole, and the result's row and column 0
+    // are the part's.
+    LinearScaler(int srcW, int srcH, int dstW, int dstH, int partX, int partY, int partW, int partH,
+                 Rounding rounding);
 
     // Rows [rowBegin, rowEnd) of the result (0 <= rowBegin <= rowEnd <= dstH), from the source's
     // top-left texel `src` (`srcPitch` bytes a row) into `dst`, the result's row 0 (`dstPitch`

@@ -318,6 +318,7 @@ void QuadBatcher::plan(Planned& p) {
                 p.hole = copy->hole;
             }
         }
+        p.dest = dest;
     } else {
         // SDL stretches a part that is wholly inside the clip, or that reaches past the output (which
         // it scales whole before clipping), exactly as the copy is made; one cut by an inner clip it
@@ -337,19 +338,26 @@ void QuadBatcher::plan(Planned& p) {
         if (!p.texture || (!wholeInClip && !pastOutput)) {
             return;
         }
-        const ScaledCopies::Copy* copy = m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, findHole);
+        // Only the part inside the clip shows: a still sprite reaching past it is copied for that
+        // part alone (a picture in pieces keeps its whole copy, which ends its putting together).
+        SDL_Rect shown{0, 0, 0, 0};
+        const bool part = !p.pieced && SDL_IntersectRect(&dest, &p.clip, &shown) == SDL_TRUE;
+        shown.x -= dest.x;
+        shown.y -= dest.y;
+        const ScaledCopies::Copy* copy =
+            m_copies.copyOf(serial, p.texture, source, dest.w, dest.h, findHole, part ? &shown : nullptr);
         if (!copy || !copy->texture) {
             return;
         }
         p.direct = true;
         p.copyTexture = copy->texture;
-        p.source = {0, 0, dest.w, dest.h};
+        p.source = {0, 0, copy->part.w, copy->part.h};
         p.hole = copy->hole;
+        p.dest = {dest.x + copy->part.x, dest.y + copy->part.y, copy->part.w, copy->part.h};
     }
-    p.dest = dest;
     if (p.hole.w > 0) {
-        p.hole.x += dest.x;
-        p.hole.y += dest.y;
+        p.hole.x += p.dest.x;
+        p.hole.y += p.dest.y;
     }
 }
 

@@ -76,8 +76,12 @@ SDL_Rect clearMiddle(const std::uint8_t* px, int pitch, int w, int h) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>& key) {
+template <typename Key> SDL_Rect sourceOf(const Key& key) {
     return {std::get<1>(key), std::get<2>(key), std::get<3>(key), std::get<4>(key)};
+}
+
+template <typename Key> SDL_Rect partOf(const Key& key) {
+    return {std::get<7>(key), std::get<8>(key), std::get<9>(key), std::get<10>(key)};
 }
 
 } // namespace
@@ -89,8 +93,12 @@ SDL_Rect sourceOf(const std::tuple<std::uint64_t, int, int, int, int, int, int>&
 struct ScaledCopies::Job {
     Entry* entry = nullptr;
     SDL_Rect source{0, 0, 0, 0};
+    // The copy's size: the part's of the stretch it holds.
     int w = 0;
     int h = 0;
+    // The whole stretch's size.
+    int stretchW = 0;
+    int stretchH = 0;
     Uint32 format = 0;
     int textureW = 0;
     int textureH = 0;
@@ -105,7 +113,7 @@ struct ScaledCopies::Job {
     std::atomic<bool> failed{false};
     std::atomic<bool> ready{false};
 
-    bool sameSize() const { return source.w == w && source.h == h; }
+    bool sameSize() const { return source.w == stretchW && source.h == stretchH; }
     long long area() const { return static_cast<long long>(w) * h; }
 
     void lock(SDL_Renderer* renderer) {
@@ -168,27 +176,73 @@ ScaledCopies::~ScaledCopies() {
 }
 
 bool ScaledCopies::resizedLately(const Key& key) const {
-    const auto& [serial, x, y, w, h, cw, ch] = key;
-    for (auto it = m_copies.lower_bound(Key{serial, x, y, w, h, INT_MIN, INT_MIN});
+    const auto& [serial, x, y, w, h, cw, ch, px, py, pw, ph] = key;
+    for (auto it = m_copies.lower_bound(
+             Key{serial, x, y, w, h, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
          it != m_copies.end() && std::get<0>(it->first) == serial && std::get<1>(it->first) == x &&
          std::get<2>(it->first) == y && std::get<3>(it->first) == w && std::get<4>(it->first) == h;
          ++it) {
-        if (it->first != key && it->second.lastFrame + 1 >= m_frame &&
-            it->second.lastFrame >= m_outputFrame) {
+        // Another part of the same stretch is not another size.
+        const bool otherSize = std::get<5>(it->first) != cw || std::get<6>(it->first) != ch;
+        if (otherSize && it->second.lastFrame + 1 >= m_frame && it->second.lastFrame >= m_outputFrame) {
             return true;
         }
     }
     return false;
 }
 
-bool ScaledCopies::isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h) const {
-    const auto it = m_copies.find(Key{serial, source.x, source.y, source.w, source.h, w, h});
-    return it != m_copies.end() && it->second.made;
+ScaledCopies::Key ScaledCopies::keyFor(std::uint64_t serial, SDL_Texture* texture, const SDL_Rect& source,
+                                       int w, int h, const SDL_Rect* shown) const {
+    const Key whole{serial, source.x, source.y, source.w, source.h, w, h, 0, 0, w, h};
+    if (!shown || (shown->x == 0 && shown->y == 0 && shown->w == w && shown->h == h) || shown->w <= 0 ||
+        shown->h <= 0 || (source.w == w && source.h == h)) {
+        return whole;
+    }
+    if (const auto it = m_copies.find(whole); it != m_copies.end() && it->second.made) {
+        return whole;
+    }
+    // Parts are made by the scaler alone: off a texture the workers can read, at sizes it takes.
+    int access = 0;
+    if (!texture || SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) != 0 ||
+        access != SDL_TEXTUREACCESS_STREAMING || !LinearScaler::sdlRounding() ||
+        std::max({source.w, source.h, w, h}) > 0xFFFF) {
+        return whole;
+    }
+    const Key part{serial, source.x, source.y, source.w, source.h, w,
+                   h,      shown->x, shown->y, shown->w, shown->h};
+    // Another part of this stretch shown lately: the sprite moves, and one whole copy serves every
+    // frame of it.
+    for (auto it = m_copies.lower_bound(
+             Key{serial, source.x, source.y, source.w, source.h, w, h, INT_MIN, INT_MIN, INT_MIN, INT_MIN});
+         it != m_copies.end() && std::get<0>(it->first) == serial && sourceOf(it->first).x == source.x &&
+         sourceOf(it->first).y == source.y && sourceOf(it->first).w == source.w &&
+         sourceOf(it->first).h == source.h && std::get<5>(it->first) == w && std::get<6>(it->first) == h;
+         ++it) {
+        if (it->first != part && it->first != whole && it->second.lastFrame + 1 >= m_frame) {
+            return whole;
+        }
+    }
+    return part;
+}
+
+bool ScaledCopies::isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h,
+                          const SDL_Rect* shown) const {
+    const auto it = m_copies.find(keyFor(serial, nullptr, source, w, h, nullptr));
+    if (it != m_copies.end() && it->second.made) {
+        return true;
+    }
+    if (!shown) {
+        return false;
+    }
+    const auto part = m_copies.find(
+        Key{serial, source.x, source.y, source.w, source.h, w, h, shown->x, shown->y, shown->w, shown->h});
+    return part != m_copies.end() && part->second.made;
 }
 
 const ScaledCopies::Copy* ScaledCopies::copyOf(std::uint64_t serial, SDL_Texture* texture,
-                                               const SDL_Rect& source, int w, int h, bool findHole) {
-    const Key key{serial, source.x, source.y, source.w, source.h, w, h};
+                                               const SDL_Rect& source, int w, int h, bool findHole,
+                                               const SDL_Rect* shown) {
+    const Key key = keyFor(serial, texture, source, w, h, shown);
     auto [it, added] = m_copies.try_emplace(key);
     Entry& entry = it->second;
     // A frame may ask more than once: only its first ask counts.
@@ -201,6 +255,7 @@ const ScaledCopies::Copy* ScaledCopies::copyOf(std::uint64_t serial, SDL_Texture
         entry.wanted = true;
         entry.source = texture;
         entry.findHole = findHole;
+        entry.copy.part = partOf(key);
         m_wanted.push_back(it);
     }
     return entry.made ? &entry.copy : nullptr;
@@ -211,6 +266,9 @@ bool ScaledCopies::makeByRenderer(Entry& entry, const Key& key) {
     const int w = std::get<5>(key);
     const int h = std::get<6>(key);
     SDL_Texture* texture = entry.source;
+    if (partOf(key).w != w || partOf(key).h != h) {
+        return false;
+    }
     // The copy keeps the source's layout: blending it takes the same blitter as blending SDL's own
     // scaled intermediate, which has the source's layout too.
     Uint32 format = 0;
@@ -272,8 +330,11 @@ std::size_t ScaledCopies::prepareWanted() {
         auto job = std::make_unique<Job>();
         job->entry = &entry;
         job->source = sourceOf(it->first);
-        job->w = std::get<5>(it->first);
-        job->h = std::get<6>(it->first);
+        const SDL_Rect part = partOf(it->first);
+        job->stretchW = std::get<5>(it->first);
+        job->stretchH = std::get<6>(it->first);
+        job->w = part.w;
+        job->h = part.h;
         if (job->sameSize() && !entry.findHole) {
             continue;
         }
@@ -286,7 +347,11 @@ std::size_t ScaledCopies::prepareWanted() {
         // SDL's stretch refuses sizes past 16 bits; so does the copy then.
         if (!job->sameSize() && rounding &&
             std::max({job->source.w, job->source.h, job->w, job->h}) <= 0xFFFF) {
-            job->scaler.emplace(job->source.w, job->source.h, job->w, job->h, *rounding);
+            job->scaler.emplace(job->source.w, job->source.h, job->stretchW, job->stretchH, part.x, part.y,
+                                part.w, part.h, *rounding);
+        } else if (job->w != job->stretchW || job->h != job->stretchH) {
+            // SDL's stretch makes wholes only.
+            continue;
         }
         m_jobs.push_back(std::move(job));
     }

@@ -39,6 +39,9 @@ public:
         SDL_Texture* texture = nullptr;
         // The wholly transparent middle of the copy, in its pixels; w == 0 when none.
         SDL_Rect hole{0, 0, 0, 0};
+        // The part of the whole stretch the copy holds, in the stretch's pixels: all of it, or
+        // the part asked for.
+        SDL_Rect part{0, 0, 0, 0};
     };
 
     // `workers` help make the copies; both must outlive this.
@@ -52,10 +55,15 @@ public:
     // `findHole` asks for the transparent middle to be found, for parts that may have one. A part
     // shown at its own size needs no copy: for it (`w` x `h` the source's size) only the hole is
     // kept, and the copy's texture is null.
+    // `shown`, when given, is the part of the stretch that shows (inside 0..w x 0..h): a copy of that
+    // part alone is made when it can be made off the renderer and the same part was shown the frame
+    // before or no other part of this stretch was (a part that keeps moving takes the whole copy); a
+    // whole copy already made is given in its place.
     const Copy* copyOf(std::uint64_t serial, SDL_Texture* texture, const SDL_Rect& source, int w, int h,
-                       bool findHole);
+                       bool findHole, const SDL_Rect* shown = nullptr);
     // True when the copy copyOf would give for these is made (nothing is asked for or counted).
-    bool isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h) const;
+    bool isMade(std::uint64_t serial, const SDL_Rect& source, int w, int h,
+                const SDL_Rect* shown = nullptr) const;
     // Makes the copies wanted since the last call; true when any was made (copyOf then finds them).
     bool makeWanted();
     // makeWanted in steps, for running its jobs beside other work: prepareWanted gives the number
@@ -85,7 +93,8 @@ public:
     std::size_t getMadeCount() const { return m_made; }
 
 private:
-    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int>;
+    // Serial, source rect, stretch size, part of the stretch.
+    using Key = std::tuple<std::uint64_t, int, int, int, int, int, int, int, int, int, int>;
     struct Entry {
         Copy copy;
         std::size_t lastFrame = 0;
@@ -106,6 +115,9 @@ private:
         int rowEnd = 0;
     };
     bool resizedLately(const Key& key) const;
+    // The key copyOf (or isMade) takes for a part shown: the whole's or the part's.
+    Key keyFor(std::uint64_t serial, SDL_Texture* texture, const SDL_Rect& source, int w, int h,
+               const SDL_Rect* shown) const;
     bool makeByRenderer(Entry& entry, const Key& key);
     void prefaultCopies();
 

@@ -117,4 +117,45 @@ TEST(LinearScaler, BandsOfRowsPutTogetherGiveSdlsStretchByteForByte) {
     }
 }
 
+TEST(LinearScaler, APartEqualsTheSamePixelsOfTheWholeStretch) {
+    const auto rounding = LinearScaler::sdlRounding();
+    ASSERT_TRUE(rounding);
+    struct Case {
+        const char* what;
+        int srcW, srcH, w, h;
+        // The part of the w x h stretch made alone.
+        SDL_Rect part;
+    };
+    const Case cases[] = {
+        {"a wide background's middle at 1170x2532", 750, 1334, 1423, 2532, {126, 0, 1170, 2532}},
+        {"a corner, shrunk", 333, 211, 97, 61, {60, 40, 37, 21}},
+        {"the last column and row", 203, 190, 289, 269, {288, 268, 1, 1}},
+        {"one row from the middle, grown", 40, 10, 91, 31, {13, 17, 50, 1}},
+        {"the whole", 31, 27, 17, 11, {0, 0, 17, 11}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SurfacePtr texture = texels(c.srcW, c.srcH, SDL_PIXELFORMAT_ARGB8888);
+        SurfacePtr whole(SDL_CreateRGBSurfaceWithFormat(0, c.w, c.h, 32, SDL_PIXELFORMAT_ARGB8888));
+        ASSERT_EQ(SDL_SoftStretchLinear(texture.get(), nullptr, whole.get(), nullptr), 0) << SDL_GetError();
+        SurfacePtr want(SDL_CreateRGBSurfaceWithFormatFrom(
+            static_cast<std::uint8_t*>(whole->pixels) + static_cast<std::ptrdiff_t>(c.part.y) * whole->pitch +
+                c.part.x * 4,
+            c.part.w, c.part.h, 32, whole->pitch, SDL_PIXELFORMAT_ARGB8888));
+
+        const int pitch = c.part.w * 4;
+        std::vector<std::uint8_t> mine(static_cast<std::size_t>(pitch) * c.part.h, 0xA5);
+        const LinearScaler scaler(c.srcW, c.srcH, c.w, c.h, c.part.x, c.part.y, c.part.w, c.part.h,
+                                  *rounding);
+        EXPECT_EQ(scaler.width(), c.part.w);
+        EXPECT_EQ(scaler.height(), c.part.h);
+        // In two bands, as the copies are made.
+        scaler.scaleRows(static_cast<const std::uint8_t*>(texture->pixels), texture->pitch, mine.data(),
+                         pitch, c.part.h / 2, c.part.h);
+        scaler.scaleRows(static_cast<const std::uint8_t*>(texture->pixels), texture->pitch, mine.data(),
+                         pitch, 0, c.part.h / 2);
+        EXPECT_EQ(firstDifference(mine, pitch, *want), "");
+    }
+}
+
 } // namespace
