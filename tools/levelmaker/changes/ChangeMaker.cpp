@@ -2,6 +2,7 @@
 
 #include "ChangeChoice.hpp"
 #include "DifferenceFinder.hpp"
+#include "EditCraft.hpp"
 #include "EditJudge.hpp"
 #include "EditMaker.hpp"
 #include "JpegImage.hpp"
@@ -52,14 +53,6 @@ assetgen::Image toImage(const cv::Mat& bgr) {
     return out;
 }
 
-levelcheck::JpegImage toJpegImage(const cv::Mat& bgr) {
-    cv::Mat rgb;
-    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
-    const cv::Mat packed = rgb.isContinuous() ? rgb : rgb.clone();
-    return levelcheck::JpegImage::fromRgb(
-        packed.cols, packed.rows, std::vector<std::uint8_t>(packed.data, packed.data + packed.total() * 3));
-}
-
 // The touch area of this edit as the finder sizes and places it: around what it changed by more than a
 // slight amount (blending may touch the pixels around an object by a level or two; the rest is left to
 // the confinement to the areas); nothing when no allowed area holds the whole notable change.
@@ -94,9 +87,9 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
     shifted.area -= both.tl();
     shifted.applyTo(local);
     const cv::Rect inLocal(patch.tl() - both.tl(), patch.size());
-    return levelcheck::DifferenceMeasure::measure(toJpegImage(picture(patch)), toJpegImage(local(inLocal)),
-                                                  area.cx - patch.x, area.cy - patch.y, area.w / 2,
-                                                  area.h / 2);
+    return levelcheck::DifferenceMeasure::measure(EditCraft::jpegImageOf(picture(patch)),
+                                                  EditCraft::jpegImageOf(local(inLocal)), area.cx - patch.x,
+                                                  area.cy - patch.y, area.w / 2, area.h / 2);
 }
 
 // The margin a change needs on the ground of its touch area: kHeadroom, and more where the ground is
@@ -105,7 +98,7 @@ levelcheck::Difference measured(const cv::Mat& picture, const Edit& edit, const 
 double busyHeadroom(const cv::Mat& picture, const TouchArea& area) {
     const cv::Rect patch = cv::Rect(area.cx - area.w / 2, area.cy - area.h / 2, area.w, area.h) &
                            cv::Rect(0, 0, picture.cols, picture.rows);
-    const double clutter = levelcheck::DifferenceMeasure::clutter(toJpegImage(picture(patch)));
+    const double clutter = levelcheck::DifferenceMeasure::clutter(EditCraft::jpegImageOf(picture(patch)));
     return ChangeMaker::kHeadroom *
            (1.0 + ChangeMaker::kBusyHeadroom * std::max(0.0, clutter - ChangeMaker::kPlainClutter));
 }

@@ -19,6 +19,13 @@ cv::Mat differing(const cv::Mat& a, const cv::Mat& b) {
 
 } // namespace
 
+levelcheck::JpegImage EditCraft::jpegImageOf(const cv::Mat& bgr) {
+    cv::Mat rgb;
+    cv::cvtColor(bgr, rgb, cv::COLOR_BGR2RGB);
+    return levelcheck::JpegImage::fromRgb(rgb.cols, rgb.rows,
+                                          std::vector<std::uint8_t>(rgb.data, rgb.data + rgb.total() * 3));
+}
+
 cv::Mat EditCraft::ellipse(int radius) {
     return cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * radius + 1, 2 * radius + 1});
 }

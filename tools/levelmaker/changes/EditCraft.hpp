@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Edit.hpp"
+#include "JpegImage.hpp"
 #include "Segmenter.hpp"
 
 #include <opencv2/core.hpp>
@@ -13,6 +14,8 @@ class EditCraft {
 public:
     // A disc-shaped structuring element of the given radius, px.
     static cv::Mat ellipse(int radius);
+    // A CV_8UC3 (BGR) picture as the level checker reads one, to measure an edit as it does.
+    static levelcheck::JpegImage jpegImageOf(const cv::Mat& bgr);
     // The segment's mask in `area` (picture pixels) around it, grown by `grow` px for the soft edge a
     // photo gives it; CV_8U, area-sized.
     static cv::Mat maskIn(const Region& region, const cv::Rect& area, int grow);

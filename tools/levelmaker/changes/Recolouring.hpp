@@ -10,9 +10,11 @@
 
 namespace levelmaker::changes {
 
-// Gives a whole object of its own colour a new hue: the hue turns by the one of a few turns that the
-// viewer who sees it least sees best, saturation and value (texture, shading) kept, with a one-pixel
-// soft edge.
+// Gives a whole object of its own colour one new hue: its hues are drawn together round the new one
+// (an object shaded across two hues does not come out two colours), saturation and value (texture,
+// shading) kept, with a one-pixel soft edge. Of a few turns of hue, the one the viewer who sees it
+// least sees best (the checker's measure under every simulated vision) is taken; when none is seen by
+// all, the object is also made lighter or darker as a whole.
 class Recolouring {
 public:
     // A segment this saturated (HSV, 0..1) shows a change of hue.

@@ -1,5 +1,8 @@
 #include "EditMaker.hpp"
+#include "DifferenceMeasure.hpp"
+#include "EditCraft.hpp"
 #include "EditJudge.hpp"
+#include "JpegImage.hpp"
 #include "LevelMaker.hpp"
 #include "Segmenter.hpp"
 
@@ -7,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 using levelmaker::LevelMaker;
+using levelmaker::changes::EditCraft;
 using levelmaker::changes::EditJudge;
 using levelmaker::changes::EditKind;
 using levelmaker::changes::EditMaker;
@@ -400,5 +404,97 @@ TEST(EditMakerTest, AnOpeningIsNeverGivenAShapeOrColourOfItsOwn) {
             made += EditMaker::make(kind, picture, gap, taken, rng).has_value() ? 1 : 0;
         }
         EXPECT_EQ(made > 0, !c.opening) << c.what << ": " << made << " edits";
+    }
+}
+
+namespace {
+
+// A round object drawn at `centre` of `radius`, as the segmenter would hand it over: a whole object of
+// its own colour, clearly outlined.
+Region discAt(const cv::Mat& picture, cv::Point centre, int radius) {
+    Region disc;
+    disc.box = cv::Rect(centre.x - radius, centre.y - radius, 2 * radius + 1, 2 * radius + 1);
+    disc.mask = cv::Mat::zeros(disc.box.size(), CV_8U);
+    cv::circle(disc.mask, {radius, radius}, radius, cv::Scalar(255), cv::FILLED);
+    disc.area = cv::countNonZero(disc.mask);
+    cv::Mat hsv;
+    cv::cvtColor(picture(disc.box), hsv, cv::COLOR_BGR2HSV);
+    disc.saturation = cv::mean(hsv, disc.mask)[1] / 255.0;
+    disc.lightness = 60;
+    disc.chromaApart = 30;
+    disc.hueApart = 180;
+    disc.outline = 1;
+    return disc;
+}
+
+} // namespace
+
+// A recolour is seen by every viewer the checker simulates, even where every turn of hue alone is faint
+// for one of them (a dull green on grey turned any other hue stays near its colour under deuteranopia):
+// the object then also turns lighter or darker.
+TEST(EditMakerTest, ARecolourIsSeenUnderEveryVision) {
+    struct Case {
+        const char* name;
+        cv::Scalar colour;
+        cv::Scalar ground;
+    };
+    for (const Case& c :
+         {Case{"dull green, faint under deuteranopia", cv::Scalar(106, 120, 92), cv::Scalar::all(130)},
+          Case{"dull red, faint under protanopia", cv::Scalar(92, 92, 120), cv::Scalar::all(110)},
+          Case{"dull ochre, faint under tritanopia", cv::Scalar(92, 120, 120), cv::Scalar::all(150)},
+          Case{"muted green on grey", cv::Scalar(100, 150, 105), cv::Scalar::all(128)}}) {
+        SCOPED_TRACE(c.name);
+        cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, c.ground);
+        const cv::Point centre(295, 275);
+        cv::circle(picture, centre, 22, c.colour, cv::FILLED);
+        const Region object = discAt(picture, centre, 22);
+        const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+        assetgen::Rng rng(5);
+        const auto edit = EditMaker::make(EditKind::Recolour, picture, object, taken, rng);
+        ASSERT_TRUE(edit.has_value());
+        cv::Mat edited = picture.clone();
+        edit->applyTo(edited);
+        const levelcheck::Difference d = levelcheck::DifferenceMeasure::measure(
+            EditCraft::jpegImageOf(picture), EditCraft::jpegImageOf(edited), centre.x, centre.y);
+        EXPECT_GE(d.lowestColourMargin(), 1.0) << "faintest under " << levelcheck::visionName(d.weakest());
+    }
+}
+
+// An object shaded from one hue into another (a sweet from blue to violet) comes out in one new colour
+// with its shading, not in two colours far apart.
+TEST(EditMakerTest, ARecolouredObjectStaysOneColour) {
+    cv::Mat picture(LevelMaker::kHeight, LevelMaker::kWidth, CV_8UC3, cv::Scalar::all(200));
+    const cv::Point centre(295, 275);
+    const int radius = 22;
+    cv::Mat hsv(picture.size(), CV_8UC3, cv::Scalar(0, 0, 200));
+    for (int x = centre.x - radius; x <= centre.x + radius; ++x) {
+        // OpenCV's 8-bit hue is in degrees / 2: blue (230) on the left to violet (280) on the right.
+        const double hue = 115 + 25.0 * (x - centre.x + radius) / (2 * radius);
+        cv::line(hsv, {x, centre.y - radius}, {x, centre.y + radius}, cv::Scalar(hue, 190, 210));
+    }
+    cv::Mat coloured;
+    cv::cvtColor(hsv, coloured, cv::COLOR_HSV2BGR);
+    cv::Mat inside = cv::Mat::zeros(picture.size(), CV_8U);
+    cv::circle(inside, centre, radius, cv::Scalar(255), cv::FILLED);
+    coloured.copyTo(picture, inside);
+    const Region sweet = discAt(picture, centre, radius);
+    const cv::Mat taken = cv::Mat::zeros(picture.size(), CV_8U);
+    for (const std::uint64_t seed : {1u, 2u, 3u}) {
+        assetgen::Rng rng(seed);
+        const auto edit = EditMaker::make(EditKind::Recolour, picture, sweet, taken, rng);
+        ASSERT_TRUE(edit.has_value());
+        cv::Mat edited = picture.clone();
+        edit->applyTo(edited);
+        cv::Mat turned;
+        cv::cvtColor(edited, turned, cv::COLOR_BGR2HSV_FULL);
+        const double left = cv::mean(turned(cv::Rect(centre.x - radius + 4, centre.y - 3, 6, 7)))[0];
+        const double right = cv::mean(turned(cv::Rect(centre.x + radius - 9, centre.y - 3, 6, 7)))[0];
+        const double original = cv::mean(hsv(cv::Rect(centre.x - 3, centre.y - 3, 7, 7)))[0] * 2;
+        const double middle = cv::mean(turned(cv::Rect(centre.x - 3, centre.y - 3, 7, 7)))[0] * 360.0 / 256;
+        const double apart = std::abs(left - right) * 360.0 / 256;
+        EXPECT_LE(std::min(apart, 360 - apart), 30.0) << "seed " << seed;
+        // ... and it is a new colour.
+        const double turn = std::abs(middle - original);
+        EXPECT_GE(std::min(turn, 360 - turn), 60.0) << "seed " << seed;
     }
 }
