@@ -80,7 +80,9 @@ inline int fuzzAtlas(const std::uint8_t* data, std::size_t size) {
             require(frame.rect.size.width > 0.f && frame.rect.size.height > 0.f,
                     "parsed frames are not empty");
             require(frame.rect.minX() >= 0.f && frame.rect.minY() >= 0.f, "parsed frames start on the sheet");
-            bool fits = onSheet(frame.rect);
+            // A frame in pieces holds only its size: its pieces must lie on the sheet, the whole may be
+            // larger than it.
+            bool fits = !frame.pieces.empty() || onSheet(frame.rect);
             for (const render::FramePiece& piece : frame.pieces) {
                 require(piece.rect.size.width > 0.f && piece.rect.size.height > 0.f &&
                             piece.rect.minX() >= 0.f && piece.rect.minY() >= 0.f,
